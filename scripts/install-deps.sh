@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages SViewer needs to build, run and test.
+# Quiet and quick when everything is already there; safe to run again.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config clang clang-tidy
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
+  libsqlite3-dev libcurl4-openssl-dev libboost-locale-dev gettext
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth python3 python3-pyftpdlib chromium
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
