@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "support/Grid.h"
+
+namespace sv {
+
+struct TCompetitionContext;
+class TPresentationData;
+struct TRankingList;
+
+// What the start list takes from the settings, the command line and the window.
+struct TStartListOptions {
+    bool ShowTextsAtStarter = true;
+    bool ShowBreaksAtStarter = true;
+    bool ShowAllEntries = false;  // "/SHOWALLENTRIES"
+    bool Debug = false;           // "/DEBUG": start state and elimination code columns
+    int JumpOffParticipants = 0;  // entered by the operator; 0 when not entered
+    int VisibleRows = 0;          // rows the start-list grid shows at once
+};
+
+// The start list as the start-list page copies it into its grid: no format row,
+// row 0 the captions. A row whose first cell is "-" is a text or break row.
+struct TStartList {
+    TGrid Grid;
+    int HighlightedRow = -1;
+    int TopRow = -1; // first row to show so the highlighted row is in view; -1 leaves it
+};
+
+struct TNextStarterOptions {
+    bool ShowTextsAtNextStarter = true;
+    bool ShowBreaksAtNextStarter = true;
+    int JumpOffParticipants = 0;
+};
+
+void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR,
+                    const QStringList& breakList, const TCompetitionContext& context,
+                    TPresentationData& data, const TStartListOptions& options, TStartList& list);
+
+// Fills the next-starter table; needs the ranking of the same refresh for its
+// markers (starts count, last ranked start number or name pair).
+void BuildNextStarterList(const QStringList& breakList, const TCompetitionContext& context,
+                          TPresentationData& data, const TRankingList& ranking,
+                          const TNextStarterOptions& options, TGrid& table);
+
+// At least three digits, zero-filled: 5 -> "005", 1234 -> "1234".
+QString ThreeDigitNumber(int value);
+
+} // namespace sv
