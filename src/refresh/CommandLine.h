@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "refresh/RefreshCycle.h"
+
+namespace sv {
+
+// The program's arguments as the viewer understands them. Switches are compared
+// without regard to case; "--" options are the headless tools of this program.
+struct TCommandLine
+{
+    QStringList Arguments;   // all of them, argument 0 the program path (logged at start)
+    QString ConfigFile;      // argument 1 when it names an existing file
+    bool HasDateTime = false;
+    QString DateTimeText;    // text after "/DATETIME:" of the first such argument
+    bool Debug = false;          // "/DEBUG"
+    bool ShowAllEntries = false; // "/SHOWALLENTRIES"
+    bool ShowChangeLog = false;  // "/SHOWCHANGELOG"
+
+    bool Once = false;        // "--once": no window
+    QString DumpFile;         // "--dump FILE" ("-" for standard output)
+    int ViewWidth = 1920;     // "--view-width N"
+    QString ScreenshotFile;   // "--screenshot FILE"
+
+    static TCommandLine Parse(const QStringList& arguments);
+
+    // The clock of the refresh cycle: the system clock, or the fixed "/DATETIME:"
+    // moment. A value that does not read makes the clock throw at every refresh.
+    TClock Clock() const;
+    TRefreshCycle::TListSwitches ListSwitches() const { return {Debug, ShowAllEntries}; }
+};
+
+// "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-ddThh:mm:ss"; nothing when it does not read.
+std::optional<QDateTime> ReadCommandLineDateTime(const QString& text);
+
+} // namespace sv

@@ -1,0 +1,219 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "presentation/CompetitionContext.h"
+#include "support/Grid.h"
+
+namespace sv {
+
+class LogFile;
+class TSelvanQuery;
+class TSelvanTable;
+class TSvSettings;
+
+// "Now" of the refresh cycle. The "/DATETIME:" argument is just another clock; a
+// clock may throw (an unreadable "/DATETIME:" value fails every refresh).
+using TClock = std::function<QDateTime()>;
+
+// What the windows tell one refresh about themselves.
+struct TRefreshInputs
+{
+    bool Force = false;
+    bool ResultPageOpen = false;    // the result page exists: next starters are built
+    bool StartListPageOpen = false; // the start-list page exists: the start list is built
+    bool OverviewShown = true;      // with ShowResult: the statistics are computed
+    int ViewWidth = 0;              // pixels of the area that holds the views
+    int PercentTextWidth = 0;       // pixels of "(100,00 %)" in the design font
+    int JumpOffParticipants = 0;    // value of the spin edit AnzTeilnStechen
+};
+
+enum class TRefreshDecision {
+    NoTables,     // DBPath empty or the event table not readable
+    Skipped,      // nothing changed and not forced
+    FullRebuild,  // lists rebuilt
+    EmptyDisplay, // no current competition: the lists are emptied
+    Failed,       // a database error ended the refresh after the tables were opened
+};
+
+// How the two refresh timers stand after the refresh.
+struct TTimerChanges
+{
+    // tiUpdateView's new interval: 60000 ms after a failed opening; kept until the
+    // options dialog applies UpdateInterval again.
+    std::optional<int> UpdateInterval;
+    // tiUpdateView is switched off at the start and on again at the end (its
+    // countdown restarts); always true after a refresh.
+    bool UpdateTimerOn = true;
+    enum class TForce {
+        Unchanged, // DBPath empty: nothing touched it
+        Enable,    // switched on without restarting a running countdown
+        Restart,   // a full rebuild switched it off and on again
+        Off,       // a full rebuild failed before switching it on again
+    };
+    TForce ForceTimer = TForce::Unchanged;
+};
+
+// The jump-off panel pnStechen as it stands after the refresh (the cycle keeps
+// its state, since a "FEIKUER" beginning with "X" leaves it unchanged).
+struct TJumpOffPanel
+{
+    bool Visible = false;
+    QString Text;               // lbNumStechen, e.g. "1. Stechen"
+    int Max = 0;                // range of AnzTeilnStechen: 0 .. Max
+    bool ResetParticipants = false; // the panel was hidden: AnzTeilnStechen := 0
+};
+
+// Counts and texts of the overview window.
+struct TRefreshStatistics
+{
+    int Entries = 0;
+    int Starters = 0;
+    int Starts = 0;
+    int Missing = 0;
+    QString Caption;
+    QString Label;
+};
+
+// A cell table the builders filled, with what travels with it.
+struct TBuiltList
+{
+    bool Built = false; // false: not built this time (the window keeps what it has)
+    TGrid Grid;
+};
+
+// Everything one refresh decided and built. Plain data: the windows apply it.
+struct TRefreshResult
+{
+    TRefreshDecision Decision = TRefreshDecision::NoTables;
+    QString Caption;    // window caption (the last one when nothing was rebuilt)
+    QString StatusText; // status panel 0; empty clears it
+    QString ErrorText;  // the error that ended the refresh (already in the log)
+    TTimerChanges Timers;
+    bool TablesOpened = false; // enables AHTMLIndex
+    bool ExportMode = false;   // logo table and test table are not used
+    bool CompetitionChanged = false; // event, competition or division changed
+
+    TCompetitionContext Context;
+
+    // Cell tables. EmptyDisplay gives the emptied lists (two empty rows each).
+    TBuiltList Ranking;
+    TBuiltList LastResult;
+    TBuiltList NextStarters;
+    TBuiltList StartList;
+    TBuiltList Team;
+    int HighlightedRanking = -1;
+    int HighlightedStartList = -1;
+    int StartListTopRow = -1; // -1: no scroll hint
+    int StartsCount = 0;
+
+    std::optional<TRefreshStatistics> Statistics; // computed with ShowResult and OverviewShown
+    QStringList Logos;                             // set on every full rebuild
+    TJumpOffPanel JumpOffPanel;
+};
+
+// The refresh cycle of the main window without any widget: decides which
+// competition division is current and whose result came last, loads the
+// competition context and, when something changed, lets the builders fill the
+// cell tables. It only reads the tournament database.
+class TRefreshCycle final
+{
+public:
+    // Command-line switches that change the start list.
+    struct TListSwitches
+    {
+        bool Debug = false;
+        bool ShowAllEntries = false;
+    };
+
+    TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile* log,
+                  TListSwitches switches = {});
+    ~TRefreshCycle();
+    TRefreshCycle(const TRefreshCycle&) = delete;
+    TRefreshCycle& operator=(const TRefreshCycle&) = delete;
+
+    // One refresh. Never throws: errors come back in the result.
+    TRefreshResult UpdateView(const TRefreshInputs& inputs);
+
+    // The steps, public for the timetable view and for tests.
+    // Decides the mode, folder and table names and reads VNR and Ort; false when
+    // DBPath is empty or the event table cannot be read (message in StatusText).
+    bool OpenEventTables();
+    void SetNowKeys();
+    void FindCompetitionByTimeTable(QString& PRNR, QString& ABTLG);
+    int FindCurrentCompetition(QString& PRNR, QString& ABTLG);
+    int FindLastResultRecord(const QString& PRNR, const QString& ABTLG);
+
+    // Counts over the current division's rows of the entries table.
+    int CountEntries();
+    int CountStartedEntries();
+    int CountNumberedEntries();
+    int HasJumpOffData();
+    bool HasStartInterval() const;
+
+    // Read by the timetable view.
+    QString TodayText() const { return m_todayText; }
+    QString StartTimeLimit() const { return m_startTimeLimit; }
+    QString Caption() const { return m_caption; }
+    const TCompetitionContext& Context() const { return m_context; }
+    bool ExportMode() const { return m_exportMode; }
+    QString DatabaseFolder() const { return m_folder; }
+    QString OpenError() const { return m_openError; }
+
+private:
+    struct TRemembered
+    {
+        QString VNR;
+        QString PRNR;
+        QString ABTLG;
+        int LastResultRecord = 0;
+        int JumpOffParticipants = 0;
+        bool operator==(const TRemembered&) const = default;
+    };
+
+    void RunRefresh(const TRefreshInputs& inputs, TRefreshResult& result);
+    void ReadLastResult(int N);
+    void ClearLastResult();
+    void ReadCompetitionRow(TRefreshResult& result);
+    void ReadDivisionRow(bool breaksWanted);
+    void ReadTestData();
+    void FindDrivingTurnout();
+    void UpdateJumpOffPanel();
+    void ReadLogos(TRefreshResult& result);
+    void BuildLists(const TRefreshInputs& inputs, TRefreshResult& result);
+    void EmptyLists(TRefreshResult& result) const;
+    int CountQuery(const QString& sql);
+    QString EmptyCaption() const;
+    void ConfigureDataSets();
+
+    const TSvSettings& m_settings;
+    TClock m_clock;
+    LogFile* m_log;
+    TListSwitches m_switches;
+
+    std::unique_ptr<TSelvanTable> m_eventTable;
+    std::unique_ptr<TSelvanTable> m_starterTable;
+    std::unique_ptr<TSelvanQuery> m_competitionQuery;
+    std::unique_ptr<TSelvanQuery> m_divisionQuery;
+    std::unique_ptr<TSelvanQuery> m_listQuery;
+    std::unique_ptr<TSelvanQuery> m_notifyQuery;
+
+    bool m_exportMode = false;
+    QString m_folder;
+    QString m_openError;
+    QString m_todayText;
+    QString m_startTimeLimit;
+    QString m_caption = QStringLiteral("RivavaZerire");
+    TCompetitionContext m_context;
+    TRemembered m_remembered;
+    TJumpOffPanel m_jumpOffPanel;
+    bool m_competitionChanged = true;
+};
+
+} // namespace sv
