@@ -1,0 +1,135 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QUuid>
+
+#include "config/Colors.h"
+#include "config/Design.h"
+#include "config/Font.h"
+
+class TXMLTag;
+class TXMLParser;
+
+enum class TOrientation { Portrait, Landscape };
+
+// FTP settings (element FTP). Password is held scrambled (ScramblePassword); only the
+// upload, the connection check and the options dialog's password field unscramble it.
+struct RFtp
+{
+    QString Host;
+    int Port = 0;
+    QString Username;
+    QString Password;
+    bool Upload = false;
+    QString DefaultDirectory;
+};
+
+// Every setting of one viewer installation, read from and written to its configuration
+// file (".svcfg"), plus the design the views are drawn with (kept in ".svclr" templates).
+// Construction creates the data folder and a private HTML working folder; destruction
+// removes the working folder with its content. The owner sets ConfigFile and calls
+// LoadSettings, which starts from the defaults.
+class TSvSettings
+{
+public:
+    // Throws EConfigError ("Cannot create " + path) when a folder cannot be created.
+    TSvSettings();
+    ~TSvSettings();
+    TSvSettings(const TSvSettings&) = delete;
+    TSvSettings& operator=(const TSvSettings&) = delete;
+
+    QUuid InstanceGuid;
+    QString DataDir;     // data folder without trailing separator
+    QString HtmlDir;     // HTML working folder of this object
+    QString ConfigFile;  // set by the owner
+    int Left = 0;
+    int Height = 0;
+    int Top = 0;
+    int Width = 0;
+    QString DBPath;
+    QString CLName;               // display client name(s), comma separated
+    int UpdateInterval = 0;       // ms
+    int UpdateInterval2 = 0;      // ms
+    bool DeactivateScreenSaver = false;
+    int MonitorNum = 0;
+    bool ShowMainMenu = false;
+    bool ShowResult = false;
+    bool ShowStarterListe = false;
+    bool ShowHTML = false;
+    bool ShowTimeTable = false;
+    bool ShowTextsAtNextStarter = false;
+    bool ShowBreaksAtNextStarter = false;
+    bool ShowTextsAtStarter = false;
+    bool ShowBreaksAtStarter = false;
+    bool RankingDoubleSpaced = false;
+    bool ChangeView = false;
+    int ChangeViewInterval = 0;   // ms
+    bool AutoScroll = false;
+    int AutoScrollInterval = 0;   // ms
+    RFtp Ftp;
+    bool AutoUpdate = false;
+    QString StyleSheet;
+    QString Language;             // language code; empty: the system's language
+    bool ResultByTimeTable = false;
+    int StartMinutesBefore = 0;   // minutes
+    QString Court;                // court names, comma separated
+    QString Template;             // design template in use; empty: the default template
+    TDesign Design;
+    TOrientation Orientation = TOrientation::Portrait;
+    double Percentage = 0.0;
+
+    // Every setting to its default, then SetDefaultDesign. ConfigFile, DataDir, HtmlDir
+    // and InstanceGuid stay.
+    void SetDefaults();
+    void SetDefaultDesign();
+
+    // Reads ConfigFile, starting from the defaults; a missing file leaves the defaults.
+    // Returns an empty text when all went well, otherwise the report to show the user
+    // ("<class> error raised, with message : <message>"); what was read before the
+    // fault stays.
+    QString LoadSettings();
+    // Writes ConfigFile. Errors (EConfigError) reach the caller.
+    void SaveSettings() const;
+
+    // An existing file becomes Template and its design is read (without resetting the
+    // design first); a missing file changes nothing. Returns the report as LoadSettings.
+    QString LoadDesignTemplate(const QString& path);
+    // Writes the design as a template; Template is not changed. Errors reach the caller.
+    void SaveDesignTemplate(const QString& path) const;
+
+    // The Design element below element, read into or written from Design. ReadDesign
+    // throws on a font value that names nothing (Pitch, Style); values before stay.
+    void ReadDesign(const TXMLTag& element);
+    void WriteDesign(TXMLTag& parent) const;
+    static void ReadFont(TFont& font, const TXMLTag& element);
+    static void WriteFont(const TFont& font, TXMLTag& element);
+
+    // SQL condition selecting the notification rows of the clients named in CLName:
+    // CLNAME='A' OR CLNAME='B' (CLNAME='' when CLName is empty).
+    QString ClientFilter() const;
+
+private:
+    void ReadSettingsTree(const TXMLTag& root);
+
+    std::unique_ptr<TXMLParser> m_parser;
+};
+
+// The common data folder of all viewers of this computer, with trailing separator.
+// SVIEWER_DATA_DIR replaces it when set.
+QString GetDataFolder();
+QString GetDefaultConfigFile();
+// The predefined design templates beside the program, without trailing separator.
+QString GetTemplateFolder();
+QString GetDefaultTemplateFile();
+
+// Whether path can be used as a configuration file. When not, message receives the
+// (translated) text to show the user, or stays empty when there is nothing to say.
+bool IsConfigFile(const QString& path, QString* message = nullptr);
+
+// Password protection: ScramblePassword is its own inverse; EncodePassword writes the
+// scrambled text six bits per character for the file, DecodePassword reads it back.
+QString ScramblePassword(const QString& text);
+QString EncodePassword(const QString& scrambled);
+QString DecodePassword(const QString& encoded);
