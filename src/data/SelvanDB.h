@@ -1,0 +1,215 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include "data/codepage/CodePage.h"
+
+namespace sv {
+
+class DbfFile;
+class TDbfEngine;
+
+// What both data sets share: the mode settings, the cursor over the rows and the
+// field readers. A data set is opened for one read and closed right after it.
+// Reading a field while no row is current (empty result, closed data set) gives the
+// empty text; an unknown field name is a DataError.
+class TSelvanDataSet
+{
+public:
+    virtual ~TSelvanDataSet();
+    TSelvanDataSet(const TSelvanDataSet&) = delete;
+    TSelvanDataSet& operator=(const TSelvanDataSet&) = delete;
+
+    TCharacterSet CharacterSet = csASCII;
+    // When true, opening first clears a structural-index flag whose .cdx file is missing.
+    bool IndexResetAllowed = false;
+    // The database folder.
+    QString DatabaseName;
+
+    bool Active() const { return m_active; }
+    void SetActive(bool value);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+
+    // Cursor. Eof is true on an empty data set and after Next or MoveBy ran past the
+    // last row (the cursor then stays on the last row); Bof likewise at the start.
+    void First();
+    void Next() { MoveBy(1); }
+    // Returns how many rows the cursor really moved (negative backwards).
+    int MoveBy(int distance);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    int RecordCount() const { return RowCount(); }
+    // Position of the current row among the rows, from 0; -1 when there is none.
+    int RowIndex() const { return RowCount() == 0 ? -1 : m_row; }
+    // Query: the row number from 1. Table: the physical record number from 1.
+    // 0 when there is no current row.
+    virtual int RecNo() const;
+
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    // Index of the field, names compared without regard to case; -1 when absent.
+    int FieldIndex(QStringView name) const;
+    // Declared size of a field of the table (for a query: of the table column with
+    // the result column's name, 0 for computed columns).
+    int FieldSize(QStringView name) const;
+
+    // The value as text, decoded with CharacterSet and right-trimmed (a blank value
+    // is the empty text).
+    QString FieldText(QStringView name) const;
+    QString FieldTextByIndex(int index) const;
+    // The value as an integer, the way the engine reads an "int": blank is 0; text
+    // that is no number is a DataError naming the field.
+    int FieldInt(QStringView name) const;
+
+protected:
+    TSelvanDataSet() = default;
+
+    struct Column
+    {
+        QString name;
+        int size = 0;
+    };
+
+    virtual void DoOpen() = 0;
+    virtual void DoClose() = 0;
+    virtual int RowCount() const = 0;
+    virtual const std::vector<Column>& Columns() const = 0;
+    virtual QString Value(int row, int column) const = 0;
+    // Called after the cursor moved to another row (or after opening).
+    virtual void Scrolled() {}
+
+    // Name used in error messages.
+    virtual QString SourceName() const = 0;
+    int RequireField(QStringView name) const;
+    // Puts the cursor on a row (0-based), clearing Eof and Bof.
+    void SetRow(int row);
+
+    bool m_active = false;
+    int m_row = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+};
+
+// A local-SQL query over the dBase files of DatabaseName. Open runs the statement to
+// the end into a small in-memory result and releases the files at once.
+// Statement errors are DataErrors naming the statement and the file.
+class TSelvanQuery : public TSelvanDataSet
+{
+public:
+    // Queries of one owner may share one engine; without one the query has its own.
+    explicit TSelvanQuery(std::shared_ptr<TDbfEngine> engine = {});
+    ~TSelvanQuery() override;
+
+    // The statement, one line.
+    QString SQL;
+    // The table file names ExtractTableNames found in SQL at the last opening.
+    QStringList TableNames;
+
+    int RecNo() const override;
+
+protected:
+    void DoOpen() override;
+    void DoClose() override;
+    int RowCount() const override;
+    const std::vector<Column>& Columns() const override;
+    QString Value(int row, int column) const override;
+    QString SourceName() const override;
+
+private:
+    std::shared_ptr<TDbfEngine> m_engine;
+    std::vector<Column> m_columns;
+    std::vector<QStringList> m_rows;
+};
+
+// A dBase table of DatabaseName read in place: the live records in natural order,
+// positioned directly (no SQL). Changes (the logo table) are written through at Post.
+class TSelvanTable : public TSelvanDataSet
+{
+public:
+    explicit TSelvanTable(std::shared_ptr<TDbfEngine> engine = {});
+    ~TSelvanTable() override;
+
+    // The bare file name inside DatabaseName.
+    QString TableName;
+    // A condition in the SQL of the queries (e.g. "VNR='1' AND PRNR='01'"), applied
+    // while Filtered is true; takes effect at Open or Refresh.
+    QString Filter;
+    bool Filtered = false;
+    // Runs after the cursor moved to another row, after opening and after changes.
+    std::function<void()> AfterScroll;
+
+    // Reads the file again, keeping the cursor on the same record where it still shows.
+    void Refresh();
+
+    // First row from the start whose field equals value exactly (after right-trimming);
+    // the cursor moves there. False and cursor unchanged when there is none.
+    bool Locate(QStringView field, const QString& value);
+
+    int RecNo() const override;
+
+    // Changes. Insert starts a new record (blank fields), Edit changes the current one;
+    // SetFieldText on a browsed record starts Edit. Post writes the record and moves the
+    // cursor onto it; Cancel drops the pending values. Delete marks the current record
+    // deleted. Not while another change is pending; all need an open table.
+    void Insert();
+    void Edit();
+    // With csASCII the text is stored in the OEM code page.
+    void SetFieldText(QStringView name, const QString& value);
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return m_state != State::Browse; }
+
+protected:
+    void DoOpen() override;
+    void DoClose() override;
+    int RowCount() const override;
+    const std::vector<Column>& Columns() const override;
+    QString Value(int row, int column) const override;
+    void Scrolled() override;
+    QString SourceName() const override;
+
+private:
+    enum class State { Browse, Insert, Edit };
+
+    QString Path() const;
+    void Load(int keepRecord);
+
+    std::shared_ptr<TDbfEngine> m_engine;
+    std::unique_ptr<DbfFile> m_file;
+    std::vector<Column> m_columns;
+    std::vector<int> m_records; // visible record numbers in natural order
+    State m_state = State::Browse;
+    std::map<int, QString> m_pending; // field index -> new text
+};
+
+// The same readers as free functions, as the list builders use them.
+QString FieldText(const TSelvanDataSet& dataSet, QStringView name);
+QString FieldTextByIndex(const TSelvanDataSet& dataSet, int index);
+
+// Sum of the widths of texts of as many "A" as each named field's declared size;
+// textWidth measures a text in the caller's font.
+int FieldsWidth(const TSelvanDataSet& dataSet, const std::function<int(const QString&)>& textWidth,
+                const QStringList& names);
+
+// The first line of Folder/"expfold.sel" (surrounding blanks removed) when that file
+// exists, otherwise the empty text.
+QString ExportFolder(const QString& folder);
+
+// Clears bit 0 of header byte 28 (structural index) of the .DBF file at path when it
+// is set and no .cdx file of the same name exists. Never reports anything.
+void ResetIndexFlag(const QString& path);
+
+// The parts of SqlText (split at single blanks) that contain ".DBF" in any letter
+// case, with all single and double quotes removed.
+QStringList ExtractTableNames(const QString& sqlText);
+
+} // namespace sv
