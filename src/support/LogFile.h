@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+enum TLogSeverity { lesError, lesWarning, lesInformation };
+
+struct TLogEntry
+{
+    QDateTime Time;
+    TLogSeverity Severity = lesInformation;
+    QString Title;
+    QString Text;
+};
+
+// The program's log ("SViewer.log"): one UTF-8 line per entry, appended and
+// flushed at once, so the file is complete whenever the program stops. The
+// entries of this run are kept for the log viewer (the most recent MaxEntries).
+class LogFile
+{
+public:
+    explicit LogFile(const QString& fileName);
+
+    QString FileName() const { return m_fileName; }
+    // Line breaks and tabs in title and text become blanks. Returns false when
+    // the file could not be written (the entry is kept in the list all the same).
+    bool Add(TLogSeverity severity, const QString& title, const QString& text);
+    // Adds with DefaultSeverity.
+    bool Add(const QString& title, const QString& text);
+    const QList<TLogEntry>& Entries() const { return m_entries; }
+    // "Error", "Warning", "Information": the severity as written in the file.
+    static QString SeverityName(TLogSeverity severity);
+
+    TLogSeverity DefaultSeverity = lesInformation;
+    static constexpr int MaxEntries = 1000;
+
+private:
+    QString m_fileName;
+    QList<TLogEntry> m_entries;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+// Readers for the texts of the tournament database.
+
+// Tolerant number reading: the last "." or "," is the decimal point, every
+// earlier one is dropped ("1.234,5" and "1,234.5" both read 1234.5); 0 when the
+// text is no number.
+double ReadNumber(const QString& text);
+// Decimal integer; 0 when the text is none.
+int ReadInteger(const QString& text);
+// "17.05.2010", "17052010", "20100517", "2010.05.17"; a null date when year,
+// month or day is missing; EConvertError when they form no date.
+QDate ReadDate(const QString& text);
+// "hh:mm:ss" (seconds optional); EConvertError when the text is no time.
+QTime ReadTime(const QString& text);
+// "yyyy-mm-dd hh:mm:ss" or with "T" between; EConvertError when the text is none.
+QDateTime ReadDateTime(const QString& text);
+// Position (1..5) of the fifth character in "EHCMB"; 0 otherwise.
+int JudgeIndex(const QString& text);
+// Trimmed, and without the blanks around the first comma.
+QString TightenComma(const QString& text);
+
+// Splits a list of names at commas and characters up to blank: leading blanks of
+// an item are skipped, two commas in a row give an empty item, so does a final
+// comma. Shared by SqlList and the settings' client filter.
+QStringList SplitNames(const QString& text);
+// 'A','B' for the text "A, B" (single quotes inside doubled); empty for an empty text.
+QString SqlList(const QString& text);
+// The quoted SQL text literal: 'it''s'.
+QString QuotedSql(const QString& text);
+
+// The system's temporary folder, with a trailing separator.
+QString GetTempFolder();
+// Copies the whole file, replacing the destination; EInOutError on failure.
+bool CopyFileContents(const QString& source, const QString& destination);
