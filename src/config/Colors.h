@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <QString>
@@ -138,6 +139,8 @@ inline constexpr std::array<TColorIdent, 52> ColorIdents{{
     {"clWindowText", clWindowText},
 }};
 
+// The identifier of the first table entry with that value; none when no entry has it.
+std::optional<QString> ColorToIdent(TColor color);
 // The identifier of the table when the text names one (ignoring case), otherwise the
 // integer the text holds (decimal, or hexadecimal after "$"), otherwise defaultColor.
 TColor TextToColor(const QString& text, TColor defaultColor);

@@ -34,7 +34,7 @@ struct RFtp
 class TSvSettings
 {
 public:
-    // Throws EConfigError ("Cannot create " + path) when a folder cannot be created.
+    // Throws Exception ("Cannot create " + path) when a folder cannot be created.
     TSvSettings();
     ~TSvSettings();
     TSvSettings(const TSvSettings&) = delete;
@@ -90,7 +90,7 @@ public:
     // ("<class> error raised, with message : <message>"); what was read before the
     // fault stays.
     QString LoadSettings();
-    // Writes ConfigFile. Errors (EConfigError) reach the caller.
+    // Writes ConfigFile. Errors (EInOutError) reach the caller.
     void SaveSettings() const;
 
     // An existing file becomes Template and its design is read (without resetting the
@@ -100,7 +100,8 @@ public:
     void SaveDesignTemplate(const QString& path) const;
 
     // The Design element below element, read into or written from Design. ReadDesign
-    // throws on a font value that names nothing (Pitch, Style); values before stay.
+    // raises EConvertError on a font value that names nothing (Pitch, Style); values
+    // read before stay.
     void ReadDesign(const TXMLTag& element);
     void WriteDesign(TXMLTag& parent) const;
     static void ReadFont(TFont& font, const TXMLTag& element);
@@ -111,7 +112,7 @@ public:
     QString ClientFilter() const;
 
 private:
-    void ReadSettingsTree(const TXMLTag& root);
+    QString ReadSettingsTree(const TXMLTag& root);
 
     std::unique_ptr<TXMLParser> m_parser;
 };
