@@ -59,9 +59,13 @@ public:
 private:
     DbfWriter() = default;
 
+    static bool isBinary(char type);
+
     void load();
     int field(QStringView name) const;
     QByteArray encodeValue(const DbfField& field, const QString& text) const;
+    QByteArray blankRecord() const;
+    int appendRecord(QByteArray record);
     void writeAt(qint64 pos, const QByteArray& bytes);
     void checkRecno(int recno) const;
     void writeHeaderCount();
@@ -73,6 +77,7 @@ private:
     int m_recordLength = 0;
     int m_recordCount = 0;
     TCharacterSet m_charset = csASCII;
+    bool m_dbase7 = false;
 };
 
 } // namespace sv
