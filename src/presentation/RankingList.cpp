@@ -1,0 +1,325 @@
+#include "presentation/RankingList.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include <QHash>
+
+#include "i18n/Translation.h"
+#include "presentation/ColumnList.h"
+#include "presentation/CompetitionContext.h"
+#include "presentation/PresentationData.h"
+#include "presentation/ResultText.h"
+#include "support/Tools.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv {
+
+namespace {
+
+const QString lineBreak = u"\r\n"_s;
+
+// "##0.000" with the system's decimal separator.
+QString percentText(double value)
+{
+    return FormatLocalNumber(value, 3) + u" %"_s;
+}
+
+double percentOf(double value, double maximum)
+{
+    return maximum == 0 ? 0 : value * 100 / maximum;
+}
+
+bool isPercentageRow(const TCompetitionContext& context, const TStarterRecord& record)
+{
+    if (!IsPercentageMode(context) || context.DIS == u"SOP" || context.DIS == u"EPR")
+        return false;
+    const QString state = record.FieldText(u"SBEREIT"_s);
+    return !state.isEmpty() && state.at(0) == QChar(StartStateActive);
+}
+
+QString caption(const TCompetitionContext& context, const QString& column)
+{
+    return GetColCaption(&context.DivisionRow, 0, column, context.SPEZIAL, context.DisciplineKind);
+}
+
+// The single marks the judge at H gave, by head number, for the whole division at
+// once (the first marks record of a head number counts).
+QHash<QString, QStringList> readSingleMarks(const TCompetitionContext& context,
+                                            TSelvanQuery& query, const QStringList& notes)
+{
+    QHash<QString, QStringList> marks;
+    if (notes.isEmpty())
+        return marks;
+    const TQueryRun run(query, u"SELECT KOPFNR,"_s + notes.join(u',') + u" FROM "_s
+                                   + QuotedSql(context.SingleMarkTable) + u" WHERE "_s
+                                   + context.CompetitionFilter + u" AND RIBEI="_s
+                                   + QuotedSql(u"H"_s));
+    for (; !query.Eof(); query.Next()) {
+        const QString head = FieldText(query, u"KOPFNR");
+        if (marks.contains(head))
+            continue;
+        QStringList values;
+        for (const QString& note : notes)
+            values << FieldText(query, note);
+        marks.insert(head, values);
+    }
+    return marks;
+}
+
+// An identification column of the ranking: one query field, or with the double-spaced
+// layout the horse with the rider below it.
+struct TIdColumn {
+    int field = 0;
+    int merged = -1;
+};
+
+QList<TIdColumn> identificationColumns(const QStringList& fixed, bool doubleSpaced)
+{
+    QList<TIdColumn> columns;
+    for (int i = 0; i < fixed.size(); ++i) {
+        if (doubleSpaced && i > 0 && fixed[i] == u"NAME" && fixed[i - 1] == u"PFNAM")
+            columns.last().merged = i;
+        else
+            columns.append({i, -1});
+    }
+    return columns;
+}
+
+void fillLastResult(const TCompetitionContext& context, TPresentationData& data,
+                    const TSvColumnList& columns, const QHash<QString, QStringList>& marks,
+                    TGrid& table)
+{
+    if (context.LastEntryRecord <= 0)
+        return;
+    TSelvanTable& starters = data.StarterTable();
+    starters.Close();
+    starters.TableName = context.EntriesTable;
+    starters.Open();
+    struct TCloser {
+        TSelvanTable& table;
+        ~TCloser() { table.Close(); }
+    } closer{starters};
+    starters.First();
+    starters.MoveBy(context.LastEntryRecord - 1);
+
+    const TDataSetRecord record(starters);
+    const bool percentMode = IsPercentageMode(context);
+    const bool percentRow = isPercentageRow(context, record);
+    const TSvDREList judges;
+    table.SetCell(0, 1, FieldText(starters, u"PLATZ"));
+    int column = 1;
+    if (context.SingleMarkCount > 0) {
+        const QStringList values = marks.value(FieldText(starters, u"KOPFNR"));
+        for (int j = 0; j < context.SingleMarkCount; ++j)
+            table.SetCell(column++, 1, values.value(j));
+    }
+    for (const QString& field : columns.Result) {
+        const QString text = FieldText(starters, field);
+        table.SetCell(column, 1, text);
+        if (percentMode && judges.IsJudgeColumn(field)) {
+            const double p = percentRow ? percentOf(ReadNumber(text), context.MAXPKT1) : 0;
+            if (p != 0)
+                table.SetCell(column, 2, percentText(p));
+        }
+        ++column;
+    }
+    const QString result = GetResultText(context.PRART, context.DIS, context.SPEZIAL,
+                                         context.DisciplineKind, record, context.JumpOffCount);
+    table.SetCell(column, 1, result);
+    if (percentMode) {
+        const double P =
+            percentRow ? percentOf(ReadNumber(result), context.ANZRI * context.MAXPKT1) : 0;
+        if (P != 0)
+            table.SetCell(column, 2, percentText(P));
+    }
+}
+
+void fillTeams(const TCompetitionContext& context, TPresentationData& data, TGrid& table)
+{
+    table = TGrid();
+    if (!context.TeamCompetition)
+        return;
+    table.SetColCount(4);
+    table.SetRowCount(1);
+    const QStringList fields{u"PLATZ"_s, u"MANUM"_s, u"MANAME"_s, u"ERGEBNIS"_s};
+    for (int c = 0; c < fields.size(); ++c)
+        table.SetCell(c, 0,
+                      GetColCaption(&context.DivisionRow, 0, fields[c], u" "_s,
+                                    context.DisciplineKind));
+
+    TSelvanQuery& query = data.ListQuery();
+    const TQueryRun run(query, u"SELECT PLATZ,MANUM,ERGEBNIS FROM "_s
+                                   + QuotedSql(context.TeamResultTable) + u" WHERE "_s
+                                   + context.CompetitionFilterPRNR
+                                   + u" AND (PLATZ<>'' OR AUSGRUND <>'') ORDER BY PLATZ"_s);
+    table.SetRowCount(1 + std::max(1, query.RecordCount()));
+    for (int row = 1; !query.Eof(); query.Next(), ++row) {
+        const QString team = FieldText(query, u"MANUM");
+        QString name;
+        {
+            TSelvanQuery& names = data.DetailQuery();
+            const TQueryRun lookup(names, u"SELECT MANAME FROM "_s + QuotedSql(context.TeamTable)
+                                              + u" WHERE MANUM="_s + QuotedSql(team));
+            name = FieldText(names, u"MANAME");
+        }
+        table.SetCell(0, row, FieldText(query, u"PLATZ"));
+        table.SetCell(1, row, team);
+        table.SetCell(2, row, name);
+        table.SetCell(3, row, FieldTextByIndex(query, 2));
+    }
+}
+
+} // namespace
+
+bool IsPercentageMode(const TCompetitionContext& context)
+{
+    const auto kind = context.DisciplineKind;
+    return context.PRART == u"DSG" && kind != dkRidingHorse && kind != dkDressageHorse
+           && kind != dkSuitability;
+}
+
+bool IsCurrentStarter(const QString& lastKOPFNR, const QString& lastRPNR,
+                      const TStarterRecord& record)
+{
+    if (lastKOPFNR.isEmpty() || lastRPNR.isEmpty())
+        return false;
+    try {
+        return record.FieldText(u"KOPFNR"_s) == lastKOPFNR && record.FieldText(u"RPNR"_s) == lastRPNR;
+    } catch (const std::exception&) {
+        // A list that does not read the head number (driving) has no current starter.
+        return false;
+    }
+}
+
+void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR,
+                      const TCompetitionContext& context, TPresentationData& data,
+                      const TRankingOptions& options, TRankingList& list)
+{
+    const bool percentMode = IsPercentageMode(context);
+    const bool doubleSpaced = options.RankingDoubleSpaced;
+    QString separator = context.ANZRI > 3 ? u"  "_s : u"    "_s;
+
+    list.LastRankedStartNumber.clear();
+    list.LastRankedNamePair = {};
+
+    TSvColumnList columns;
+    BuildColumnList(columns, clmRanking, context);
+    const int r = int(columns.Result.size());
+    const int k = context.SingleMarkCount;
+    QStringList notes;
+    BuildNoteList(notes, k);
+    const QList<TIdColumn> ids = identificationColumns(columns.Fixed, doubleSpaced);
+    const QHash<QString, QStringList> marks = readSingleMarks(context, data.DetailQuery(), notes);
+
+    // The ranking query is closed before the team table needs the list query again.
+    TSelvanQuery& query = data.ListQuery();
+    std::optional<TQueryRun> run;
+    run.emplace(query,
+                        u"SELECT "_s + columns.JoinedText() + u" FROM "_s
+                            + QuotedSql(context.EntriesTable) + u" WHERE "_s
+                            + context.CompetitionFilter
+                            + u" AND (PLATZ<>'' OR (AUSGRUND <>'' AND "_s + ResultFilter()
+                            + u")) ORDER BY SBEREIT,PLATZ"_s);
+
+    list.HighlightedRow = -1;
+    TGrid& ranking = list.Ranking;
+    ranking = TGrid();
+    ranking.FormatRows = 1;
+    ranking.SetColCount(int(ids.size()) + k + r + 1);
+    ranking.SetRowCount(2 + query.RecordCount());
+    TGrid& last = list.LastResult;
+    last = TGrid();
+    last.SetColCount(1 + k + r + 1);
+    last.SetRowCount(percentMode ? 3 : 2);
+
+    // Captions and drawing modes.
+    int column = 0;
+    for (const TIdColumn& id : ids) {
+        QString text = caption(context, columns.Fixed[id.field]);
+        if (id.merged >= 0)
+            text += u'/' + caption(context, columns.Fixed[id.merged]);
+        ranking.SetCell(column, 0, id.merged >= 0 ? DrawMultiLine : DrawSingleLine);
+        ranking.SetCell(column++, 1, text);
+    }
+    last.SetCell(0, 0, ranking.GetCell(0, 1));
+    QStringList valueCaptions;
+    for (const QString& note : notes) {
+        ranking.SetCell(column, 0, DrawSingleLine);
+        valueCaptions << caption(context, note);
+        ranking.SetCell(column++, 1, valueCaptions.last());
+    }
+    for (const QString& field : columns.Result) {
+        ranking.SetCell(column, 0, doubleSpaced && percentMode ? DrawMultiLine : DrawSingleLine);
+        valueCaptions << caption(context, field);
+        ranking.SetCell(column++, 1, valueCaptions.last());
+    }
+    ranking.SetCell(column, 0, doubleSpaced == percentMode ? DrawMultiLine : DrawSingleLine);
+    valueCaptions << Translate(u"{Ergebnis}"_s);
+    ranking.SetCell(column, 1, valueCaptions.last());
+    for (int c = 0; c < valueCaptions.size(); ++c)
+        last.SetCell(c + 1, 0, valueCaptions[c]);
+
+    const bool perJudge = options.ViewWidth > 800
+                          && double(options.PercentTextWidth) / options.ViewWidth < 0.1;
+    const int firstResult = columns.FirstResultPosition() - 1;
+    const TDataSetRecord record(query);
+    int row = ranking.FormatRows + 1;
+    for (; !query.Eof(); query.Next(), ++row) {
+        const bool percentRow = isPercentageRow(context, record);
+        if (context.JumpOffCount == 0
+            || HasJumpOffResult(context.PRART, record, context.JumpOffCount)) {
+            if (context.HasStartNumbers) {
+                const QString number = FieldText(query, u"STARTNUM");
+                if (number > list.LastRankedStartNumber)
+                    list.LastRankedStartNumber = number;
+            } else {
+                const std::array<QString, 2> pair{FieldText(query, context.NamePair[0]),
+                                                  FieldText(query, context.NamePair[1])};
+                if (pair > list.LastRankedNamePair)
+                    list.LastRankedNamePair = pair;
+            }
+        }
+        if (IsCurrentStarter(lastKOPFNR, lastRPNR, record))
+            list.HighlightedRow = row - ranking.FormatRows;
+
+        column = 0;
+        for (const TIdColumn& id : ids) {
+            QString text = FieldTextByIndex(query, id.field);
+            if (id.merged >= 0)
+                text += lineBreak + FieldTextByIndex(query, id.merged);
+            ranking.SetCell(column++, row, text);
+        }
+        if (k > 0) {
+            const QStringList values = marks.value(FieldText(query, u"KOPFNR"));
+            for (int j = 0; j < k; ++j)
+                ranking.SetCell(column++, row, values.value(j));
+        }
+        for (int i = 0; i < r; ++i) {
+            QString text = FieldTextByIndex(query, firstResult + i);
+            if (percentRow && perJudge) {
+                const QString p = percentText(percentOf(ReadNumber(text), context.MAXPKT1));
+                text += doubleSpaced ? QString(lineBreak + p) : QString(u" ("_s + p + u')');
+                separator = doubleSpaced ? lineBreak : u" "_s;
+            }
+            ranking.SetCell(column++, row, text);
+        }
+        QString result = GetResultText(context.PRART, context.DIS, context.SPEZIAL,
+                                       context.DisciplineKind, record, context.JumpOffCount);
+        if (percentRow) {
+            const QString P =
+                percentText(percentOf(ReadNumber(result), context.ANZRI * context.MAXPKT1));
+            result += doubleSpaced ? QString(separator + P) : QString(separator + u" ("_s + P + u')');
+        }
+        ranking.SetCell(column, row, result);
+    }
+    list.StartsCount = ranking.RowCount() - ranking.FormatRows - 1;
+    run.reset();
+
+    fillLastResult(context, data, columns, marks, last);
+    fillTeams(context, data, list.Team);
+}
+
+} // namespace sv

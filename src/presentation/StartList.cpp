@@ -1,0 +1,243 @@
+#include "presentation/StartList.h"
+
+#include <algorithm>
+
+#include "i18n/Translation.h"
+#include "presentation/ColumnList.h"
+#include "presentation/CompetitionContext.h"
+#include "presentation/PresentationData.h"
+#include "presentation/RankingList.h"
+#include "presentation/ResultText.h"
+#include "support/Tools.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv {
+
+namespace {
+
+const QString textRowMark = u"-"_s;
+
+// Rows collected first and copied into the table once, since the table only grows
+// by whole resizes.
+class TRows
+{
+public:
+    explicit TRows(int columns)
+        : m_columns(columns)
+    {
+    }
+    int Count() const { return int(m_rows.size()); }
+    QStringList& Append()
+    {
+        m_rows.append(QStringList(m_columns));
+        return m_rows.last();
+    }
+    void AppendText(const QString& text)
+    {
+        QStringList& row = Append();
+        row[0] = textRowMark;
+        if (m_columns > 1)
+            row[1] = text;
+    }
+    void CopyTo(TGrid& table) const
+    {
+        table = TGrid();
+        table.SetColCount(m_columns);
+        table.SetRowCount(int(m_rows.size()));
+        for (int r = 0; r < m_rows.size(); ++r)
+            for (int c = 0; c < m_columns; ++c)
+                table.SetCell(c, r, m_rows[r][c]);
+    }
+
+private:
+    int m_columns;
+    QList<QStringList> m_rows;
+};
+
+bool isHidden(const TSelvanDataSet& record)
+{
+    return FieldText(record, u"STARTNUM").trimmed() == u"999";
+}
+
+// The break that follows a starter: the break list is keyed by start numbers
+// written as plain integers.
+void appendBreak(TRows& rows, const QStringList& breakList, const TSelvanDataSet& record)
+{
+    const QString key = QString::number(ReadInteger(FieldText(record, u"STARTNUM").trimmed())) + u'=';
+    for (const QString& line : breakList)
+        if (line.startsWith(key)) {
+            rows.AppendText(line.mid(key.size()));
+            return;
+        }
+}
+
+QString caption(const TCompetitionContext& context, const QString& column)
+{
+    return GetColCaption(&context.DivisionRow, 0, column, context.SPEZIAL, context.DisciplineKind);
+}
+
+QString characterCode(const QString& text, int index)
+{
+    return QString::number(index < text.size() ? text.at(index).unicode() : 0);
+}
+
+QString selectSql(const QString& fields, const TCompetitionContext& context,
+                  const QString& condition, const QString& order)
+{
+    return u"SELECT "_s + fields + u" FROM "_s + QuotedSql(context.EntriesTable) + u" WHERE "_s
+           + condition + u" ORDER BY "_s + order;
+}
+
+} // namespace
+
+QString ThreeDigitNumber(int value)
+{
+    return QString::number(value).rightJustified(3, u'0');
+}
+
+void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR,
+                    const QStringList& breakList, const TCompetitionContext& context,
+                    TPresentationData& data, const TStartListOptions& options, TStartList& list)
+{
+    list.HighlightedRow = -1;
+    list.TopRow = -1;
+    TSvColumnList columns;
+    BuildColumnList(columns, clmStartList, context);
+    const int fixed = int(columns.Fixed.size());
+    TRows rows(fixed + 1 + (options.Debug ? 2 : 0));
+
+    QString condition = context.CompetitionFilter;
+    if (options.JumpOffParticipants > 0)
+        condition += u" AND PLATZ<="_s + QuotedSql(ThreeDigitNumber(options.JumpOffParticipants));
+    else if (!options.ShowAllEntries) {
+        condition += u" AND "_s + StartFieldFilter();
+        if (context.HasStartNumbers)
+            condition += u" AND STARTNUM<>''"_s;
+    }
+    const QString order = context.HasStartNumbers
+                              ? u"STARTNUM"_s
+                              : context.NamePair[0] + u',' + context.NamePair[1];
+
+    QStringList& captions = rows.Append();
+    for (int c = 0; c < fixed; ++c)
+        captions[c] = caption(context, columns.Fixed[c]);
+    captions[fixed] = Translate(u"{Ergebnis}"_s);
+    if (options.Debug) {
+        captions[fixed + 1] = u"SBEREIT"_s;
+        captions[fixed + 2] = u"AUSGRUND"_s;
+    }
+
+    TSelvanQuery& query = data.ListQuery();
+    const TQueryRun run(query, selectSql(columns.JoinedText(), context, condition, order));
+    const TDataSetRecord record(query);
+    for (; !query.Eof(); query.Next()) {
+        if (isHidden(query))
+            continue;
+        if (options.ShowTextsAtStarter) {
+            const QString text = FieldText(query, u"STEXT");
+            if (!text.isEmpty())
+                rows.AppendText(text);
+        }
+        const int rowIndex = rows.Count();
+        QStringList& row = rows.Append();
+        for (int c = 0; c < fixed; ++c)
+            row[c] = FieldTextByIndex(query, c);
+        if (!context.HasStartNumbers)
+            row[0] = ThreeDigitNumber(rowIndex);
+        row[fixed] = GetResultText(context.PRART, context.DIS, context.SPEZIAL,
+                                   context.DisciplineKind, record, context.JumpOffCount);
+        if (options.Debug) {
+            const QString state = FieldText(query, u"SBEREIT");
+            row[fixed + 1] = characterCode(state, 0) + u' ' + characterCode(state, 1);
+            row[fixed + 2] = FieldText(query, u"AUSGRUND");
+        }
+        if (IsCurrentStarter(lastKOPFNR, lastRPNR, record))
+            list.HighlightedRow = rowIndex;
+        if (options.ShowBreaksAtStarter)
+            appendBreak(rows, breakList, query);
+    }
+    if (rows.Count() == 1)
+        rows.Append();
+    rows.CopyTo(list.Grid);
+    if (list.HighlightedRow > options.VisibleRows)
+        list.TopRow = list.HighlightedRow - options.VisibleRows / 2;
+}
+
+void BuildNextStarterList(const QStringList& breakList, const TCompetitionContext& context,
+                          TPresentationData& data, const TRankingList& ranking,
+                          const TNextStarterOptions& options, TGrid& table)
+{
+    const int n = options.JumpOffParticipants;
+    const QString& first = context.NamePair[0];
+    const QString& second = context.NamePair[1];
+    QString fields = context.HasStartInterval ? u"STARTNUM,STARTDS,KOPFNR,PFNAM,NAME,TEAM,VNAME"_s
+                                              : u"STARTNUM,KOPFNR,PFNAM,NAME,TEAM,VNAME"_s;
+    if (context.DisciplineKind == dkDriving)
+        fields.replace(u"STARTDS"_s, u"STARTZEIT"_s)
+            .remove(u"PFNAM,"_s)
+            .replace(u"KOPFNR"_s, u"GESPANN"_s);
+    const QStringList shown = fields.split(u',');
+    fields += u",VSCHL,STEXT"_s;
+
+    QString condition = context.CompetitionFilter;
+    QString order = u"STARTNUM"_s;
+    const QString pairFields = u',' + first + u',' + second;
+    if (n <= 0) {
+        condition += u" AND "_s + PendingFilter();
+        if (!context.HasStartNumbers) {
+            order = first + u',' + second;
+            fields += pairFields;
+        }
+    } else {
+        if (context.HasStartNumbers) {
+            condition += u" AND  STARTNUM >"_s + QuotedSql(ranking.LastRankedStartNumber);
+        } else {
+            const QString firstMarker = QuotedSql(ranking.LastRankedNamePair[0]);
+            const QString secondMarker = QuotedSql(ranking.LastRankedNamePair[1]);
+            fields += pairFields;
+            condition += u" AND ("_s + first + u'>' + firstMarker + u" OR ("_s + first + u'='
+                         + firstMarker + u" AND "_s + second + u'>' + secondMarker + u"))"_s;
+            order = first + u',' + second;
+        }
+        condition += u" AND PLATZ<="_s + QuotedSql(ThreeDigitNumber(n));
+    }
+
+    const int columns = int(shown.size());
+    TRows rows(columns);
+    QStringList& captions = rows.Append();
+    for (int c = 0; c < columns; ++c)
+        captions[c] = caption(context, shown[c]);
+
+    // During a jump-off the list waits for the operator's number of participants.
+    if (context.JumpOffCount == 0 || n > 0) {
+        const int clubColumn = int(shown.indexOf(u"VNAME"_s));
+        TSelvanQuery& query = data.ListQuery();
+        const TQueryRun run(query, selectSql(fields, context, condition, order));
+        for (; !query.Eof(); query.Next()) {
+            if (isHidden(query))
+                continue;
+            if (options.ShowTextsAtNextStarter) {
+                const QString text = FieldText(query, u"STEXT");
+                if (!text.isEmpty())
+                    rows.AppendText(text);
+            }
+            const int rowIndex = rows.Count();
+            QStringList& row = rows.Append();
+            for (int c = 0; c < columns; ++c)
+                row[c] = FieldTextByIndex(query, c);
+            if (!context.HasStartNumbers)
+                row[0] = ThreeDigitNumber(rowIndex + ranking.StartsCount);
+            // Riders from abroad (club key beginning with 9) show their nation.
+            if (row[clubColumn].isEmpty() || FieldText(query, u"VSCHL").startsWith(u'9'))
+                row[clubColumn] = FieldText(query, u"TEAM");
+            if (options.ShowBreaksAtNextStarter)
+                appendBreak(rows, breakList, query);
+        }
+    }
+    if (rows.Count() == 1)
+        rows.Append();
+    rows.CopyTo(table);
+}
+
+} // namespace sv
