@@ -1,0 +1,11 @@
+#pragma once
+
+#include <ostream>
+
+#include <QString>
+
+// Readable QString values in gtest failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
