@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -30,12 +28,9 @@ struct TCommandLine
     static TCommandLine Parse(const QStringList& arguments);
 
     // The clock of the refresh cycle: the system clock, or the fixed "/DATETIME:"
-    // moment. A value that does not read makes the clock throw at every refresh.
+    // moment. A value that does not read makes the clock throw (EConvertError).
     TClock Clock() const;
-    TRefreshCycle::TListSwitches ListSwitches() const { return {Debug, ShowAllEntries}; }
+    TListSwitches ListSwitches() const { return {Debug, ShowAllEntries}; }
 };
-
-// "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-ddThh:mm:ss"; nothing when it does not read.
-std::optional<QDateTime> ReadCommandLineDateTime(const QString& text);
 
 } // namespace sv

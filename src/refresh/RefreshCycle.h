@@ -8,15 +8,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/SelvanDB.h"
+#include "data/TableNames.h"
 #include "presentation/CompetitionContext.h"
+#include "presentation/Statistics.h"
 #include "support/Grid.h"
+
+class LogFile;
+class TSvSettings;
 
 namespace sv {
 
-class LogFile;
-class TSelvanQuery;
-class TSelvanTable;
-class TSvSettings;
+class TPresentationData;
 
 // "Now" of the refresh cycle. The "/DATETIME:" argument is just another clock; a
 // clock may throw (an unreadable "/DATETIME:" value fails every refresh).
@@ -32,6 +35,7 @@ struct TRefreshInputs
     int ViewWidth = 0;              // pixels of the area that holds the views
     int PercentTextWidth = 0;       // pixels of "(100,00 %)" in the design font
     int JumpOffParticipants = 0;    // value of the spin edit AnzTeilnStechen
+    int StartListVisibleRows = 0;   // rows the start-list grid shows at once
 };
 
 enum class TRefreshDecision {
@@ -70,17 +74,6 @@ struct TJumpOffPanel
     bool ResetParticipants = false; // the panel was hidden: AnzTeilnStechen := 0
 };
 
-// Counts and texts of the overview window.
-struct TRefreshStatistics
-{
-    int Entries = 0;
-    int Starters = 0;
-    int Starts = 0;
-    int Missing = 0;
-    QString Caption;
-    QString Label;
-};
-
 // A cell table the builders filled, with what travels with it.
 struct TBuiltList
 {
@@ -113,9 +106,16 @@ struct TRefreshResult
     int StartListTopRow = -1; // -1: no scroll hint
     int StartsCount = 0;
 
-    std::optional<TRefreshStatistics> Statistics; // computed with ShowResult and OverviewShown
+    std::optional<TStatistics> Statistics; // with the result page open and OverviewShown
     QStringList Logos;                             // set on every full rebuild
     TJumpOffPanel JumpOffPanel;
+};
+
+// Command-line switches that change the start list.
+struct TListSwitches
+{
+    bool Debug = false;          // "/DEBUG"
+    bool ShowAllEntries = false; // "/SHOWALLENTRIES"
 };
 
 // The refresh cycle of the main window without any widget: decides which
@@ -125,45 +125,40 @@ struct TRefreshResult
 class TRefreshCycle final
 {
 public:
-    // Command-line switches that change the start list.
-    struct TListSwitches
-    {
-        bool Debug = false;
-        bool ShowAllEntries = false;
-    };
-
+    // log may be null (tests); the settings are read at every refresh.
     TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile* log,
                   TListSwitches switches = {});
     ~TRefreshCycle();
     TRefreshCycle(const TRefreshCycle&) = delete;
     TRefreshCycle& operator=(const TRefreshCycle&) = delete;
 
-    // One refresh. Never throws: errors come back in the result.
+    // One refresh. Never throws: errors come back in the result (and go to the log).
     TRefreshResult UpdateView(const TRefreshInputs& inputs);
 
-    // The steps, public for the timetable view and for tests.
-    // Decides the mode, folder and table names and reads VNR and Ort; false when
-    // DBPath is empty or the event table cannot be read (message in StatusText).
+    // The steps, public for the timetable view and for tests. They throw the data
+    // layer's errors, except OpenEventTables, which reports a failed opening by
+    // returning false (the message is OpenError).
     bool OpenEventTables();
     void SetNowKeys();
     void FindCompetitionByTimeTable(QString& PRNR, QString& ABTLG);
     int FindCurrentCompetition(QString& PRNR, QString& ABTLG);
     int FindLastResultRecord(const QString& PRNR, const QString& ABTLG);
 
-    // Counts over the current division's rows of the entries table.
+    // Counts over the current division's rows of the entries table (Context()).
     int CountEntries();
     int CountStartedEntries();
     int CountNumberedEntries();
     int HasJumpOffData();
     bool HasStartInterval() const;
 
-    // Read by the timetable view.
+    // Set by SetNowKeys; the timetable view reads them for its own query.
     QString TodayText() const { return m_todayText; }
     QString StartTimeLimit() const { return m_startTimeLimit; }
     QString Caption() const { return m_caption; }
     const TCompetitionContext& Context() const { return m_context; }
-    bool ExportMode() const { return m_exportMode; }
-    QString DatabaseFolder() const { return m_folder; }
+    // Set by OpenEventTables.
+    const TDatabaseTables& Tables() const { return m_tables; }
+    const TEventTables& PerEventTables() const { return m_eventTables; }
     QString OpenError() const { return m_openError; }
 
 private:
@@ -178,34 +173,30 @@ private:
     };
 
     void RunRefresh(const TRefreshInputs& inputs, TRefreshResult& result);
-    void ReadLastResult(int N);
-    void ClearLastResult();
-    void ReadCompetitionRow(TRefreshResult& result);
-    void ReadDivisionRow(bool breaksWanted);
-    void ReadTestData();
-    void FindDrivingTurnout();
-    void UpdateJumpOffPanel();
-    void ReadLogos(TRefreshResult& result);
+    void ReadLastResult(TCompetitionContext& context);
+    void ReadLogos(const TCompetitionContext& context, TRefreshResult& result);
+    QString ReadCompetitionRow(TCompetitionContext& context);
+    void ReadDivisionRow(TCompetitionContext& context, const TRefreshInputs& inputs);
+    void ReadTestData(TCompetitionContext& context);
+    void FindDrivingTurnout(TCompetitionContext& context);
+    void UpdateJumpOffPanel(const TCompetitionContext& context);
     void BuildLists(const TRefreshInputs& inputs, TRefreshResult& result);
-    void EmptyLists(TRefreshResult& result) const;
-    int CountQuery(const QString& sql);
+    void ReportError(const QString& message, TRefreshResult& result);
     QString EmptyCaption() const;
-    void ConfigureDataSets();
+    TPresentationData& Data();
 
     const TSvSettings& m_settings;
     TClock m_clock;
     LogFile* m_log;
     TListSwitches m_switches;
 
-    std::unique_ptr<TSelvanTable> m_eventTable;
-    std::unique_ptr<TSelvanTable> m_starterTable;
-    std::unique_ptr<TSelvanQuery> m_competitionQuery;
-    std::unique_ptr<TSelvanQuery> m_divisionQuery;
-    std::unique_ptr<TSelvanQuery> m_listQuery;
-    std::unique_ptr<TSelvanQuery> m_notifyQuery;
-
-    bool m_exportMode = false;
-    QString m_folder;
+    TDatabaseTables m_tables;
+    TEventTables m_eventTables;
+    TSelvanTable m_eventTable;
+    // Data sets of the current folder and mode, made again when these change.
+    std::unique_ptr<TPresentationData> m_data;
+    QString m_VNR;
+    QString m_Ort;
     QString m_openError;
     QString m_todayText;
     QString m_startTimeLimit;

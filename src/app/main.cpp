@@ -1,0 +1,13 @@
+#include <QStringList>
+
+#include "app/Headless.h"
+#include "refresh/CommandLine.h"
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const sv::TCommandLine commandLine = sv::TCommandLine::Parse(arguments);
+    return sv::RunHeadless(commandLine, argc, argv);
+}

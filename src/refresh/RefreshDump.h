@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+class LogFile;
+class TSvSettings;
+
+namespace sv {
+
+struct TCommandLine;
+struct TRefreshResult;
+
+// Everything one refresh decided and built as one JSON object: caption, status,
+// the competition context under its column names, every cell table with its
+// format rows, highlighted rows, counts, jump-off panel and logos.
+QJsonObject RefreshResultToJson(const TRefreshResult& result);
+
+// "--once --dump FILE": one forced refresh with every list built, as if the result
+// and start-list pages were open, written as UTF-8 JSON to FILE ("-": standard
+// output). Returns the exit status: 0, or 1 with the message on standard error
+// when the refresh failed or the file could not be written.
+int RunOnceDump(const TCommandLine& commandLine, const TSvSettings& settings, LogFile* log,
+                int percentTextWidth);
+
+} // namespace sv

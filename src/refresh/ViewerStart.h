@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "config/SvSettings.h"
+#include "support/LogFile.h"
+
+namespace sv {
+
+struct TCommandLine;
+
+// What the start of the viewer sets up before any window exists: the settings
+// read from the configuration file, the log "SViewer.log" in the data folder with
+// the instance GUID and every argument in it, and the language switched.
+struct TViewerStart
+{
+    std::unique_ptr<TSvSettings> Settings;
+    std::unique_ptr<LogFile> Log;
+    // The reading report of LoadSettings; empty when the file read well.
+    QString SettingsReport;
+};
+
+// Throws the settings' EConfigError when the data folder cannot be created.
+TViewerStart StartViewer(const TCommandLine& commandLine);
+
+} // namespace sv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "data/dbf/DbfWriter.h"
+
+namespace sv::test {
+
+// A small tournament database in a temporary folder, normal mode, one event.
+// Every table the refresh and the builders read exists (empty unless filled).
+class TShowFixture
+{
+public:
+    using Values = DbfWriter::Values;
+
+    explicit TShowFixture(const QString& VNR = QStringLiteral("123"),
+                          const QString& Ort = QStringLiteral("Aachen"));
+
+    QString Folder() const { return m_dir.path(); }
+    QString VNR() const { return m_vnr; }
+
+    // VNR is filled in where the table has it.
+    void AddCompetition(Values values);
+    void AddDivision(Values values);
+    // Riding entries ("VAPR"); returns the record number.
+    int AddEntry(const Values& values);
+    // Driving entries ("VAFA"); returns the record number.
+    int AddTurnout(const Values& values);
+    void AddNotification(const QString& client, const QString& pruefung, int satz);
+    void AddTest(const QString& aufgabe, int anzlek, int anzri, int endea);
+    void AddLogo(const QString& prnr, const QString& abtlg, const QString& file);
+    void SetEntryField(int recno, const QString& name, const QString& value);
+    void ClearNotifications();
+
+    // Start states as the tournament system stores them.
+    static QString Active() { return QString(QChar(17)); }
+    static QString Out() { return QString(QChar(18)); }
+
+private:
+    QString Path(const QString& name) const;
+    void Append(const QString& name, Values values, bool withVnr);
+
+    QTemporaryDir m_dir;
+    QString m_vnr;
+};
+
+} // namespace sv::test
