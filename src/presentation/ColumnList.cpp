@@ -209,8 +209,6 @@ QString GetColCaptionExternal(int A, const QString& columnName, const QString& S
         return u"{FAHRER}"_s;
     if (column == u"DRE_H")
         return styleMarkOr(u"{DRE_H}"_s, SPEZIAL, disciplineKind);
-    if (column == u"DRE_C" && disciplineKind == dkSingleMark)
-        return u"{WNST}"_s;
     // Single marks are headed by their number.
     if (column.startsWith(u"NOTE")) {
         bool ok = false;

@@ -1,0 +1,152 @@
+#include "PresentationFixture.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLocale>
+
+#include "data/DataError.h"
+#include "data/dbf/DbfWriter.h"
+#include "i18n/Translation.h"
+#include "support/Grid.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv::test {
+
+namespace {
+
+const QStringList entryFields{
+    u"IDCODE"_s, u"PRNUM"_s,    u"ABTEILUNG"_s, u"STARTNUM"_s,  u"STARTNAM"_s, u"PSTARTNAM"_s,
+    u"SBEREIT"_s, u"PLATZ"_s,   u"AUSGRUND"_s,  u"STECHEN"_s,   u"KOPFNR"_s,   u"PFNAM"_s,
+    u"NAME"_s,    u"VNAME"_s,   u"TEAM"_s,      u"VSCHL"_s,     u"RPNR"_s,     u"RUENUM"_s,
+    u"GESPANN"_s, u"STARTDS"_s, u"STARTZEIT"_s, u"STEXT"_s,     u"ZEIT1"_s,    u"FEHLER"_s,
+    u"ZEITFEHL1"_s, u"ZEIT3"_s, u"FEHLER3"_s,   u"ZEITFEHL3"_s, u"FEHLER5"_s,  u"DRE_E"_s,
+    u"DRE_H"_s,   u"DRE_C"_s,   u"DRE_M"_s,     u"DRE_B"_s,     u"GEWINN"_s,   u"GEWINN2"_s,
+};
+
+const TFields division{{u"PRNUM"_s, u"01"_s}, {u"ABTEILUNG"_s, u"A"_s}};
+
+// The expected texts hold message ids: no catalogue answers for the code "C".
+class TMessageIds : public ::testing::Environment
+{
+public:
+    void SetUp() override { SwitchLanguage(u"C"_s); }
+};
+
+[[maybe_unused]] const auto* const messageIds = ::testing::AddGlobalTestEnvironment(new TMessageIds);
+
+} // namespace
+
+TFields Merge(TFields base, const TFields& more)
+{
+    for (const auto& field : more) {
+        const auto same = std::find_if(base.begin(), base.end(),
+                                       [&](const auto& known) { return known.first == field.first; });
+        if (same != base.end())
+            same->second = field.second;
+        else
+            base.push_back(field);
+    }
+    return base;
+}
+
+TMapRecord::TMapRecord(std::initializer_list<std::pair<QString, QString>> fields)
+{
+    for (const auto& [name, value] : fields)
+        m_fields.insert(name, value);
+}
+
+QString TMapRecord::FieldText(const QString& name) const
+{
+    const auto found = m_fields.constFind(name);
+    if (found == m_fields.cend())
+        throw DataError(u"record"_s, u"no field "_s + name);
+    return *found;
+}
+
+TPresentationFixture::TPresentationFixture()
+{
+    Context.VNR = u"1"_s;
+    Context.PRNR = u"01"_s;
+    Context.ABTLG = u"A"_s;
+    Context.CompetitionFilter = u"PRNUM='01' AND ABTEILUNG='A'"_s;
+    Context.CompetitionFilterPRNR = u"PRNR='01' AND ABTEILUNG='A'"_s;
+    Context.EntriesTable = u"1VAPR.DBF"_s;
+    Context.TeamResultTable = u"1MS.DBF"_s;
+    Context.TeamTable = u"1VAMS.DBF"_s;
+    Context.SingleMarkTable = u"1FO.DBF"_s;
+    Context.PRART = u"SP"_s;
+    Context.HasStartNumbers = true;
+}
+
+void TPresentationFixture::Write(const QString& file, const QStringList& fields,
+                                 const std::vector<TFields>& rows, const TFields& common)
+{
+    std::vector<DbfField> descriptors;
+    for (const QString& name : fields)
+        descriptors.push_back(DbfField{name, 'C', 40, 0, 0});
+    DbfWriter writer = DbfWriter::create(QDir(m_dir.path()).filePath(file), descriptors);
+    for (const TFields& row : rows) {
+        writer.append(Merge(common, row));
+    }
+}
+
+void TPresentationFixture::Entries(const std::vector<TFields>& rows)
+{
+    Write(u"1VAPR.DBF"_s, entryFields, rows, division);
+}
+
+void TPresentationFixture::DrivingEntries(const std::vector<TFields>& rows)
+{
+    Write(u"1VAFA.DBF"_s, entryFields, rows, division);
+    Context.EntriesTable = u"1VAFA.DBF"_s;
+}
+
+void TPresentationFixture::SingleMarks(const std::vector<TFields>& rows)
+{
+    Write(u"1FO.DBF"_s,
+          {u"PRNUM"_s, u"ABTEILUNG"_s, u"KOPFNR"_s, u"RIBEI"_s, u"NOTE1"_s, u"NOTE2"_s, u"NOTE3"_s,
+           u"NOTE4"_s, u"NOTE5"_s},
+          rows, division);
+}
+
+void TPresentationFixture::TeamResults(const std::vector<TFields>& rows)
+{
+    Write(u"1MS.DBF"_s,
+          {u"PRNR"_s, u"ABTEILUNG"_s, u"PLATZ"_s, u"MANUM"_s, u"ERGEBNIS"_s, u"AUSGRUND"_s}, rows,
+          {{u"PRNR"_s, u"01"_s}, {u"ABTEILUNG"_s, u"A"_s}});
+}
+
+void TPresentationFixture::Teams(const std::vector<TFields>& rows)
+{
+    Write(u"1VAMS.DBF"_s, {u"MANUM"_s, u"MANAME"_s}, rows, {});
+}
+
+TPresentationData& TPresentationFixture::Data()
+{
+    if (!m_data)
+        m_data = std::make_unique<TPresentationData>(m_dir.path(), csASCII, false);
+    return *m_data;
+}
+
+QString Local(QString number)
+{
+    return number.replace(u'.', QLocale::system().decimalPoint());
+}
+
+QString Render(const TGrid& grid)
+{
+    QString text;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid.ColCount(); ++column)
+            cells << grid.GetCell(column, row);
+        text += cells.join(u" | "_s) + u'\n';
+    }
+    return text;
+}
+
+} // namespace sv::test
