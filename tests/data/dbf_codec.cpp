@@ -90,6 +90,9 @@ TEST(DbfCodec, ReadsRecordsInNaturalOrderWithTheDeletedFlag)
     EXPECT_EQ(t.fieldText(3, u"Platz"), u"12.5"_s);
     EXPECT_EQ(t.fieldIndex(u"platz"), 1);
     EXPECT_EQ(t.fieldIndex(u"PLATZ2"), -1);
+    // Positions come from other tables' data too (the notification's record number).
+    for (const auto& [recno, field] : std::vector<std::pair<int, int>>{{0, 0}, {4, 0}, {1, 2}, {1, -1}})
+        EXPECT_THROW(t.fieldText(recno, field), DataError) << recno << "/" << field;
     try {
         t.fieldText(1, u"PLATZ2");
         FAIL() << "missing field accepted";

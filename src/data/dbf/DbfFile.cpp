@@ -409,10 +409,10 @@ DbfFile DbfFile::fromBytes(QByteArray bytes, const QString& fileName)
     return table;
 }
 
-int DbfFile::fieldIndex(QStringView name) const
+int DbfFile::findField(const std::vector<DbfField>& fields, QStringView name)
 {
-    for (int i = 0; i < fieldCount(); ++i) {
-        if (name.compare(m_fields[i].name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < int(fields.size()); ++i) {
+        if (name.compare(fields[i].name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -428,7 +428,8 @@ int DbfFile::requireField(QStringView name) const
 
 QByteArrayView DbfFile::rawRecord(int recno) const
 {
-    Q_ASSERT(recno >= 1 && recno <= m_recordCount);
+    if (recno < 1 || recno > m_recordCount)
+        throw DataError(m_fileName, u"has no record %1"_s.arg(recno));
     return QByteArrayView(m_data.constData() + m_headerLength + qsizetype(recno - 1) * m_recordLength,
                           m_recordLength);
 }
@@ -440,7 +441,8 @@ bool DbfFile::isDeleted(int recno) const
 
 QByteArrayView DbfFile::rawField(int recno, int field) const
 {
-    Q_ASSERT(field >= 0 && field < fieldCount());
+    if (field < 0 || field >= fieldCount())
+        throw DataError(m_fileName, u"has no field number %1"_s.arg(field));
     const DbfField& f = m_fields[field];
     return rawRecord(recno).sliced(f.offset, f.length);
 }
@@ -448,7 +450,8 @@ QByteArrayView DbfFile::rawField(int recno, int field) const
 QString DbfFile::fieldText(int recno, int field, TCharacterSet charset) const
 {
     Scratch scratch;
-    return codepage::decode(valueBytes(m_fields[field], rawField(recno, field), m_dbase7, scratch), charset);
+    const QByteArrayView raw = rawField(recno, field);
+    return codepage::decode(valueBytes(m_fields[field], raw, m_dbase7, scratch), charset);
 }
 
 QString DbfFile::fieldText(int recno, QStringView name, TCharacterSet charset) const
@@ -459,8 +462,9 @@ QString DbfFile::fieldText(int recno, QStringView name, TCharacterSet charset) c
 QByteArrayView DbfFile::fieldUtf8(int recno, int field, TCharacterSet charset, QByteArray& out) const
 {
     Scratch scratch;
+    const QByteArrayView raw = rawField(recno, field);
     out.clear();
-    codepage::appendUtf8(valueBytes(m_fields[field], rawField(recno, field), m_dbase7, scratch), charset, out);
+    codepage::appendUtf8(valueBytes(m_fields[field], raw, m_dbase7, scratch), charset, out);
     return out;
 }
 

@@ -51,14 +51,16 @@ public:
     const std::vector<DbfField>& fields() const { return m_fields; }
     int fieldCount() const { return int(m_fields.size()); }
     // Index of the field, names compared without regard to case; -1 when absent.
-    int fieldIndex(QStringView name) const;
+    int fieldIndex(QStringView name) const { return findField(m_fields, name); }
+    static int findField(const std::vector<DbfField>& fields, QStringView name);
     // As fieldIndex, but a missing field is a DataError naming file and field.
     int requireField(QStringView name) const;
 
     // Physical records wholly present (header count clamped to the file size).
     int recordCount() const { return m_recordCount; }
 
-    // recno from 1 to recordCount(); other values are a programming error (asserted).
+    // recno from 1 to recordCount(), field from 0 to fieldCount() - 1; others are a
+    // DataError (a record number may come from another table's data).
     bool isDeleted(int recno) const;   // only '*' marks a deleted record
     QByteArrayView rawRecord(int recno) const;
     QByteArrayView rawField(int recno, int field) const;

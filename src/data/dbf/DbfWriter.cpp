@@ -116,11 +116,10 @@ void DbfWriter::load()
 
 int DbfWriter::field(QStringView name) const
 {
-    for (int i = 0; i < int(m_fields.size()); ++i) {
-        if (name.compare(m_fields[i].name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    throw DataError(m_file->fileName(), u"has no field "_s + name.toString());
+    const int index = DbfFile::findField(m_fields, name);
+    if (index < 0)
+        throw DataError(m_file->fileName(), u"has no field "_s + name.toString());
+    return index;
 }
 
 void DbfWriter::checkRecno(int recno) const
