@@ -113,8 +113,6 @@ public:
     // The table file names ExtractTableNames found in SQL at the last opening.
     QStringList TableNames;
 
-    int RecNo() const override;
-
 protected:
     void DoOpen() override;
     void DoClose() override;
@@ -181,7 +179,12 @@ private:
     enum class State { Browse, Insert, Edit };
 
     QString Path() const;
-    void Load(int keepRecord);
+    // Reads the file (and the filter); returns the row of keepRecord, or of the next
+    // record after it.
+    int Load(int keepRecord);
+    void Reposition(int keepRecord);
+    void RequireOpen() const;
+    void RequireBrowse() const;
 
     std::shared_ptr<TDbfEngine> m_engine;
     std::unique_ptr<DbfFile> m_file;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "data/DbfVirtualTable.h"
+#include "data/codepage/CodePage.h"
+
+struct sqlite3;
+
+namespace sv {
+
+// What a statement returned: column names, the declared size of the table field
+// each column shows (0 for computed columns), and the rows as text (NULL as empty).
+struct TQueryResult
+{
+    QStringList columns;
+    std::vector<int> sizes;
+    std::vector<QStringList> rows;
+};
+
+// The local SQL of the display over the dBase files of a folder: one in-memory SQLite
+// connection, a virtual table for each file a statement names. The file names in FROM
+// (bare like PR.DBF, or quoted like '123VAPR.DBF') are replaced by their virtual tables;
+// the rest of the statement runs as written. Each file is read once per statement and
+// released when the statement is done. Only reading statements are run.
+class TDbfEngine
+{
+public:
+    TDbfEngine();
+    ~TDbfEngine();
+    TDbfEngine(const TDbfEngine&) = delete;
+    TDbfEngine& operator=(const TDbfEngine&) = delete;
+
+    // Runs one statement to the end. DataError names the file (or the folder) and the
+    // statement when a table is missing or unreadable or SQLite refuses the statement.
+    TQueryResult Run(const QString& folder, const QString& sql, TCharacterSet charset);
+
+    // Path of the table file named name inside folder, the name matched without regard
+    // to case (a name without extension gets ".dbf"). A name holding a path separator,
+    // a drive or ".." is refused; every failure is a DataError.
+    static QString ResolveTable(const QString& folder, const QString& name);
+
+private:
+    struct Registered
+    {
+        QString table;
+        int source = 0;
+    };
+
+    Registered Register(const QString& path, TCharacterSet charset, std::shared_ptr<const DbfFile> file);
+    void Execute(const QString& sql);
+
+    sqlite3* m_db = nullptr;
+    TDbfSources m_sources;
+    std::map<QString, Registered> m_tables; // by path and character set
+    int m_nextSource = 0;
+};
+
+} // namespace sv

@@ -1,0 +1,489 @@
+#include "SelvanDB.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "data/DataError.h"
+#include "data/DbfEngine.h"
+#include "data/dbf/DbfFile.h"
+#include "data/dbf/DbfWriter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv {
+
+namespace {
+
+QString rightTrimmed(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    return text.left(n);
+}
+
+QString quotedLiteral(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'\'', u"''"_s);
+    return u'\'' + escaped + u'\'';
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TSelvanDataSet
+
+TSelvanDataSet::~TSelvanDataSet() = default;
+
+void TSelvanDataSet::SetActive(bool value)
+{
+    if (value == m_active)
+        return;
+    if (value) {
+        DoOpen();
+        m_active = true;
+        First();
+    } else {
+        DoClose();
+        m_active = false;
+        m_row = 0;
+        m_eof = m_bof = true;
+    }
+}
+
+void TSelvanDataSet::First()
+{
+    m_row = 0;
+    m_eof = RowCount() == 0;
+    m_bof = true;
+    Scrolled();
+}
+
+int TSelvanDataSet::MoveBy(int distance)
+{
+    const int count = RowCount();
+    if (count == 0) {
+        m_eof = m_bof = true;
+        return 0;
+    }
+    const int target = int(std::clamp<qint64>(qint64(m_row) + distance, 0, count - 1));
+    const int moved = target - m_row;
+    m_row = target;
+    m_eof = distance > 0 && moved < distance;
+    m_bof = distance < 0 && moved > distance;
+    if (moved != 0)
+        Scrolled();
+    return moved;
+}
+
+void TSelvanDataSet::SetRow(int row)
+{
+    m_row = row;
+    m_eof = m_bof = false;
+    Scrolled();
+}
+
+int TSelvanDataSet::RecNo() const
+{
+    return m_active && RowCount() > 0 ? m_row + 1 : 0;
+}
+
+int TSelvanDataSet::FieldCount() const
+{
+    return int(Columns().size());
+}
+
+QString TSelvanDataSet::FieldName(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw DataError(SourceName(), u"no field at position %1"_s.arg(index));
+    return Columns()[index].name;
+}
+
+int TSelvanDataSet::FieldIndex(QStringView name) const
+{
+    const auto& columns = Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (name.compare(columns[i].name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+int TSelvanDataSet::RequireField(QStringView name) const
+{
+    if (!m_active)
+        throw DataError(SourceName(), u"the data set is not open"_s);
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw DataError(SourceName(), u"no field \"%1\""_s.arg(name));
+    return index;
+}
+
+int TSelvanDataSet::FieldSize(QStringView name) const
+{
+    return Columns()[RequireField(name)].size;
+}
+
+QString TSelvanDataSet::FieldText(QStringView name) const
+{
+    return FieldTextByIndex(RequireField(name));
+}
+
+QString TSelvanDataSet::FieldTextByIndex(int index) const
+{
+    if (!m_active)
+        throw DataError(SourceName(), u"the data set is not open"_s);
+    if (index < 0 || index >= FieldCount())
+        throw DataError(SourceName(), u"no field at position %1"_s.arg(index));
+    return RowCount() == 0 ? QString() : Value(m_row, index);
+}
+
+int TSelvanDataSet::FieldInt(QStringView name) const
+{
+    const QString text = FieldText(name).trimmed();
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (ok)
+        return value;
+    const double number = text.toDouble(&ok);
+    if (ok && std::abs(number) < 2147483647.0)
+        return int(std::lround(number));
+    throw DataError(SourceName(), u"field \"%1\" holds \"%2\", no integer"_s.arg(name, text));
+}
+
+// ---------------------------------------------------------------- TSelvanQuery
+
+TSelvanQuery::TSelvanQuery(std::shared_ptr<TDbfEngine> engine)
+    : m_engine(std::move(engine))
+{
+}
+
+TSelvanQuery::~TSelvanQuery() = default;
+
+void TSelvanQuery::DoOpen()
+{
+    if (!m_engine)
+        m_engine = std::make_shared<TDbfEngine>();
+    TableNames = ExtractTableNames(SQL);
+    if (IndexResetAllowed) {
+        for (const QString& name : std::as_const(TableNames)) {
+            try {
+                ResetIndexFlag(TDbfEngine::ResolveTable(DatabaseName, name));
+            } catch (const DataError&) {
+                // The statement itself reports what is wrong with the name.
+            }
+        }
+    }
+    TQueryResult result = m_engine->Run(DatabaseName, SQL, CharacterSet);
+    m_columns.clear();
+    for (qsizetype i = 0; i < result.columns.size(); ++i)
+        m_columns.push_back({result.columns[i], result.sizes[i]});
+    m_rows = std::move(result.rows);
+}
+
+void TSelvanQuery::DoClose()
+{
+    m_columns.clear();
+    m_rows.clear();
+}
+
+int TSelvanQuery::RowCount() const
+{
+    return int(m_rows.size());
+}
+
+const std::vector<TSelvanDataSet::Column>& TSelvanQuery::Columns() const
+{
+    return m_columns;
+}
+
+QString TSelvanQuery::Value(int row, int column) const
+{
+    return m_rows[row][column];
+}
+
+QString TSelvanQuery::SourceName() const
+{
+    return DatabaseName + u": \""_s + SQL + u'"';
+}
+
+// ---------------------------------------------------------------- TSelvanTable
+
+TSelvanTable::TSelvanTable(std::shared_ptr<TDbfEngine> engine)
+    : m_engine(std::move(engine))
+{
+}
+
+TSelvanTable::~TSelvanTable() = default;
+
+QString TSelvanTable::Path() const
+{
+    return TDbfEngine::ResolveTable(DatabaseName, TableName);
+}
+
+void TSelvanTable::DoOpen()
+{
+    const QString path = Path();
+    if (IndexResetAllowed)
+        ResetIndexFlag(path);
+    Load(0);
+}
+
+void TSelvanTable::DoClose()
+{
+    m_file.reset();
+    m_columns.clear();
+    m_records.clear();
+    m_state = State::Browse;
+    m_pending.clear();
+}
+
+int TSelvanTable::Load(int keepRecord)
+{
+    const QString path = Path();
+    auto file = std::make_unique<DbfFile>(DbfFile::open(path));
+    std::vector<int> records;
+    for (int recno = 1; recno <= file->recordCount(); ++recno) {
+        if (!file->isDeleted(recno))
+            records.push_back(recno);
+    }
+    if (Filtered && !Filter.trimmed().isEmpty()) {
+        if (!m_engine)
+            m_engine = std::make_shared<TDbfEngine>();
+        const TQueryResult shown = m_engine->Run(
+            DatabaseName, u"SELECT rowid FROM "_s + quotedLiteral(TableName) + u" WHERE "_s + Filter, CharacterSet);
+        std::vector<int> keep;
+        for (const QStringList& row : shown.rows)
+            keep.push_back(row.value(0).toInt());
+        std::sort(keep.begin(), keep.end());
+        std::erase_if(records, [&](int recno) { return !std::binary_search(keep.begin(), keep.end(), recno); });
+    }
+    m_columns.clear();
+    for (const DbfField& field : file->fields())
+        m_columns.push_back({field.name, field.length});
+    m_file = std::move(file);
+    m_records = std::move(records);
+    const auto at = std::lower_bound(m_records.begin(), m_records.end(), keepRecord);
+    return at == m_records.end() ? std::max(0, int(m_records.size()) - 1) : int(at - m_records.begin());
+}
+
+void TSelvanTable::Reposition(int keepRecord)
+{
+    const int row = Load(keepRecord);
+    if (m_records.empty())
+        First();
+    else
+        SetRow(row);
+}
+
+void TSelvanTable::Refresh()
+{
+    RequireOpen();
+    Reposition(RecNo());
+}
+
+bool TSelvanTable::Locate(QStringView field, const QString& value)
+{
+    const int column = RequireField(field);
+    const QString wanted = rightTrimmed(value);
+    for (int row = 0; row < RowCount(); ++row) {
+        if (Value(row, column) == wanted) {
+            SetRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+int TSelvanTable::RecNo() const
+{
+    return m_active && RowCount() > 0 ? m_records[m_row] : 0;
+}
+
+void TSelvanTable::RequireOpen() const
+{
+    if (!m_active)
+        throw DataError(SourceName(), u"the table is not open"_s);
+}
+
+void TSelvanTable::RequireBrowse() const
+{
+    RequireOpen();
+    if (m_state != State::Browse)
+        throw DataError(SourceName(), u"a change is pending"_s);
+}
+
+void TSelvanTable::Insert()
+{
+    RequireBrowse();
+    m_state = State::Insert;
+    m_pending.clear();
+}
+
+void TSelvanTable::Edit()
+{
+    RequireBrowse();
+    if (RowCount() == 0)
+        throw DataError(SourceName(), u"no record to change"_s);
+    m_state = State::Edit;
+    m_pending.clear();
+}
+
+void TSelvanTable::SetFieldText(QStringView name, const QString& value)
+{
+    const int column = RequireField(name);
+    if (m_state == State::Browse)
+        Edit();
+    m_pending[column] = value;
+}
+
+void TSelvanTable::Post()
+{
+    RequireOpen();
+    if (m_state == State::Browse)
+        return;
+    DbfWriter writer(Path(), CharacterSet);
+    int recno = 0;
+    if (m_state == State::Insert) {
+        DbfWriter::Values values;
+        for (const auto& [column, text] : m_pending)
+            values.emplace_back(m_columns[column].name, text);
+        recno = writer.append(values);
+    } else {
+        recno = m_records[m_row];
+        for (const auto& [column, text] : m_pending)
+            writer.setField(recno, m_columns[column].name, text);
+    }
+    m_state = State::Browse;
+    m_pending.clear();
+    Reposition(recno);
+}
+
+void TSelvanTable::Cancel()
+{
+    m_state = State::Browse;
+    m_pending.clear();
+}
+
+void TSelvanTable::Delete()
+{
+    RequireBrowse();
+    if (RowCount() == 0)
+        throw DataError(SourceName(), u"no record to delete"_s);
+    const int recno = m_records[m_row];
+    DbfWriter(Path(), CharacterSet).markDeleted(recno);
+    Reposition(recno);
+}
+
+int TSelvanTable::RowCount() const
+{
+    return int(m_records.size());
+}
+
+const std::vector<TSelvanDataSet::Column>& TSelvanTable::Columns() const
+{
+    return m_columns;
+}
+
+QString TSelvanTable::Value(int row, int column) const
+{
+    if (row == m_row && m_state != State::Browse) {
+        const auto pending = m_pending.find(column);
+        if (pending != m_pending.end())
+            return pending->second;
+        if (m_state == State::Insert)
+            return {};
+    }
+    return m_file->fieldText(m_records[row], column, CharacterSet);
+}
+
+void TSelvanTable::Scrolled()
+{
+    if (AfterScroll)
+        AfterScroll();
+}
+
+QString TSelvanTable::SourceName() const
+{
+    return QDir(DatabaseName).filePath(TableName);
+}
+
+// ---------------------------------------------------------------- free functions
+
+QString FieldText(const TSelvanDataSet& dataSet, QStringView name)
+{
+    return dataSet.FieldText(name);
+}
+
+QString FieldTextByIndex(const TSelvanDataSet& dataSet, int index)
+{
+    return dataSet.FieldTextByIndex(index);
+}
+
+int FieldsWidth(const TSelvanDataSet& dataSet, const std::function<int(const QString&)>& textWidth,
+                const QStringList& names)
+{
+    int width = 0;
+    for (const QString& name : names)
+        width += textWidth(QString(dataSet.FieldSize(name), u'A'));
+    return width;
+}
+
+QString ExportFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    QString path;
+    try {
+        path = TDbfEngine::ResolveTable(folder, u"expfold.sel"_s);
+    } catch (const DataError&) {
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray firstLine = file.readLine(64 * 1024);
+    return codepage::decode(firstLine, csANSI).trimmed();
+}
+
+void ResetIndexFlag(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return;
+    const QByteArray header = file.read(32);
+    constexpr int flagsOffset = 28;
+    if (header.size() < 32 || (header[flagsOffset] & 1) == 0)
+        return;
+    const QFileInfo info(path);
+    const QString cdx = info.completeBaseName() + u".cdx"_s;
+    const QStringList entries = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (std::any_of(entries.begin(), entries.end(),
+                    [&](const QString& entry) { return entry.compare(cdx, Qt::CaseInsensitive) == 0; }))
+        return;
+    const char cleared = char(header[flagsOffset] & ~1);
+    if (file.seek(flagsOffset))
+        file.write(&cleared, 1);
+}
+
+QStringList ExtractTableNames(const QString& sqlText)
+{
+    QStringList names;
+    for (QString part : sqlText.split(u' ')) {
+        if (!part.contains(u".DBF"_s, Qt::CaseInsensitive))
+            continue;
+        part.remove(u'\'');
+        part.remove(u'"');
+        names << part;
+    }
+    return names;
+}
+
+} // namespace sv
