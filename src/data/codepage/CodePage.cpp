@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "support/Windows1252.h"
 
@@ -117,13 +118,19 @@ QByteArray encode(QStringView text, TCharacterSet charset)
 void appendUtf8(QByteArrayView bytes, TCharacterSet charset, QByteArray& out)
 {
     const Utf8Half& half = utf8Half(charset);
+    const qsizetype start = out.size();
+    out.resize(start + 3 * bytes.size());   // within the capacity once out has grown
+    char* dst = out.data() + start;
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
-        if (b < 0x80)
-            out.append(byte);
-        else
-            out.append(half.bytes[b - 0x80].data(), half.size[b - 0x80]);
+        if (b < 0x80) {
+            *dst++ = byte;
+        } else {
+            std::memcpy(dst, half.bytes[b - 0x80].data(), 3);
+            dst += half.size[b - 0x80];
+        }
     }
+    out.resize(dst - out.constData());
 }
 
 } // namespace sv::codepage

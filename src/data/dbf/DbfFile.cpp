@@ -463,7 +463,7 @@ QByteArrayView DbfFile::fieldUtf8(int recno, int field, TCharacterSet charset, Q
 {
     Scratch scratch;
     const QByteArrayView raw = rawField(recno, field);
-    out.clear();
+    out.resize(0);   // keeps the capacity, unlike clear()
     codepage::appendUtf8(valueBytes(m_fields[field], raw, m_dbase7, scratch), charset, out);
     return out;
 }
