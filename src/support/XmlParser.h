@@ -134,7 +134,7 @@ public:
     // any real settings file.
     static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
     static constexpr int MaxDepth = 256;
-    static constexpr qint64 MaxSearchWork = 200'000'000;
+    static constexpr qint64 MaxSearchWork = 10'000'000;
 
 private:
     struct ParseState;

@@ -1,0 +1,72 @@
+#include "DesignColors.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace sv {
+
+namespace {
+
+QPalette::ColorRole RoleOfSystemColor(TColor color)
+{
+    switch (color) {
+    case clWindow: return QPalette::Base;
+    case clWindowText: return QPalette::Text;
+    case clBtnFace:
+    case clMenu:
+    case clMenuBar:
+    case clScrollBar:
+    case clActiveBorder:
+    case clInactiveBorder:
+    case clAppWorkSpace:
+    case clBackground:
+    case cl3DLight: return QPalette::Button;
+    case clBtnText:
+    case clMenuText:
+    case clCaptionText:
+    case clInactiveCaptionText: return QPalette::ButtonText;
+    case clHighlight:
+    case clMenuHighlight:
+    case clActiveCaption:
+    case clGradientActiveCaption: return QPalette::Highlight;
+    case clHighlightText: return QPalette::HighlightedText;
+    case clBtnShadow:
+    case clInactiveCaption:
+    case clGradientInactiveCaption: return QPalette::Mid;
+    case clGrayText: return QPalette::PlaceholderText;
+    case clBtnHighlight: return QPalette::Light;
+    case cl3DDkShadow:
+    case clWindowFrame: return QPalette::Shadow;
+    case clInfoText: return QPalette::ToolTipText;
+    case clInfoBk: return QPalette::ToolTipBase;
+    case clHotLight: return QPalette::Link;
+    default: return QPalette::Window;
+    }
+}
+
+} // namespace
+
+QColor ToQColor(TColor color)
+{
+    if (IsSystemColor(color))
+        return QApplication::palette().color(QPalette::Active, RoleOfSystemColor(color));
+    if (color == clNone || color == clDefault)
+        return QApplication::palette().color(QPalette::Active, QPalette::Window);
+    const auto value = static_cast<quint32>(color);
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+QFont ToQFont(const TFont& font)
+{
+    QFont result(font.Name);
+    result.setPointSize(qMax(1, font.Size()));
+    result.setBold(font.Style.testFlag(TFontStyle::fsBold));
+    result.setItalic(font.Style.testFlag(TFontStyle::fsItalic));
+    result.setUnderline(font.Style.testFlag(TFontStyle::fsUnderline));
+    result.setStrikeOut(font.Style.testFlag(TFontStyle::fsStrikeOut));
+    if (font.Pitch == TFontPitch::fpFixed)
+        result.setFixedPitch(true);
+    return result;
+}
+
+} // namespace sv

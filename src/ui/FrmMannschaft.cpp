@@ -1,0 +1,145 @@
+#include "FrmMannschaft.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "config/Design.h"
+#include "ui/DesignColors.h"
+#include "ui/FormTranslation.h"
+#include "ui/GridTools.h"
+#include "ui/SvGrid.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv {
+
+namespace {
+constexpr int minGridPoints = 8;
+constexpr int textInset = 2;
+} // namespace
+
+TFrmMannschaft::TFrmMannschaft(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(u"FrmMannschaft"_s);
+    setGeometry(627, 383, 445, 221);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    MannschaftGrid = new TSvGrid(this);
+    MannschaftGrid->SetColCount(4);
+    MannschaftGrid->SetDefaultColWidth(50);
+    MannschaftGrid->SetDefaultRowHeight(18);
+    MannschaftGrid->SetOnDrawCell([this](QPainter& painter, int col, int row, const QRect& rect) {
+        MannschaftGridDrawCell(painter, col, row, rect);
+    });
+    layout->addWidget(MannschaftGrid);
+    SetTextId(this, u"{Mannschaftsrangierung}"_s);
+    FontChanged();
+}
+
+int TFrmMannschaft::GridFontSize(int windowPointSize)
+{
+    return qMax(minGridPoints, windowPointSize * 2 / 3);
+}
+
+void TFrmMannschaft::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FontChanged();
+}
+
+void TFrmMannschaft::FontChanged()
+{
+    QFont gridFont = font();
+    gridFont.setPointSize(GridFontSize(font().pointSize()));
+    MannschaftGrid->setFont(gridFont);
+    SetRowHeightForFont(*MannschaftGrid, 3);
+}
+
+void TFrmMannschaft::SetColor(const QColor& color)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Base, color);
+    setPalette(palette);
+    TGridColors colors = MannschaftGrid->Colors();
+    colors.NormalBack = color;
+    MannschaftGrid->SetColors(colors);
+}
+
+void TFrmMannschaft::Fit()
+{
+    FitColumnWidths(*MannschaftGrid, true, FitMargin, {3}, {2}, 3);
+}
+
+void TFrmMannschaft::ShowTeamRanking(const TGrid& team, const TDesign& design)
+{
+    m_userMove = false;
+    TGridColors colors;
+    colors.NormalText = ToQColor(design.Font.Color);
+    colors.NormalBack = ToQColor(design.BackgroundColor);
+    colors.CaptionText = ToQColor(design.FontColorCaption);
+    colors.CaptionBack = ToQColor(design.BackgroundColorCaption);
+    MannschaftGrid->SetColors(colors);
+    SetColor(colors.NormalBack);
+    setFont(ToQFont(design.Font));
+    CopyTableToGrid(team, *MannschaftGrid);
+    Fit();
+    // Word-wrapped names need rows as high as their wrapped text.
+    const QFontMetrics metrics(MannschaftGrid->font());
+    for (int row = 0; row < MannschaftGrid->RowCount(); ++row) {
+        int height = MannschaftGrid->RowHeight(row);
+        for (int col = 0; col < MannschaftGrid->ColCount(); ++col) {
+            const int width = MannschaftGrid->ColWidth(col) - textInset;
+            if (width <= 0)
+                continue;
+            const QRect needed = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap,
+                                                      MannschaftGrid->Cell(col, row));
+            height = qMax(height, needed.height() + textInset + TSvGrid::GridLineWidth);
+        }
+        MannschaftGrid->SetRowHeight(row, height);
+    }
+    show();
+    m_userMove = true;
+}
+
+void TFrmMannschaft::PlaceAt(const QPoint& topLeft)
+{
+    m_userMove = false;
+    move(topLeft);
+    Fit();
+    m_userMove = true;
+}
+
+void TFrmMannschaft::Retranslate()
+{
+    TranslateForm(this);
+}
+
+void TFrmMannschaft::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible() && m_userMove)
+        emit UserMoved();
+}
+
+void TFrmMannschaft::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit Closed();
+}
+
+void TFrmMannschaft::MannschaftGridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const
+{
+    const TGridColors& colors = MannschaftGrid->Colors();
+    const bool caption = row < MannschaftGrid->FixedRows();
+    painter.setFont(MannschaftGrid->font());
+    painter.fillRect(rect, caption ? colors.CaptionBack : colors.NormalBack);
+    painter.setPen(caption ? colors.CaptionText : colors.NormalText);
+    painter.drawText(rect.adjusted(textInset, textInset, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     MannschaftGrid->Cell(col, row));
+}
+
+} // namespace sv

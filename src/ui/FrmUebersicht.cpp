@@ -1,0 +1,84 @@
+#include "FrmUebersicht.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include "ui/FrmMannschaft.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv {
+
+namespace {
+constexpr int labelPos = 16;
+constexpr QSize designSize(324, 77);
+} // namespace
+
+TFrmUebersicht::TFrmUebersicht(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"FrmUebersicht"_s);
+    setGeometry(693, 279, designSize.width(), designSize.height());
+    setAutoFillBackground(true);
+    // Filled at run time.
+    lbUebersicht = new QLabel(this);
+    lbUebersicht->move(labelPos, labelPos);
+    FontChanged();
+}
+
+void TFrmUebersicht::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FontChanged();
+}
+
+void TFrmUebersicht::FontChanged()
+{
+    QFont labelFont = font();
+    labelFont.setPointSize(TFrmMannschaft::GridFontSize(font().pointSize()));
+    lbUebersicht->setFont(labelFont);
+}
+
+void TFrmUebersicht::SetColor(const QColor& color)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color);
+    setPalette(palette);
+}
+
+void TFrmUebersicht::ShowStatistics(const QString& caption, const QString& text)
+{
+    m_userMove = false;
+    setWindowTitle(caption);
+    lbUebersicht->setText(text);
+    lbUebersicht->adjustSize();
+    // A large design font must not cut the counts.
+    resize(qMax(designSize.width(), lbUebersicht->width() + 2 * labelPos),
+           qMax(designSize.height(), lbUebersicht->height() + 2 * labelPos));
+    show();
+    m_userMove = true;
+}
+
+void TFrmUebersicht::PlaceAt(const QPoint& topLeft)
+{
+    m_userMove = false;
+    move(topLeft);
+    m_userMove = true;
+}
+
+void TFrmUebersicht::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible() && m_userMove)
+        emit UserMoved();
+}
+
+void TFrmUebersicht::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit Closed();
+}
+
+} // namespace sv

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class LogFile;
+
+namespace sv {
+
+// Shows the entries of this run's log, newest last.
+class TLogViewer final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TLogViewer(const LogFile& log, QWidget* parent = nullptr);
+};
+
+} // namespace sv

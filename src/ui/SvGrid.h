@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QColor>
+#include <QTableWidget>
+
+namespace sv {
+
+// The three colour pairs of the design as the grids paint them.
+struct TGridColors
+{
+    QColor NormalText = Qt::black;
+    QColor NormalBack = Qt::white;
+    QColor HighlightedText = Qt::black;
+    QColor HighlightedBack = Qt::yellow;
+    QColor CaptionText = Qt::black;
+    QColor CaptionBack = Qt::lightGray;
+};
+
+// A string grid in the manner of the display's list grids: rows and columns counted
+// with the caption row, which stays fixed above the others when FixedRows is 1 (it is
+// the table's horizontal header then). Every cell is painted by OnDrawCell; text rows
+// (first cell "-") are spanned over the whole row. No selection, no editing; columns
+// can be sized and moved by the user.
+class TSvGrid final : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int GridLineWidth = 1;
+
+    using TDrawCell = std::function<void(QPainter& painter, int col, int row, const QRect& rect)>;
+
+    explicit TSvGrid(QWidget* parent = nullptr);
+
+    int ColCount() const { return columnCount(); }
+    void SetColCount(int count);
+    int RowCount() const { return rowCount() + m_fixedRows; }
+    void SetRowCount(int count);
+    int FixedRows() const { return m_fixedRows; }
+    void SetFixedRows(int count); // 0 or 1
+
+    QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString& text);
+    // Every row emptied, the values attached to the caption cells (drawing modes) too.
+    void ClearRows();
+
+    int RowHeight(int row) const;
+    void SetRowHeight(int row, int height);
+    int ColWidth(int col) const { return columnWidth(col); }
+    void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+    int DefaultRowHeight() const { return m_defaultRowHeight; }
+    void SetDefaultRowHeight(int height);
+    int DefaultColWidth() const { return m_defaultColWidth; }
+    void SetDefaultColWidth(int width);
+
+    // First scrollable row shown at the top (counted with the fixed rows).
+    int TopRow() const;
+    void SetTopRow(int row);
+    // Scrollable rows shown whole below the fixed rows.
+    int VisibleRowCount() const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    // Drawing mode of a column, attached to its caption cell (0 when none).
+    int DrawMode(int col) const;
+    void SetDrawMode(int col, int mode);
+
+    int HighlightedRow() const { return m_highlightedRow; }
+    void SetHighlightedRow(int row);
+    // Text rows in the highlight colours (all list grids except the start list).
+    bool TextRowsHighlighted() const { return m_textRowsHighlighted; }
+    void SetTextRowsHighlighted(bool on) { m_textRowsHighlighted = on; }
+    const TGridColors& Colors() const { return m_colors; }
+    void SetColors(const TGridColors& colors);
+    // The text of the cell under the mouse becomes the grid's hint.
+    void SetCellHints(bool on) { m_cellHints = on; }
+
+    bool IsTextRow(int row) const;
+    void SetOnDrawCell(TDrawCell handler) { m_onDrawCell = std::move(handler); }
+    void DrawCell(QPainter& painter, int col, int row, const QRect& rect) const;
+
+    // Lays the scroll range out now, so TopRow and VisibleRowCount see the new rows.
+    void UpdateLayoutNow();
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    QTableWidgetItem* ItemAt(int col, int row) const;
+    void UpdateTextRowSpans();
+
+    int m_fixedRows = 0;
+    int m_defaultRowHeight = 18;
+    int m_defaultColWidth = 64;
+    int m_headerHeight = 18;
+    int m_highlightedRow = -1;
+    bool m_textRowsHighlighted = true;
+    bool m_cellHints = false;
+    std::vector<int> m_drawModes;
+    TGridColors m_colors;
+    TDrawCell m_onDrawCell;
+};
+
+} // namespace sv
