@@ -1,0 +1,385 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "ConfigFixture.h"
+#include "config/SvSettings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The settings file a fresh start writes: every element in its place with its default.
+const QByteArray FreshStartFile = R"(<?xml version="1.0" standalone="yes"?>
+<settings>
+  <Common>
+    <DBPath></DBPath>
+  </Common>
+  <Viewer>
+    <CLName></CLName>
+    <UpdateInterval>10000</UpdateInterval>
+    <UpdateInterval2>120000</UpdateInterval2>
+    <DeactivateScreenSaver>false</DeactivateScreenSaver>
+    <MonitorNum>0</MonitorNum>
+    <ShowMainMenu>true</ShowMainMenu>
+    <ShowResult>true</ShowResult>
+    <RankingDoubleSpaced>false</RankingDoubleSpaced>
+    <ShowStarterListe>false</ShowStarterListe>
+    <ShowHTML>false</ShowHTML>
+    <ShowTimeTable>false</ShowTimeTable>
+    <ShowTextsAtNextStarter>true</ShowTextsAtNextStarter>
+    <ShowBreaksAtNextStarter>true</ShowBreaksAtNextStarter>
+    <ShowTextsAtStarter>true</ShowTextsAtStarter>
+    <ShowBreaksAtStarter>true</ShowBreaksAtStarter>
+    <ChangeView>false</ChangeView>
+    <ChangeViewInterval>0</ChangeViewInterval>
+    <AutoScroll>false</AutoScroll>
+    <AutoScrollInterval>0</AutoScrollInterval>
+    <AutoUpdate>false</AutoUpdate>
+    <Language></Language>
+    <ResultByTimeTable>false</ResultByTimeTable>
+    <StartMinutesBefore>0</StartMinutesBefore>
+    <Court></Court>
+    <Size>
+      <Top>0</Top>
+      <Left>0</Left>
+      <Height>0</Height>
+      <Width>0</Width>
+    </Size>
+    <FTP>
+      <Host></Host>
+      <Port>21</Port>
+      <Username></Username>
+      <Password></Password>
+      <Upload>false</Upload>
+      <DefaultDirectory></DefaultDirectory>
+    </FTP>
+    <HTML>
+      <StyleSheet>Neon.css</StyleSheet>
+    </HTML>
+    <Design>
+      <Template></Template>
+      <Result>
+        <Orientation>Portrait</Orientation>
+        <Percentage>66.66</Percentage>
+      </Result>
+    </Design>
+  </Viewer>
+</settings>)";
+
+// A configuration file with the given elements inside Viewer.
+QByteArray ViewerFile(const QByteArray& viewer)
+{
+    return "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<settings>\r\n<Common><DBPath>D:\\Show</DBPath></Common>\r\n"
+           "<Viewer>\r\n" + viewer + "\r\n</Viewer>\r\n</settings>\r\n";
+}
+
+// Every persistent setting, so that two objects can be compared in one assertion.
+auto Persistent(const TSvSettings& s)
+{
+    return std::make_tuple(s.Left, s.Height, s.Top, s.Width, s.DBPath, s.CLName, s.UpdateInterval,
+                           s.UpdateInterval2, s.DeactivateScreenSaver, s.MonitorNum, s.ShowMainMenu,
+                           s.ShowResult, s.ShowStarterListe, s.ShowHTML, s.ShowTimeTable,
+                           s.ShowTextsAtNextStarter, s.ShowBreaksAtNextStarter, s.ShowTextsAtStarter,
+                           s.ShowBreaksAtStarter, s.RankingDoubleSpaced, s.ChangeView, s.ChangeViewInterval,
+                           s.AutoScroll, s.AutoScrollInterval, s.Ftp.Host, s.Ftp.Port, s.Ftp.Username,
+                           s.Ftp.Password, s.Ftp.Upload, s.Ftp.DefaultDirectory, s.AutoUpdate, s.StyleSheet,
+                           s.Language, s.ResultByTimeTable, s.StartMinutesBefore, s.Court, s.Template,
+                           s.Orientation, s.Percentage);
+}
+
+} // namespace
+
+using SettingsFileTest = ConfigTest;
+
+TEST_F(SettingsFileTest, FreshStartKeepsDefaultsAndWritesEveryElement)
+{
+    TSvSettings settings;
+    settings.ConfigFile = path(u"fresh.svcfg"_s);
+    EXPECT_EQ(settings.LoadSettings(), QString());
+    EXPECT_TRUE(settings.Template.isEmpty());
+    EXPECT_EQ(settings.Design, TDesign{});
+
+    settings.SaveSettings();
+    EXPECT_EQ(readFile(settings.ConfigFile), crlf(FreshStartFile));
+}
+
+TEST_F(SettingsFileTest, EverySettingSurvivesARoundTrip)
+{
+    TSvSettings written;
+    written.ConfigFile = path(u"all.svcfg"_s);
+    written.SetDefaults();
+    written.Left = -1920;
+    written.Height = 1080;
+    written.Top = 7;
+    written.Width = 1919;
+    written.DBPath = u"\\\\server\\Turnier <2026> & Co"_s;
+    written.CLName = u"Platz 1,Büro"_s;
+    written.UpdateInterval = 2500;
+    written.UpdateInterval2 = -1;
+    written.DeactivateScreenSaver = true;
+    written.MonitorNum = 2;
+    written.ShowMainMenu = false;
+    written.ShowResult = false;
+    written.ShowStarterListe = true;
+    written.ShowHTML = true;
+    written.ShowTimeTable = true;
+    written.ShowTextsAtNextStarter = false;
+    written.ShowBreaksAtNextStarter = false;
+    written.ShowTextsAtStarter = false;
+    written.ShowBreaksAtStarter = false;
+    written.RankingDoubleSpaced = true;
+    written.ChangeView = true;
+    written.ChangeViewInterval = 15000;
+    written.AutoScroll = true;
+    written.AutoScrollInterval = 6000;
+    written.Ftp.Host = u"ftp.example.org"_s;
+    written.Ftp.Port = 2121;
+    written.Ftp.Username = u"a<b>&c \"Ωμέγα\" 漢字"_s;
+    written.Ftp.Password = ScramblePassword(u"p<&>'\"ß€Ω 😀"_s);
+    written.Ftp.Upload = true;
+    written.Ftp.DefaultDirectory = u"/htdocs/results"_s;
+    written.AutoUpdate = true;
+    written.StyleSheet = u"Blue.css"_s;
+    written.Language = u"en_GB"_s;
+    written.ResultByTimeTable = true;
+    written.StartMinutesBefore = 15;
+    written.Court = u"Halle,Außenplatz"_s;
+    written.Template = path(u"mine.svclr"_s);
+    written.SaveDesignTemplate(written.Template);
+    written.Orientation = TOrientation::Landscape;
+    written.Percentage = 45.3125;
+    written.SaveSettings();
+
+    TSvSettings read;
+    read.ConfigFile = written.ConfigFile;
+    EXPECT_EQ(read.LoadSettings(), QString());
+    EXPECT_EQ(Persistent(read), Persistent(written));
+    EXPECT_TRUE(readFile(read.ConfigFile).contains("<Percentage>45.3125</Percentage>"));
+}
+
+struct ReadCase
+{
+    const char* name;
+    QByteArray viewer;
+    std::function<void(const TSvSettings&)> check;
+};
+
+TEST_F(SettingsFileTest, TextFormsAreReadAsTheFileWritesThem)
+{
+    const ReadCase cases[] = {
+        {"booleans true in any case", "<ShowHTML>True</ShowHTML><ChangeView>TRUE</ChangeView><AutoScroll>true</AutoScroll>",
+         [](const TSvSettings& s) { EXPECT_TRUE(s.ShowHTML && s.ChangeView && s.AutoScroll); }},
+        {"1 and yes are false", "<ShowResult>1</ShowResult><ShowMainMenu>yes</ShowMainMenu>",
+         [](const TSvSettings& s) { EXPECT_FALSE(s.ShowResult || s.ShowMainMenu); }},
+        {"integer that is none reads 0", "<UpdateInterval>ten</UpdateInterval>",
+         [](const TSvSettings& s) {
+             EXPECT_EQ(s.UpdateInterval, 0);
+             EXPECT_EQ(s.UpdateInterval2, 120000);
+         }},
+        {"prefix names are two elements", "<UpdateInterval>5000</UpdateInterval><UpdateInterval2>60000</UpdateInterval2>",
+         [](const TSvSettings& s) {
+             EXPECT_EQ(s.UpdateInterval, 5000);
+             EXPECT_EQ(s.UpdateInterval2, 60000);
+         }},
+        {"hexadecimal and signed integers", "<MonitorNum>$1F</MonitorNum><Size><Left>-1280</Left></Size>",
+         [](const TSvSettings& s) {
+             EXPECT_EQ(s.MonitorNum, 31);
+             EXPECT_EQ(s.Left, -1280);
+         }},
+        {"integer beyond 32 bits reads 0", "<ChangeViewInterval>4294967296</ChangeViewInterval>",
+         [](const TSvSettings& s) { EXPECT_EQ(s.ChangeViewInterval, 0); }},
+        {"element names ignore case", "<clname>Ring 2</clname><ftp><PORT>990</PORT></ftp>",
+         [](const TSvSettings& s) {
+             EXPECT_EQ(s.CLName, u"Ring 2"_s);
+             EXPECT_EQ(s.Ftp.Port, 990);
+         }},
+        {"first of two elements counts", "<Court>A</Court><Court>B</Court>",
+         [](const TSvSettings& s) { EXPECT_EQ(s.Court, u"A"_s); }},
+        {"upload needs a host", "<FTP><Host>  </Host><Upload>true</Upload></FTP>",
+         [](const TSvSettings& s) { EXPECT_FALSE(s.Ftp.Upload); }},
+        {"upload without host element", "<FTP><Upload>true</Upload></FTP>",
+         [](const TSvSettings& s) { EXPECT_FALSE(s.Ftp.Upload); }},
+        {"upload with a host", "<FTP><Host>ftp.example.org</Host><Upload>TRUE</Upload></FTP>",
+         [](const TSvSettings& s) { EXPECT_TRUE(s.Ftp.Upload); }},
+        {"percentage with comma", "<Design><Result><Percentage>66,5</Percentage></Result></Design>",
+         [](const TSvSettings& s) { EXPECT_EQ(s.Percentage, 66.66); }},
+        {"percentage with point", "<Design><Result><Percentage>45.3125</Percentage></Result></Design>",
+         [](const TSvSettings& s) { EXPECT_EQ(s.Percentage, 45.3125); }},
+        {"orientation in small letters", "<Design><Result><Orientation>landscape</Orientation></Result></Design>",
+         [](const TSvSettings& s) { EXPECT_EQ(s.Orientation, TOrientation::Landscape); }},
+        {"orientation naming nothing", "<Design><Result><Orientation>Upright</Orientation></Result></Design>",
+         [](const TSvSettings& s) { EXPECT_EQ(s.Orientation, TOrientation::Portrait); }},
+        {"escaped text is decoded", "<CLName>A&lt;1&gt; &amp; B &#8364;&#x3A9;</CLName>",
+         [](const TSvSettings& s) { EXPECT_EQ(s.CLName, u"A<1> & B €Ω"_s); }},
+        {"missing elements keep defaults", "",
+         [](const TSvSettings& s) {
+             EXPECT_EQ(s.DBPath, u"D:\\Show"_s);
+             EXPECT_EQ(s.UpdateInterval, 10000);
+             EXPECT_EQ(s.Ftp.Port, 21);
+             EXPECT_EQ(s.StyleSheet, u"Neon.css"_s);
+             EXPECT_EQ(s.Template, GetDefaultTemplateFile());
+         }},
+    };
+    TSvSettings settings;
+    settings.ConfigFile = path(u"case.svcfg"_s);
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(u"case.svcfg"_s, ViewerFile(c.viewer));
+        EXPECT_EQ(settings.LoadSettings(), QString());
+        c.check(settings);
+    }
+}
+
+TEST_F(SettingsFileTest, WithoutViewerOnlyTheDatabaseFolderIsTaken)
+{
+    const QString designFile = path(u"red.svclr"_s);
+    TSvSettings settings;
+    settings.Design.BackgroundColor = clRed;
+    settings.SaveDesignTemplate(designFile);
+
+    settings.ConfigFile = writeFile(
+        u"noviewer.svcfg"_s,
+        "<?xml version=\"1.0\"?>\r\n<settings><Common><DBPath>C:\\T</DBPath></Common>"
+        "<Design><Template>" + designFile.toUtf8() + "</Template></Design><UpdateInterval>1</UpdateInterval></settings>\r\n");
+    EXPECT_EQ(settings.LoadSettings(), QString());
+    EXPECT_EQ(settings.DBPath, u"C:\\T"_s);
+    EXPECT_EQ(settings.UpdateInterval, 10000);
+    EXPECT_TRUE(settings.Template.isEmpty());
+    EXPECT_EQ(settings.Design, TDesign{});
+}
+
+TEST_F(SettingsFileTest, ReloadingStartsFromTheDefaults)
+{
+    TSvSettings settings;
+    settings.ConfigFile = writeFile(
+        u"first.svcfg"_s,
+        ViewerFile("<Language>de</Language><ResultByTimeTable>true</ResultByTimeTable>"
+                   "<StartMinutesBefore>30</StartMinutesBefore><Court>Halle</Court>"
+                   "<Design><Template>x.svclr</Template></Design>"));
+    EXPECT_EQ(settings.LoadSettings(), QString());
+    ASSERT_EQ(settings.Court, u"Halle"_s);
+
+    settings.ConfigFile = writeFile(u"second.svcfg"_s, ViewerFile(""));
+    EXPECT_EQ(settings.LoadSettings(), QString());
+    EXPECT_TRUE(settings.Language.isEmpty());
+    EXPECT_FALSE(settings.ResultByTimeTable);
+    EXPECT_EQ(settings.StartMinutesBefore, 0);
+    EXPECT_TRUE(settings.Court.isEmpty());
+    EXPECT_EQ(settings.Template, GetDefaultTemplateFile());
+}
+
+TEST_F(SettingsFileTest, TheTemplateNamedInTheFileGivesTheDesign)
+{
+    TSvSettings settings;
+    settings.Design.Font.Name = u"DejaVu Sans"_s;
+    settings.Design.BackgroundColorCaption = clNavy;
+    const QString designFile = path(u"navy.svclr"_s);
+    settings.SaveDesignTemplate(designFile);
+    const TDesign saved = settings.Design;
+
+    settings.ConfigFile = writeFile(
+        u"t.svcfg"_s, ViewerFile("<Design><Template>" + designFile.toUtf8() + "</Template></Design>"));
+    EXPECT_EQ(settings.LoadSettings(), QString());
+    EXPECT_EQ(settings.Template, designFile);
+    EXPECT_EQ(settings.Design, saved);
+
+    // A template that has gone missing leaves the built-in design.
+    QFile::remove(designFile);
+    EXPECT_EQ(settings.LoadSettings(), QString());
+    EXPECT_EQ(settings.Design, TDesign{});
+}
+
+// Whatever a broken file holds, reading ends with the report and keeps what was read;
+// the files here are those a crash, a full disk or a wrong file leave behind.
+TEST_F(SettingsFileTest, BadFilesGiveTheReportAndKeepWhatWasRead)
+{
+    const QByteArray good = ViewerFile("<CLName>Ring 1</CLName><MonitorNum>2</MonitorNum>");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 7919) & 0xFF);
+    QByteArray enormous = "<?xml version=\"1.0\"?>\r\n<settings>";
+    enormous += QByteArray(20 * 1024 * 1024, '<');
+    QByteArray deep = "<?xml version=\"1.0\"?>\r\n<settings>";
+    for (int i = 0; i < 20000; ++i)
+        deep += "<a>";
+
+    enum Report { None, NotXml, Other };
+    struct BadCase
+    {
+        const char* name;
+        QByteArray bytes;
+        Report report;
+    };
+    const BadCase cases[] = {
+        {"empty", QByteArray(), NotXml},
+        {"binary", binary, NotXml},
+        {"no declaration", good.mid(good.indexOf('\n') + 1), NotXml},
+        {"declaration and content on one line", "<?xml version=\"1.0\"?><settings><Viewer></Viewer></settings>", NotXml},
+        {"enormous", enormous, NotXml},
+        {"truncated", good.left(good.size() / 2), None},
+        {"unclosed tags", QByteArray(good).replace("</Viewer>", "<a><b><c>"), None},
+        {"unclosed Viewer", good.left(good.indexOf("</Viewer>")), None},
+        {"nested beyond reason", deep, Other},
+    };
+    TSvSettings settings;
+    settings.ConfigFile = path(u"bad.svcfg"_s);
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(u"bad.svcfg"_s, c.bytes);
+        const QString report = settings.LoadSettings();
+        if (c.report == None)
+            EXPECT_EQ(report, QString());
+        else
+            EXPECT_TRUE(report.startsWith(u"EXMLException error raised, with message : "_s)) << report.left(200).toStdString();
+        if (c.report == NotXml)
+            EXPECT_TRUE(report.endsWith(u" ist keine gültige XML-Datei!"_s)) << report.left(200).toStdString();
+        EXPECT_EQ(settings.UpdateInterval, 10000);
+    }
+}
+
+TEST_F(SettingsFileTest, ABrokenTemplateKeepsTheSettingsReadBefore)
+{
+    const QString designFile = writeFile(
+        u"bad.svclr"_s, "<?xml version=\"1.0\"?>\r\n<svclr><Design><Font><Pitch>fpWide</Pitch></Font></Design></svclr>\r\n");
+    TSvSettings settings;
+    settings.ConfigFile = writeFile(
+        u"t.svcfg"_s,
+        ViewerFile("<CLName>Ring 1</CLName><Design><Template>" + designFile.toUtf8() + "</Template></Design>"));
+    EXPECT_EQ(settings.LoadSettings(),
+              u"EConvertError error raised, with message : Invalid property value: fpWide"_s);
+    EXPECT_EQ(settings.CLName, u"Ring 1"_s);
+    EXPECT_EQ(settings.DBPath, u"D:\\Show"_s);
+}
+
+TEST_F(SettingsFileTest, IsConfigFileTellsWhyNot)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;  // empty name: no file
+        bool expected;
+        bool hasMessage;
+    };
+    const Case cases[] = {
+        {"missing", {}, false, true},
+        {"viewer file", ViewerFile(""), true, false},
+        {"no settings", "<?xml version=\"1.0\"?>\r\n<svclr><Design></Design></svclr>", false, false},
+        {"settings without viewer", "<?xml version=\"1.0\"?>\r\n<settings><Common></Common></settings>", false, true},
+        {"no declaration", "<settings><Viewer></Viewer></settings>", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromUtf8(c.name) + u".svcfg"_s);
+        if (!c.bytes.isEmpty())
+            writeFile(QFileInfo(file).fileName(), c.bytes);
+        QString message = u"stale"_s;
+        EXPECT_EQ(IsConfigFile(file, &message), c.expected);
+        if (c.hasMessage)
+            EXPECT_TRUE(message.contains(file)) << message.toStdString();
+        else
+            EXPECT_EQ(message, QString());
+    }
+}
