@@ -1,6 +1,7 @@
 #include "DbfVirtualTable.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include <QByteArray>
 #include <QSet>
@@ -170,6 +171,20 @@ int close(sqlite3_vtab_cursor* cursor)
     return SQLITE_OK;
 }
 
+// No exception may cross SQLite's C frames: a failure becomes the statement's error.
+template<typename Step>
+int guarded(sqlite3_vtab_cursor* cursor, Step step)
+{
+    try {
+        step();
+        return SQLITE_OK;
+    } catch (const std::exception& e) {
+        sqlite3_free(cursor->pVtab->zErrMsg);
+        cursor->pVtab->zErrMsg = sqlite3_mprintf("%s", e.what());
+        return SQLITE_ERROR;
+    }
+}
+
 bool matches(const Cursor& cursor)
 {
     const DbfFile& file = *cursor.file;
@@ -194,28 +209,26 @@ void advance(Cursor& cursor)
 int filter(sqlite3_vtab_cursor* base, int, const char* idxStr, int argc, sqlite3_value** argv)
 {
     auto& cursor = *static_cast<Cursor*>(base);
-    cursor.constraints.clear();
-    if (idxStr) {
-        const QList<QByteArray> fields = QByteArray(idxStr).split(',');
-        for (int i = 0; i < argc && i < fields.size(); ++i) {
-            Constraint c;
-            c.field = fields[i].toInt();
-            if (!storedForm(argv[i], cursor.charset, &c.bytes)) {
-                base->pVtab->zErrMsg = sqlite3_mprintf("constraint value changed its type");
-                return SQLITE_ERROR;
+    return guarded(base, [&] {
+        cursor.constraints.clear();
+        if (idxStr) {
+            const QList<QByteArray> fields = QByteArray(idxStr).split(',');
+            for (int i = 0; i < argc && i < fields.size(); ++i) {
+                Constraint c;
+                c.field = fields[i].toInt();
+                if (!storedForm(argv[i], cursor.charset, &c.bytes))
+                    throw std::runtime_error("constraint value changed its type");
+                cursor.constraints.push_back(std::move(c));
             }
-            cursor.constraints.push_back(std::move(c));
         }
-    }
-    cursor.recno = 0;
-    advance(cursor);
-    return SQLITE_OK;
+        cursor.recno = 0;
+        advance(cursor);
+    });
 }
 
 int next(sqlite3_vtab_cursor* base)
 {
-    advance(*static_cast<Cursor*>(base));
-    return SQLITE_OK;
+    return guarded(base, [&] { advance(*static_cast<Cursor*>(base)); });
 }
 
 int eof(sqlite3_vtab_cursor* base)
@@ -227,14 +240,11 @@ int eof(sqlite3_vtab_cursor* base)
 int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
 {
     auto& cursor = *static_cast<Cursor*>(base);
-    if (index < 0 || index >= cursor.file->fieldCount()) {
-        sqlite3_result_null(context);
-        return SQLITE_OK;
-    }
-    const QByteArrayView value = cursor.file->fieldUtf8(cursor.recno, index, cursor.charset, cursor.buffer);
-    // A blank value is the empty text, never NULL: PLATZ='' must find the unplaced.
-    sqlite3_result_text(context, value.isEmpty() ? "" : value.data(), int(value.size()), SQLITE_TRANSIENT);
-    return SQLITE_OK;
+    return guarded(base, [&] {
+        const QByteArrayView value = cursor.file->fieldUtf8(cursor.recno, index, cursor.charset, cursor.buffer);
+        // A blank value is the empty text, never NULL: PLATZ='' must find the unplaced.
+        sqlite3_result_text(context, value.isEmpty() ? "" : value.data(), int(value.size()), SQLITE_TRANSIENT);
+    });
 }
 
 int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* out)

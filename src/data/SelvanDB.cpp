@@ -307,6 +307,16 @@ int TSelvanTable::RecNo() const
     return m_active && RowCount() > 0 ? m_records[m_row] : 0;
 }
 
+bool TSelvanTable::SetRecNo(int recno)
+{
+    RequireOpen();
+    const auto at = std::lower_bound(m_records.begin(), m_records.end(), recno);
+    if (at == m_records.end() || *at != recno)
+        return false;
+    SetRow(int(at - m_records.begin()));
+    return true;
+}
+
 void TSelvanTable::RequireOpen() const
 {
     if (!m_active)
@@ -456,7 +466,7 @@ QString ExportFolder(const QString& folder)
 void ResetIndexFlag(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return;
     const QByteArray header = file.read(32);
     constexpr int flagsOffset = 28;

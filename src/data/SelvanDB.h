@@ -152,6 +152,9 @@ public:
     bool Locate(QStringView field, const QString& value);
 
     int RecNo() const override;
+    // Puts the cursor on the physical record recno (as a notification's SATZ names it).
+    // False, cursor unchanged, when that record is deleted, filtered out or missing.
+    bool SetRecNo(int recno);
 
     // Changes. Insert starts a new record (blank fields), Edit changes the current one;
     // SetFieldText on a browsed record starts Edit. Post writes the record and moves the

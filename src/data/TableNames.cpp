@@ -34,7 +34,7 @@ TDatabaseTables DatabaseTables(const QString& DBPath)
 
 TEventTables EventTables(const QString& VNR, const QString& suffix)
 {
-    const auto name = [&](const QString& kind) { return VNR + kind + suffix + u".DBF"_s; };
+    const auto name = [&](const QString& kind) -> QString { return VNR + kind + suffix + u".DBF"_s; };
     return {name(u"VAPR"_s), name(u"VAFA"_s), name(u"MS"_s), name(u"VAMS"_s), name(u"FO"_s)};
 }
 
