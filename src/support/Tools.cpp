@@ -19,13 +19,7 @@ bool isSpace(QChar c)
 
 QString trimmedText(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isSpace(text.at(begin)))
-        ++begin;
-    while (end > begin && isSpace(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
+    return TrimControls(text).toString();
 }
 
 int toInt(const QString& text, int fallback)
@@ -40,6 +34,17 @@ int toInt(const QString& text, int fallback)
 }
 
 } // namespace
+
+QStringView TrimControls(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isSpace(text.at(begin)))
+        ++begin;
+    while (end > begin && isSpace(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
 
 double ReadNumber(const QString& text)
 {

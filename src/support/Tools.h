@@ -4,7 +4,12 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTime>
+
+// Removes the characters with codes up to 32 (blanks and controls) at both ends,
+// as the file formats and the tournament database expect of a trimmed text.
+QStringView TrimControls(QStringView text);
 
 // Readers for the texts of the tournament database.
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "support/Tools.h"
 #include "support/Windows1252.h"
 #include "support/XmlCodec.h"
 
@@ -15,17 +16,6 @@ namespace {
 bool isSpace(QChar c)
 {
     return c.unicode() <= 32;
-}
-
-QStringView trimmed(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isSpace(text.at(begin)))
-        ++begin;
-    while (end > begin && isSpace(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 char16_t asciiLower(char16_t c)
@@ -162,14 +152,14 @@ void TXMLAttributes::SetValue(const QString& name, const QString& value)
 void TXMLAttributes::SetText(const QString& text)
 {
     Clear();
-    QStringView rest = trimmed(text);
+    QStringView rest = TrimControls(text);
     while (!rest.isEmpty()) {
         const qsizetype blank = rest.indexOf(u' ');
         const QStringView token = blank < 0 ? rest : rest.left(blank);
-        rest = blank < 0 ? QStringView() : trimmed(rest.mid(blank + 1));
+        rest = blank < 0 ? QStringView() : TrimControls(rest.mid(blank + 1));
         const qsizetype eq = token.indexOf(u'=');
-        const QStringView name = trimmed(eq < 0 ? token : token.left(eq));
-        QStringView value = eq < 0 ? QStringView() : trimmed(token.mid(eq + 1));
+        const QStringView name = TrimControls(eq < 0 ? token : token.left(eq));
+        QStringView value = eq < 0 ? QStringView() : TrimControls(token.mid(eq + 1));
         if (value.startsWith(u'"'))
             value = value.mid(1);
         if (value.endsWith(u'"'))
@@ -266,7 +256,7 @@ bool TXMLParser::LoadFromBytes(const QByteArray& bytes, const QString& name, TXM
 
     QString joined;
     for (qsizetype i = first; i < lines.size(); ++i)
-        joined += trimmed(lines.at(i));
+        joined += TrimControls(lines.at(i));
     try {
         return ParseText(joined, root);
     } catch (const EXMLException&) {
@@ -308,7 +298,7 @@ bool TXMLParser::parse(ParseState& state, int begin, int end, TXMLTag* parent, i
                 continue;
             }
             const int open = pos + static_cast<int>(lt);
-            const QStringView before = trimmed(all.mid(pos, open - pos));
+            const QStringView before = TrimControls(all.mid(pos, open - pos));
             pos = open;
             if (!before.isEmpty())
                 parent->Items.Add(new TXMLText(decodeText(before.toString())));
@@ -321,7 +311,7 @@ bool TXMLParser::parse(ParseState& state, int begin, int end, TXMLTag* parent, i
                 continue;
             }
             const int close = open + static_cast<int>(gt);
-            QStringView body = trimmed(all.mid(open + 1, close - open - 1));
+            QStringView body = TrimControls(all.mid(open + 1, close - open - 1));
             pos = close + 1;
             while (pos < end && isSpace(all.at(pos)))
                 ++pos;
@@ -344,8 +334,8 @@ bool TXMLParser::parse(ParseState& state, int begin, int end, TXMLTag* parent, i
                 empty = true;
             }
             const qsizetype blank = body.indexOf(u' ');
-            const QString name = trimmed(blank < 0 ? body : body.left(blank)).toString();
-            const QString attributes = blank < 0 ? QString() : trimmed(body.mid(blank + 1)).toString();
+            const QString name = TrimControls(blank < 0 ? body : body.left(blank)).toString();
+            const QString attributes = blank < 0 ? QString() : TrimControls(body.mid(blank + 1)).toString();
 
             if (empty) {
                 auto* tag = new TXMLTag(parent, name);
@@ -427,7 +417,7 @@ void TXMLParser::WriteNode(TXMLTag* node, QStringList& lines, bool writeSelf, in
         auto* tag = dynamic_cast<TXMLTag*>(item);
         if (!tag)
             return;
-        const QString startTag = trimmed(QString(u'<' + tag->Name + u' ' + tag->Attributes.GetText())).toString();
+        const QString startTag = TrimControls(QString(u'<' + tag->Name + u' ' + tag->Attributes.GetText())).toString();
         if (tag->Items.Count() == 0) {
             lines.append(margin + startTag + u" />");
             return;
