@@ -49,7 +49,7 @@ struct CorpusTable
 std::vector<CorpusTable> corpusTables()
 {
     std::vector<CorpusTable> tables;
-    const QString expectedDir = test::dbfCorpusDir() + u"/expected"_s;
+    const QString expectedDir = test::corpusDir() + u"/expected"_s;
     QDirIterator it(expectedDir, {u"*.json"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -150,7 +150,7 @@ protected:
     void SetUp() override
     {
         tables = corpusTables();
-        ASSERT_GE(tables.size(), 150u) << "corpus not found in " << test::dbfCorpusDir().toStdString();
+        ASSERT_GE(tables.size(), 150u) << "corpus not found in " << test::corpusDir().toStdString();
     }
     std::vector<CorpusTable> tables;
 };
@@ -165,7 +165,7 @@ TEST_F(DbfCorpus, HeaderAndDescriptorsAreReadAsTheBytesSay)
 {
     for (const CorpusTable& t : tables) {
         SCOPED_TRACE(t.file.toStdString());
-        const QString path = test::dbfCorpusDir() + u'/' + t.file;
+        const QString path = test::corpusDir() + u'/' + t.file;
         const QJsonObject raw = t.expected.value(u"raw"_s).toObject();
         if (layoutIsBroken(raw)) {
             EXPECT_THROW(DbfFile::open(path), DataError);
@@ -206,7 +206,7 @@ TEST_F(DbfCorpus, FirstAndLastRecordsAreReadByteForByte)
         SCOPED_TRACE(t.file.toStdString());
         if (layoutIsBroken(t.expected.value(u"raw"_s).toObject()))
             continue;
-        const DbfFile table = DbfFile::open(test::dbfCorpusDir() + u'/' + t.file);
+        const DbfFile table = DbfFile::open(test::corpusDir() + u'/' + t.file);
         const QJsonObject records = t.expected.value(u"raw_records"_s).toObject();
         for (const QString& group : records.keys()) {
             for (const QJsonValue& r : records.value(group).toArray()) {
@@ -238,7 +238,7 @@ TEST_F(DbfCorpus, ValuesAgreeWithDbfread)
         const QJsonObject theirs = t.expected.value(u"dbfread"_s).toObject();
         if (!theirs.value(u"opened"_s).toBool() || layoutIsBroken(t.expected.value(u"raw"_s).toObject()))
             continue;
-        const DbfFile table = DbfFile::open(test::dbfCorpusDir() + u'/' + t.file);
+        const DbfFile table = DbfFile::open(test::corpusDir() + u'/' + t.file);
         const auto charset = ourCharset(theirs.value(u"encoding"_s).toString());
 
         // dbfread returns records flagged ' ' only (a 0x00 flag is live for us) and

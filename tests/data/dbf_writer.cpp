@@ -147,7 +147,7 @@ TEST_F(DbfWriterTest, ChangesForeignTablesWithoutBreakingThem)
 {
     // A Visual FoxPro table with the backlink area, copied out of the corpus.
     const QString file = path(u"vfp.dbf"_s);
-    ASSERT_TRUE(QFile::copy(test::dbfCorpusDir() + u"/SebastiaanKlippert-go-foxpro-dbf/dbase_31.dbf"_s, file));
+    ASSERT_TRUE(QFile::copy(test::corpusDir() + u"/SebastiaanKlippert-go-foxpro-dbf/dbase_31.dbf"_s, file));
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     const DbfFile before = DbfFile::open(file);
     DbfWriter w(file, csANSI);
