@@ -70,8 +70,9 @@ struct TCompetitionContext {
     QString LastKOPFNR;
     QString LastRPNR;
     QString LastRUENUM;
-    // Record number of the last result in the entries table below (for driving the
-    // matching turnout row); 0 when there is no last result.
+    // Position of the last result's row among the rows of the entries table below, from
+    // 1 (first row, then n - 1 further; for driving the matching turnout row); 0 when
+    // there is no last result.
     int LastEntryRecord = 0;
 
     // Derived values.

@@ -82,6 +82,14 @@ QString characterCode(const QString& text, int index)
     return QString::number(index < text.size() ? text.at(index).unicode() : 0);
 }
 
+// The operator's number of jump-off participants limits the lists to the starters
+// placed up to that number. Places are compared as text, hence three digits; an
+// entry without a place would pass that comparison, so it is excluded first.
+QString participantLimit(int participants)
+{
+    return u" AND PLATZ<>'' AND PLATZ<="_s + QuotedSql(ThreeDigitNumber(participants));
+}
+
 QString selectSql(const QString& fields, const TCompetitionContext& context,
                   const QString& condition, const QString& order)
 {
@@ -109,7 +117,7 @@ void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR,
 
     QString condition = context.CompetitionFilter;
     if (options.JumpOffParticipants > 0)
-        condition += u" AND PLATZ<="_s + QuotedSql(ThreeDigitNumber(options.JumpOffParticipants));
+        condition += participantLimit(options.JumpOffParticipants);
     else if (!options.ShowAllEntries) {
         condition += u" AND "_s + StartFieldFilter();
         if (context.HasStartNumbers)
@@ -200,7 +208,7 @@ void BuildNextStarterList(const QStringList& breakList, const TCompetitionContex
                          + firstMarker + u" AND "_s + second + u'>' + secondMarker + u"))"_s;
             order = first + u',' + second;
         }
-        condition += u" AND PLATZ<="_s + QuotedSql(ThreeDigitNumber(n));
+        condition += participantLimit(n);
     }
 
     const int columns = int(shown.size());

@@ -39,13 +39,12 @@ QString UpperTrimmedLeft(const QString& text)
 // "n=text" lines: the break text that follows start number n.
 QStringList BreakListOf(const QString& PAUSEN, const QString& PAUSZEIT)
 {
-    const QStringList positions = SplitNames(PAUSEN);
-    const QStringList durations = SplitNames(PAUSZEIT);
+    // An empty text has no items; an empty item between commas is one.
+    const QStringList positions = PAUSEN.isEmpty() ? QStringList() : SplitNames(PAUSEN);
+    const QStringList durations = PAUSZEIT.isEmpty() ? QStringList() : SplitNames(PAUSZEIT);
     QStringList list;
     qsizetype j = 0;
     for (const QString& position : positions) {
-        if (position.isEmpty())
-            continue;
         QString line = QString::number(ReadInteger(position)) + u'=';
         if (j < durations.size()) {
             const QString& duration = durations[j];

@@ -172,6 +172,7 @@ TEST(NextStarters, DuringAJumpOff)
         starter(u"12"_s, Active, u"003"_s, u"Cosima"_s),
         starter(u"17"_s, Active, u"004"_s, u"Delta"_s),
         starter(u"3"_s, Active, u"005"_s, u"Echo"_s),
+        starter(u"8"_s, Out, {}, u"Foxtrot"_s, {{u"AUSGRUND"_s, u"1"_s}}),
     });
     sv::TRankingList ranking;
     sv::BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, ranking);
@@ -183,7 +184,8 @@ TEST(NextStarters, DuringAJumpOff)
     EXPECT_EQ(Render(next),
               u"{STARTNUM} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME}\n |  |  |  |  | \n"_s);
 
-    // Start numbers are compared as text: "9" comes after "5", "12" and "17" do not.
+    // Start numbers are compared as text: "9" comes after "5", "12" and "17" do not;
+    // the eliminated "8" has no place.
     sv::TNextStarterOptions options;
     options.JumpOffParticipants = 3;
     sv::BuildNextStarterList({}, fixture.Context, fixture.Data(), ranking, options, next);

@@ -1,0 +1,130 @@
+// The refresh cycle on the large generated event: a light refresh when the
+// notification is unchanged (nothing rebuilt) and a forced refresh of the largest
+// division with every list built.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ShowCreator.h"
+#include "config/SvSettings.h"
+#include "data/dbf/DbfFile.h"
+#include "data/dbf/DbfWriter.h"
+#include "i18n/Translation.h"
+#include "refresh/RefreshCycle.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TLargeShow
+{
+    QTemporaryDir dir;
+    QTemporaryDir dataDir;
+    sv::showsim::ShowInfo info;
+    std::unique_ptr<TSvSettings> settings;
+
+    TLargeShow()
+    {
+        qputenv("SVIEWER_DATA_DIR", QFile::encodeName(dataDir.path()));
+        sv::showsim::ShowOptions options;
+        options.size = sv::showsim::ShowSize::Large;
+        info = sv::showsim::createShow(dir.path(), options);
+        settings = std::make_unique<TSvSettings>();
+        settings->SetDefaults();
+        settings->DBPath = dir.path();
+        settings->ShowStarterListe = true;
+    }
+
+    // Points the notification at the first placed entry of the largest division.
+    void NotifyLargestDivision() const
+    {
+        const sv::DbfFile entries = sv::DbfFile::open(
+            QDir(dir.path()).filePath(info.vnr + u"VAPR.DBF"_s));
+        int position = 0;
+        for (int recno = 1; recno <= entries.recordCount(); ++recno) {
+            if (entries.isDeleted(recno))
+                continue;
+            ++position;
+            if (entries.fieldText(recno, u"PRNUM") == info.largestPrnr
+                && entries.fieldText(recno, u"ABTEILUNG") == info.largestAbtlg
+                && !entries.fieldText(recno, u"PLATZ").isEmpty())
+                break;
+        }
+        sv::DbfWriter notify(QDir(dir.path()).filePath(u"NOTIFY.DBF"_s));
+        notify.setField(1, u"PRUEFUNG", info.largestPrnr + info.largestAbtlg);
+        notify.setField(1, u"SATZ", QString::number(position));
+    }
+};
+
+TLargeShow& Show()
+{
+    static TLargeShow show;
+    return show;
+}
+
+sv::TRefreshInputs Inputs(bool force)
+{
+    sv::TRefreshInputs inputs;
+    inputs.Force = force;
+    inputs.ResultPageOpen = true;
+    inputs.StartListPageOpen = true;
+    inputs.ViewWidth = 1920;
+    inputs.PercentTextWidth = 70;
+    inputs.StartListVisibleRows = 30;
+    return inputs;
+}
+
+const QDateTime Now(QDate::currentDate(), QTime(12, 0));
+
+void BM_LightRefreshUnchanged(benchmark::State& state)
+{
+    TLargeShow& show = Show();
+    sv::TRefreshCycle cycle(*show.settings, [] { return Now; }, nullptr);
+    cycle.UpdateView(Inputs(true));
+    int rebuilt = 0;
+    for (auto _ : state) {
+        const sv::TRefreshResult result = cycle.UpdateView(Inputs(false));
+        rebuilt += result.Decision != sv::TRefreshDecision::Skipped;
+        benchmark::DoNotOptimize(result.Caption);
+    }
+    state.counters["rebuilt"] = rebuilt;
+    state.counters["entries"] = show.info.entries;
+}
+BENCHMARK(BM_LightRefreshUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_ForcedRefreshLargestDivision(benchmark::State& state)
+{
+    TLargeShow& show = Show();
+    show.NotifyLargestDivision();
+    sv::TRefreshCycle cycle(*show.settings, [] { return Now; }, nullptr);
+    int rows = 0;
+    for (auto _ : state) {
+        const sv::TRefreshResult result = cycle.UpdateView(Inputs(true));
+        if (result.Decision != sv::TRefreshDecision::FullRebuild) {
+            state.SkipWithError("the largest division was not rebuilt");
+            break;
+        }
+        rows = result.StartList.Grid.RowCount();
+    }
+    state.counters["startListRows"] = rows;
+    state.counters["divisionEntries"] = show.info.largestEntries;
+}
+BENCHMARK(BM_ForcedRefreshLargestDivision)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    SwitchLanguage(u"de"_s);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

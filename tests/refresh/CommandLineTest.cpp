@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryFile>
+
+#include "refresh/CommandLine.h"
+#include "support/Exception.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv::test {
+namespace {
+
+TEST(CommandLineTest, ViewerArguments)
+{
+    QTemporaryFile config;
+    ASSERT_TRUE(config.open());
+    const QString program = u"sviewer"_s;
+
+    TCommandLine line = TCommandLine::Parse(
+        {program, config.fileName(), u"/debug"_s, u"/DateTime:2026-05-17 10:30:00"_s,
+         u"/DATETIME:2020-01-01T00:00:00"_s, u"/ShowAllEntries"_s});
+    EXPECT_EQ(line.ConfigFile, config.fileName());
+    EXPECT_TRUE(line.Debug);
+    EXPECT_TRUE(line.ShowAllEntries);
+    EXPECT_FALSE(line.ShowChangeLog);
+    EXPECT_EQ(line.DateTimeText, u"2026-05-17 10:30:00"_s) << "the first one counts";
+    EXPECT_EQ(line.Clock()(), QDateTime(QDate(2026, 5, 17), QTime(10, 30)));
+    EXPECT_EQ(line.Arguments.size(), 6);
+
+    // Only an existing file in first place is the configuration file.
+    EXPECT_EQ(TCommandLine::Parse({program, u"/DEBUG"_s, config.fileName()}).ConfigFile, QString());
+    EXPECT_EQ(TCommandLine::Parse({program, u"nowhere.svcfg"_s}).ConfigFile, QString());
+
+    // The headless options are taken out before the viewer's arguments are read.
+    line = TCommandLine::Parse({program, u"--once"_s, u"--dump"_s, u"out.json"_s,
+                                config.fileName(), u"--view-width"_s, u"800"_s,
+                                u"/SHOWCHANGELOG"_s});
+    EXPECT_TRUE(line.Once);
+    EXPECT_EQ(line.DumpFile, u"out.json"_s);
+    EXPECT_EQ(line.ViewWidth, 800);
+    EXPECT_EQ(line.ConfigFile, config.fileName());
+    EXPECT_TRUE(line.ShowChangeLog);
+    EXPECT_EQ(TCommandLine::Parse({program}).ViewWidth, 1920);
+}
+
+TEST(CommandLineTest, ClockWithoutDateTimeIsTheSystemClock)
+{
+    const TClock clock = TCommandLine::Parse({u"sviewer"_s}).Clock();
+    EXPECT_LE(qAbs(clock().secsTo(QDateTime::currentDateTime())), 2);
+    const TClock bad = TCommandLine::Parse({u"sviewer"_s, u"/DATETIME:morgen"_s}).Clock();
+    EXPECT_THROW(bad(), EConvertError);
+}
+
+} // namespace
+} // namespace sv::test
