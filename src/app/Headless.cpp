@@ -38,13 +38,8 @@ void PrintSummary(const TCommandLine& commandLine, const TViewerStart& start)
     Print(stdout, u"  database folder: "_s + settings.DBPath);
     Print(stdout, u"  log: "_s + start.Log->FileName());
     TRefreshCycle cycle(settings, commandLine.Clock(), start.Log.get(), commandLine.ListSwitches());
-    TRefreshInputs inputs;
-    inputs.Force = true;
-    inputs.ResultPageOpen = true;
-    inputs.StartListPageOpen = true;
-    inputs.ViewWidth = commandLine.ViewWidth;
-    inputs.PercentTextWidth = PercentTextWidth(settings);
-    const TRefreshResult result = cycle.UpdateView(inputs);
+    const TRefreshResult result =
+        cycle.UpdateView(HeadlessInputs(commandLine, PercentTextWidth(settings)));
     Print(stdout, u"  "_s + result.Caption);
     if (!result.StatusText.isEmpty())
         Print(stdout, u"  "_s + result.StatusText);

@@ -1,7 +1,9 @@
+#include <QApplication>
 #include <QStringList>
 
 #include "app/Headless.h"
 #include "refresh/CommandLine.h"
+#include "ui/Application.h"
 
 int main(int argc, char** argv)
 {
@@ -9,5 +11,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const sv::TCommandLine commandLine = sv::TCommandLine::Parse(arguments);
-    return sv::RunHeadless(commandLine, argc, argv);
+    if (commandLine.Once)
+        return sv::RunHeadless(commandLine, argc, argv);
+    sv::ChooseDisplayPlatform(commandLine);
+    QApplication application(argc, argv);
+    return sv::RunDisplay(commandLine, application);
 }

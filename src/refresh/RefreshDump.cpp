@@ -129,17 +129,22 @@ QJsonObject RefreshResultToJson(const TRefreshResult& result)
     return json;
 }
 
-int RunOnceDump(const TCommandLine& commandLine, const TSvSettings& settings, LogFile* log,
-                int percentTextWidth)
+TRefreshInputs HeadlessInputs(const TCommandLine& commandLine, int percentTextWidth)
 {
-    TRefreshCycle cycle(settings, commandLine.Clock(), log, commandLine.ListSwitches());
     TRefreshInputs inputs;
     inputs.Force = true;
     inputs.ResultPageOpen = true;
     inputs.StartListPageOpen = true;
     inputs.ViewWidth = commandLine.ViewWidth;
     inputs.PercentTextWidth = percentTextWidth;
-    const TRefreshResult result = cycle.UpdateView(inputs);
+    return inputs;
+}
+
+int RunOnceDump(const TCommandLine& commandLine, const TSvSettings& settings, LogFile* log,
+                int percentTextWidth)
+{
+    TRefreshCycle cycle(settings, commandLine.Clock(), log, commandLine.ListSwitches());
+    const TRefreshResult result = cycle.UpdateView(HeadlessInputs(commandLine, percentTextWidth));
 
     if (result.Decision == TRefreshDecision::Failed
         || result.Decision == TRefreshDecision::NoTables) {

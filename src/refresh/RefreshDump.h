@@ -9,12 +9,17 @@ class TSvSettings;
 namespace sv {
 
 struct TCommandLine;
+struct TRefreshInputs;
 struct TRefreshResult;
 
 // Everything one refresh decided and built as one JSON object: caption, status,
 // the competition context under its column names, every cell table with its
 // format rows, highlighted rows, counts, jump-off panel and logos.
 QJsonObject RefreshResultToJson(const TRefreshResult& result);
+
+// Inputs of a refresh without window: forced, every list built as if the result
+// and start-list pages were open, the view as wide as "--view-width" says.
+TRefreshInputs HeadlessInputs(const TCommandLine& commandLine, int percentTextWidth);
 
 // "--once --dump FILE": one forced refresh with every list built, as if the result
 // and start-list pages were open, written as UTF-8 JSON to FILE ("-": standard
