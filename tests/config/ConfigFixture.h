@@ -5,14 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "TestPaths.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+// The repository's top folder; from this file's place when the test runner did not
+// pass it on.
+inline QString RepositoryDir()
+{
+    const QString dir = sv::test::sourceDir();
+    if (!dir.isEmpty() && dir != QStringLiteral("."))
+        return dir;
+    return QDir::cleanPath(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../.."));
 }
 
 // Every settings object of a test lives in a data folder of its own, so tests never

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "ConfigFixture.h"
-#include "TestPaths.h"
 #include "config/SvSettings.h"
 
 using namespace Qt::StringLiterals;
@@ -20,7 +19,7 @@ using DesignTemplateTest = ConfigTest;
 
 TEST_F(DesignTemplateTest, ShippedDefaultTemplateIsTheBuiltInDesign)
 {
-    const QString shipped = sv::test::sourceDir() + u"/templates/default.svclr"_s;
+    const QString shipped = RepositoryDir() + u"/templates/default.svclr"_s;
     TSvSettings settings;
     settings.SetDefaultDesign();
     settings.SaveDesignTemplate(path(u"builtin.svclr"_s));

@@ -157,7 +157,12 @@ TEST_F(SettingsFileTest, EverySettingSurvivesARoundTrip)
     read.ConfigFile = written.ConfigFile;
     EXPECT_EQ(read.LoadSettings(), QString());
     EXPECT_EQ(Persistent(read), Persistent(written));
-    EXPECT_TRUE(readFile(read.ConfigFile).contains("<Percentage>45.3125</Percentage>"));
+    // Windows-1252 where it can, references where it must; ordinary text as it is.
+    const QByteArray file = readFile(read.ConfigFile);
+    EXPECT_TRUE(file.contains("<Percentage>45.3125</Percentage>"));
+    EXPECT_TRUE(file.contains("<CLName>Platz 1,B\xFCro</CLName>"));
+    EXPECT_TRUE(file.contains("<DBPath>\\\\server\\Turnier &lt;2026&gt; &amp; Co</DBPath>"));
+    EXPECT_TRUE(file.contains("<Username>a&lt;b&gt;&amp;c \"&#937;&#956;"));
 }
 
 struct ReadCase
