@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ColumnFit.h"
+#include "QtPrinters.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Grid.h"
+#include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "support/LogFile.h"
+#include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,6 +5,7 @@
 
 #include "support/Exception.h"
 #include "support/Tools.h"
+#include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
 

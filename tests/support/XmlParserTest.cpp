@@ -8,6 +8,7 @@
 #include "support/Windows1252.h"
 #include "support/XmlCodec.h"
 #include "support/XmlParser.h"
+#include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,0 +1,172 @@
+#include "i18n/Translation.h"
+
+#include <locale>
+#include <string>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <boost/locale/gnu_gettext.hpp>
+#include <boost/locale/message.hpp>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Catalogues
+{
+    bool started = false;
+    QString language;
+    QString folder; // empty: the program folder's
+    std::locale locale;
+};
+
+Catalogues& catalogues()
+{
+    static Catalogues c;
+    return c;
+}
+
+// The language comes from a settings file: a code like "de", "de_DE" or
+// "sr_RS@latin" and nothing that could lead out of the locale folder.
+bool isPlainCode(const QString& code)
+{
+    static const QRegularExpression plain(u"^[A-Za-z0-9]+(_[A-Za-z0-9]+)?(@[A-Za-z0-9]+)?$"_s);
+    return plain.match(code).hasMatch();
+}
+
+void load(Catalogues& c)
+{
+    c.locale = std::locale::classic();
+    if (!isPlainCode(c.language))
+        return;
+    QString code = c.language;
+    boost::locale::gnu_gettext::messages_info info;
+    const qsizetype at = code.indexOf(u'@');
+    if (at >= 0) {
+        info.variant = code.mid(at + 1).toStdString();
+        code.truncate(at);
+    }
+    const qsizetype underscore = code.indexOf(u'_');
+    info.language = code.left(underscore).toStdString();
+    if (underscore >= 0)
+        info.country = code.mid(underscore + 1).toStdString();
+    info.encoding = "UTF-8";
+    info.paths.push_back(QFile::encodeName(LocaleFolder()).toStdString());
+    for (const char* domain : {"default", "languagecodes", "update"})
+        info.domains.emplace_back(domain);
+    try {
+        c.locale = std::locale(std::locale::classic(), boost::locale::gnu_gettext::create_messages_facet<char>(info));
+    } catch (const std::exception&) {
+        // A damaged catalogue: the ids are shown, as without one.
+    }
+}
+
+Catalogues& started()
+{
+    Catalogues& c = catalogues();
+    if (!c.started) {
+        c.started = true;
+        c.language = EnvironmentLanguage();
+        load(c);
+    }
+    return c;
+}
+
+} // namespace
+
+QString Translate(const QString& id)
+{
+    return TranslateInDomain(u"default"_s, id);
+}
+
+QString TranslateInDomain(const QString& domain, const QString& id)
+{
+    const Catalogues& c = started();
+    const std::string text = boost::locale::translate(id.toStdString()).str(c.locale, domain.toStdString());
+    return QString::fromStdString(text);
+}
+
+void SwitchLanguage(const QString& code)
+{
+    Catalogues& c = catalogues();
+    c.started = true;
+    c.language = code;
+    load(c);
+}
+
+QString CurrentLanguage()
+{
+    return started().language;
+}
+
+QStringList LanguagesOfDomain(const QString& domain)
+{
+    QStringList codes;
+    const QDir folder(LocaleFolder());
+    const QStringList entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QString& entry : entries) {
+        const QString code = entry.toLower();
+        if (!codes.contains(code) && QFileInfo::exists(folder.filePath(entry + u"/LC_MESSAGES/"_s + domain + u".mo"_s)))
+            codes.append(code);
+    }
+    return codes;
+}
+
+QString LanguageIdToCode(int languageId)
+{
+    static const QHash<int, QString> codes = {
+        {1029, u"cs_CZ"_s}, {1030, u"da_DK"_s}, {1031, u"de_DE"_s}, {1032, u"el_GR"_s}, {1033, u"en_US"_s},
+        {1034, u"es_ES"_s}, {1035, u"fi_FI"_s}, {1036, u"fr_FR"_s}, {1038, u"hu_HU"_s}, {1040, u"it_IT"_s},
+        {1041, u"ja_JP"_s}, {1043, u"nl_NL"_s}, {1044, u"nb_NO"_s}, {1045, u"pl_PL"_s}, {1046, u"pt_BR"_s},
+        {1049, u"ru_RU"_s}, {1050, u"hr_HR"_s}, {1051, u"sk_SK"_s}, {1053, u"sv_SE"_s}, {1055, u"tr_TR"_s},
+        {1060, u"sl_SI"_s}, {2055, u"de_CH"_s}, {2057, u"en_GB"_s}, {2060, u"fr_BE"_s}, {2064, u"it_CH"_s},
+        {2067, u"nl_BE"_s}, {2070, u"pt_PT"_s}, {3079, u"de_AT"_s}, {3081, u"en_AU"_s}, {3082, u"es_ES"_s},
+        {3084, u"fr_CA"_s}, {4103, u"de_LU"_s}, {4105, u"en_CA"_s}, {4108, u"fr_CH"_s}, {5127, u"de_LI"_s},
+        {6153, u"en_IE"_s},
+    };
+    return codes.value(languageId, u"C"_s);
+}
+
+QString EnvironmentLanguage()
+{
+    const QString lang = qEnvironmentVariable("LANG");
+    if (!lang.isEmpty())
+        return lang.section(u'.', 0, 0);
+    const QLocale locale = QLocale::system();
+    if (locale.language() != QLocale::C && locale.territory() != QLocale::AnyTerritory) {
+        QString language = QLocale::languageToCode(locale.language());
+        if (language == u"no")
+            language = u"nb"_s;
+        return language + u'_' + QLocale::territoryToCode(locale.territory());
+    }
+#ifdef Q_OS_WIN
+    return LanguageIdToCode(LANGIDFROMLCID(GetThreadLocale()));
+#else
+    return u"C"_s;
+#endif
+}
+
+QString LocaleFolder()
+{
+    const Catalogues& c = catalogues();
+    if (!c.folder.isEmpty())
+        return c.folder;
+    return QCoreApplication::applicationDirPath() + u"/locale"_s;
+}
+
+void SetLocaleFolder(const QString& folder)
+{
+    Catalogues& c = catalogues();
+    c.folder = folder;
+    if (c.started)
+        load(c);
+}

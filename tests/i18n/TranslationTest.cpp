@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "TestPaths.h"
+#include "i18n/Translation.h"
+#include "../support/QtPrinters.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Translation : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetLocaleFolder(sv::test::stageDir() + u"/locale"_s); }
+    void TearDown() override
+    {
+        SetLocaleFolder(QString());
+        SwitchLanguage(u"C"_s);
+    }
+};
+
+} // namespace
+
+TEST_F(Translation, LanguagesFallbackAndUnknownIds)
+{
+    const struct
+    {
+        QString code;
+        QString id;
+        QString text;
+    } cases[] = {
+        {u"de"_s, u"@Abbrechen@"_s, u"Abbrechen"_s},
+        {u"de_DE"_s, u"@Abbrechen@"_s, u"Abbrechen"_s}, // through the two-letter catalogue
+        {u"en"_s, u"@Abbrechen@"_s, u"Cancel"_s},
+        {u"en_GB"_s, u"@Schließen@"_s, u"Close"_s},
+        {u"de"_s, u"@Gibt es nicht@"_s, u"@Gibt es nicht@"_s},
+        {u"xx_YY"_s, u"@Abbrechen@"_s, u"@Abbrechen@"_s},
+        {u"../de"_s, u"@Abbrechen@"_s, u"@Abbrechen@"_s}, // a code is no path
+        {u""_s, u"@Abbrechen@"_s, u"@Abbrechen@"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString() + ' ' + c.id.toStdString());
+        SwitchLanguage(c.code);
+        EXPECT_EQ(CurrentLanguage(), c.code);
+        EXPECT_EQ(Translate(c.id), c.text);
+    }
+}
+
+TEST_F(Translation, Domains)
+{
+    SwitchLanguage(u"de_DE"_s);
+    EXPECT_EQ(TranslateInDomain(u"languagecodes"_s, u"en"_s), u"Englisch"_s);
+    EXPECT_EQ(Translate(u"en"_s), u"en"_s);
+    EXPECT_EQ(TranslateInDomain(u"nosuchdomain"_s, u"@Abbrechen@"_s), u"@Abbrechen@"_s);
+    SwitchLanguage(u"en"_s);
+    EXPECT_EQ(TranslateInDomain(u"languagecodes"_s, u"de"_s), u"German"_s);
+    EXPECT_EQ(TranslateInDomain(u"update"_s, u"Nach Updates suchen"_s), u"Check for updates"_s);
+}
+
+TEST_F(Translation, LanguagesOfDomainScansTheLocaleFolder)
+{
+    const QStringList staged = LanguagesOfDomain(u"default"_s);
+    EXPECT_TRUE(staged.contains(u"de"_s));
+    EXPECT_TRUE(staged.contains(u"en"_s));
+
+    QTemporaryDir dir;
+    const QString mo = sv::test::stageDir() + u"/locale/de/LC_MESSAGES/default.mo"_s;
+    for (const QString& folder : {u"DE_AT/LC_MESSAGES"_s, u"en/LC_MESSAGES"_s, u"xx"_s})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+    ASSERT_TRUE(QFile::copy(mo, dir.filePath(u"DE_AT/LC_MESSAGES/default.mo"_s)));
+    ASSERT_TRUE(QFile::copy(mo, dir.filePath(u"en/LC_MESSAGES/update.mo"_s)));
+    SetLocaleFolder(dir.path());
+    EXPECT_EQ(LanguagesOfDomain(u"default"_s), QStringList{u"de_at"_s});
+    EXPECT_EQ(LanguagesOfDomain(u"update"_s), QStringList{u"en"_s});
+    // Catalogues follow the folder at once.
+    SwitchLanguage(u"DE_AT"_s);
+    EXPECT_EQ(Translate(u"@Abbrechen@"_s), u"Abbrechen"_s);
+    SetLocaleFolder(dir.filePath(u"xx"_s));
+    EXPECT_EQ(Translate(u"@Abbrechen@"_s), u"@Abbrechen@"_s);
+}
+
+TEST(TranslationStart, LocaleFolderIsBesideTheProgram)
+{
+    SetLocaleFolder(QString());
+    EXPECT_EQ(LocaleFolder(), QCoreApplication::applicationDirPath() + u"/locale"_s);
+}
+
+TEST(TranslationStart, EnvironmentLanguage)
+{
+    const QByteArray saved = qgetenv("LANG");
+    for (const auto& [lang, code] : {std::pair{"de_DE.UTF-8", u"de_DE"_s}, std::pair{"fr_CH", u"fr_CH"_s},
+             std::pair{"C.UTF-8", u"C"_s}}) {
+        qputenv("LANG", lang);
+        EXPECT_EQ(EnvironmentLanguage(), code) << lang;
+    }
+    qputenv("LANG", saved);
+
+    EXPECT_EQ(LanguageIdToCode(1031), u"de_DE"_s);
+    EXPECT_EQ(LanguageIdToCode(1033), u"en_US"_s);
+    EXPECT_EQ(LanguageIdToCode(2057), u"en_GB"_s);
+    EXPECT_EQ(LanguageIdToCode(0x7FFF), u"C"_s);
+}
