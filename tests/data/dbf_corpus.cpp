@@ -282,5 +282,41 @@ TEST_F(DbfCorpus, ValuesAgreeWithDbfread)
     EXPECT_GT(compared, 1000);
 }
 
+// Neither reader decodes dBase 7 numbers and time stamps; the tables hold
+// recognisable test values (byte-sortable integers and doubles, stamps as
+// milliseconds since the year 1).
+TEST(DbfCorpusDBase7, DecodesNumbersAndTimeStamps)
+{
+    struct Case
+    {
+        const char* file;
+        QStringList values;   // the first field of each record
+    };
+    const std::vector<Case> cases = {
+        {"dBaseVII_int.dbf", {u"1"_s, u"-1"_s, u"5000000"_s, u"-5000000"_s, u"2147483647"_s, u"-2147483647"_s}},
+        {"dBaseVII_double.dbf", {u"-199.99"_s, u"-74.62"_s, u"43.65"_s, u"150.48"_s, u"0"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const DbfFile t = DbfFile::open(test::corpusDir() + u"/luads-php-xbase/dBase/"_s + QLatin1StringView(c.file));
+        EXPECT_TRUE(t.isDBase7());
+        QStringList values;
+        for (int r = 1; r <= t.recordCount(); ++r)
+            values << t.fieldText(r, 0);
+        EXPECT_EQ(values, c.values);
+    }
+    const DbfFile stamps = DbfFile::open(test::corpusDir() + u"/luads-php-xbase/dBase/dBaseVII_ts.dbf"_s);
+    QStringList days;
+    for (int r = 1; r <= stamps.recordCount(); ++r)
+        days << stamps.fieldText(r, 0).left(8);
+    EXPECT_EQ(days.join(u' '), u"16010101 16010102 16010103 19700101 19700102 19700103 19000101 19000102 19000103 "
+                               u"20000101 20000102 20000103 20000104 20000105 20000110"_s);
+    const DbfFile mixed = DbfFile::open(test::corpusDir() + u"/luads-php-xbase/dBase/dBaseVII.dbf"_s);
+    QStringList times;
+    for (int r = 1; r <= mixed.recordCount(); ++r)
+        times << mixed.fieldText(r, u"DATETIME");
+    EXPECT_EQ(times, (QStringList{u"18000101010101"_s, u"19700101000000"_s, u"20200220202020"_s}));
+}
+
 } // namespace
 } // namespace sv

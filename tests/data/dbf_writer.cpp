@@ -159,6 +159,20 @@ TEST_F(DbfWriterTest, ChangesForeignTablesWithoutBreakingThem)
     EXPECT_EQ(after.fieldText(recno, 1, csANSI), u"neu"_s);
     EXPECT_EQ(after.fieldText(1, 1, csANSI), u"geändert"_s);
     EXPECT_EQ(row(after, 2, csANSI), row(before, 2, csANSI));
+
+    // dBase 7 keeps integers big-endian with the sign bit flipped.
+    const QString dBase7 = path(u"int7.dbf"_s);
+    ASSERT_TRUE(QFile::copy(test::corpusDir() + u"/luads-php-xbase/dBase/dBaseVII_int.dbf"_s, dBase7));
+    QFile::setPermissions(dBase7, QFile::ReadOwner | QFile::WriteOwner);
+    DbfWriter w7(dBase7);
+    w7.setField(2, u"INT", u"-5"_s);
+    w7.append({{u"INT"_s, u"70000"_s}});
+    const DbfFile t7 = DbfFile::open(dBase7);
+    ASSERT_TRUE(t7.isDBase7());
+    EXPECT_EQ(t7.rawField(2, 0), QByteArrayView("\x7F\xFF\xFF\xFB"));
+    EXPECT_EQ(t7.fieldText(2, 0), u"-5"_s);
+    EXPECT_EQ(t7.fieldText(t7.recordCount(), 0), u"70000"_s);
+    EXPECT_EQ(t7.fieldText(1, 0), u"1"_s);
 }
 
 // dbfread (Debian's python3-dbfread) reads what we write; skipped where it is not installed.

@@ -84,7 +84,9 @@ double doubleFromBits(std::uint64_t bits)
     return d;
 }
 
-// dBase 7 stores numbers big-endian with the sign bit flipped, so that they sort as bytes.
+// dBase 7 stores numbers big-endian so that they sort as bytes: doubles with the
+// sign bit set when positive and all bits inverted when negative, integers with the
+// sign bit flipped.
 double dBase7Double(const char* p)
 {
     std::uint64_t bits = be64(p);
@@ -243,6 +245,8 @@ QByteArrayView integerText(std::int64_t value, Scratch& s)
 
 QByteArrayView doubleText(double value, Scratch& s)
 {
+    if (!std::isfinite(value))
+        return {};
     return written(s, std::to_chars(s.data(), s.data() + s.size(), value).ptr);
 }
 
@@ -289,13 +293,20 @@ QByteArrayView stampText(std::int64_t julianDay, std::int64_t ms, Scratch& s)
     return written(s, p);
 }
 
+// dBase 7 time stamp: a plain big-endian double of milliseconds since day 1 of year 1 (ordinal 1).
 QByteArrayView dBase7StampText(const char* p, Scratch& s)
 {
-    const double ms = dBase7Double(p);
-    if (!std::isfinite(ms) || ms <= 0 || ms > double(lastJulianDay + 1) * msPerDay)
+    constexpr std::int64_t julianDayOfOrdinalZero = 1721425;
+    const double ms = doubleFromBits(be64(p));
+    if (!std::isfinite(ms) || ms <= 0 || ms >= double(lastJulianDay) * msPerDay)
         return {};
     const auto whole = static_cast<std::int64_t>(ms);
-    return stampText(whole / msPerDay, whole % msPerDay, s);
+    return stampText(julianDayOfOrdinalZero + whole / msPerDay, whole % msPerDay, s);
+}
+
+bool allZero(QByteArrayView v)
+{
+    return std::all_of(v.begin(), v.end(), [](char c) { return c == '\0'; });
 }
 
 QByteArrayView logicalText(char c)
@@ -331,8 +342,11 @@ QByteArrayView valueBytes(const DbfField& field, QByteArrayView raw, bool dBase7
     case 'B':
         // Visual FoxPro's double; dBase keeps a binary memo pointer here.
         return raw.size() == 8 && !dBase7 ? doubleText(doubleFromBits(le64(p)), s) : QByteArrayView();
-    case 'O':
-        return raw.size() == 8 ? doubleText(dBase7Double(p), s) : QByteArrayView();
+    case 'O': {
+        if (raw.size() != 8 || allZero(raw))
+            return {};
+        return doubleText(dBase7Double(p), s);
+    }
     case 'T':
         if (raw.size() != 8)
             return trimmed(raw);   // some writers keep date and time as text
