@@ -269,6 +269,7 @@ TEST(DbfCodec, ReadsTheFileWithOneReadAndNamesItInErrors)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"NOTIFY.DBF"_s);
     EXPECT_THROW(DbfFile::open(path), DataError);
+    EXPECT_THROW(DbfFile::open(dir.path()), DataError);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(tableBytes(personFields, persons));

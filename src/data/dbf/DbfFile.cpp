@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -385,7 +386,9 @@ DbfFile DbfFile::fromBytes(QByteArray bytes, const QString& fileName)
     // The first layout that fits best wins; dBase 7 and dBase II share version bytes
     // with the common layout and are told apart by which one adds up to the record length.
     std::vector<const Layout*> layouts{&dBase3Layout};
-    if ((version & 0x07) == 0x04)
+    if (version == 0x8C)   // only dBase 7 writes this byte: its layout wins a tie
+        layouts.insert(layouts.begin(), &dBase7Layout);
+    else if (version == 0x04)
         layouts.push_back(&dBase7Layout);
     if (version == 0x02 && bytes.size() >= dBase2Layout.firstDescriptor)
         layouts.push_back(&dBase2Layout);
@@ -418,7 +421,7 @@ DbfFile DbfFile::fromBytes(QByteArray bytes, const QString& fileName)
     }
     // Only whole records count: one being appended right now is not there yet.
     const qint64 wholeRecords = (bytes.size() - table.m_headerLength) / table.m_recordLength;
-    table.m_recordCount = int(std::min<qint64>(table.m_headerRecordCount, wholeRecords));
+    table.m_recordCount = int(std::min<qint64>({table.m_headerRecordCount, wholeRecords, INT_MAX}));
     table.m_data = std::move(bytes);
     return table;
 }

@@ -23,7 +23,7 @@ struct DbfField
     int offset = 0;    // from the start of the record; the deleted flag is byte 0
 };
 
-// A dBase III/IV/7, FoxPro or Visual FoxPro table read into memory with one read.
+// A dBase II/III/IV/7, FoxPro or Visual FoxPro table read into memory with one read.
 // The header is checked against the real size: records that are not wholly in the
 // file (one being appended while we read) are not counted, impossible layouts raise
 // DataError naming the file. Record numbers count physical records from 1.
