@@ -1,4 +1,5 @@
 #include <functional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -386,5 +387,37 @@ TEST_F(SettingsFileTest, IsConfigFileTellsWhyNot)
             EXPECT_TRUE(message.contains(file)) << message.toStdString();
         else
             EXPECT_EQ(message, QString());
+    }
+}
+
+// Files cut short anywhere or with markup bytes scattered at random: reading never
+// fails in any other way than with the report.
+TEST_F(SettingsFileTest, DamagedFilesNeverBreakTheReading)
+{
+    TSvSettings writer;
+    writer.ConfigFile = path(u"whole.svcfg"_s);
+    writer.SetDefaults();
+    writer.CLName = u"Ring 1"_s;
+    writer.Ftp.Password = ScramblePassword(u"geheim"_s);
+    writer.SaveSettings();
+    const QByteArray whole = readFile(writer.ConfigFile);
+
+    std::mt19937 random(4711);
+    TSvSettings settings;
+    settings.ConfigFile = path(u"damaged.svcfg"_s);
+    const auto check = [&](const QByteArray& bytes) {
+        writeFile(u"damaged.svcfg"_s, bytes);
+        const QString report = settings.LoadSettings();
+        if (!report.isEmpty())
+            EXPECT_TRUE(report.contains(u" error raised, with message : "_s)) << report.left(200).toStdString();
+    };
+    for (qsizetype cut = 0; cut < whole.size(); cut += 17)
+        check(whole.left(cut));
+    for (int n = 0; n < 200; ++n) {
+        QByteArray bytes = whole;
+        for (int flips = 1 + static_cast<int>(random() % 8); flips > 0; --flips)
+            bytes[static_cast<qsizetype>(random() % static_cast<std::uint32_t>(bytes.size()))] =
+                "<>/&;#x \r\n"[random() % 10];
+        check(bytes);
     }
 }
