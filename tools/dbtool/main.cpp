@@ -160,7 +160,7 @@ int run(QStringList args)
             return {};
         if (at + 1 >= args.size())
             throw UsageError{option + u" needs a value"_s};
-        const QString value = args.takeAt(at + 1);
+        QString value = args.takeAt(at + 1);
         args.removeAt(at);
         return value;
     };
