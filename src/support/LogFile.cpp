@@ -6,8 +6,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// One entry, one line: a line break (CR LF, CR or LF) or tab becomes one blank.
 QString oneLine(QString text)
 {
+    text.replace(u"\r\n"_s, u" "_s);
     for (QChar& c : text) {
         if (c == u'\r' || c == u'\n' || c == u'\t')
             c = u' ';

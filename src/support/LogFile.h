@@ -23,7 +23,7 @@ public:
     explicit LogFile(const QString& fileName);
 
     QString FileName() const { return m_fileName; }
-    // Line breaks and tabs in title and text become blanks. Returns false when
+    // A line break (CR LF, CR or LF) or tab in title and text becomes one blank. Returns false when
     // the file could not be written (the entry is kept in the list all the same).
     bool Add(TLogSeverity severity, const QString& title, const QString& text);
     // Adds with DefaultSeverity.

@@ -74,23 +74,29 @@ std::optional<char32_t> numericReference(QStringView ref)
     return value;
 }
 
-bool isCaseTwin(QLatin1StringView name)
+// Pairs such as Agrave/agrave and ETH/eth differ only in case; those names are
+// compared with case, all others without.
+bool isCaseTwin(std::size_t index)
 {
-    // Pairs such as Agrave/agrave and ETH/eth differ only in case.
-    for (const char* other : Latin1Names) {
-        const QLatin1StringView o(other);
-        if (o != name && o.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    static const std::array<bool, Latin1Names.size()> twins = [] {
+        std::array<bool, Latin1Names.size()> result{};
+        for (std::size_t i = 0; i < Latin1Names.size(); ++i) {
+            for (std::size_t j = 0; j < Latin1Names.size(); ++j) {
+                const QLatin1StringView a(Latin1Names[i]);
+                const QLatin1StringView b(Latin1Names[j]);
+                result[i] = result[i] || (i != j && a.compare(b, Qt::CaseInsensitive) == 0);
+            }
+        }
+        return result;
+    }();
+    return twins[index];
 }
 
 std::optional<char32_t> namedReference(QStringView name)
 {
     for (std::size_t i = 0; i < Latin1Names.size(); ++i) {
-        const QLatin1StringView candidate(Latin1Names[i]);
-        const auto cs = isCaseTwin(candidate) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        if (name.compare(candidate, cs) == 0)
+        const auto cs = isCaseTwin(i) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        if (name.compare(QLatin1StringView(Latin1Names[i]), cs) == 0)
             return static_cast<char32_t>(160 + i);
     }
     for (const auto& named : XmlNames) {

@@ -69,6 +69,8 @@ QList<FoundId> messageIds(const QString& source)
             const qsizetype stop = end < 0 ? n : end + closing.size() - 1;
             line += static_cast<int>(QStringView(source).mid(i, stop - i).count(u'\n'));
             i = stop;
+        } else if (c == u'\'' && i > 0 && source.at(i - 1).isDigit()) {
+            continue; // a digit separator: 1'000
         } else if (c == u'\'' || c == u'"') {
             QString literal;
             for (++i; i < n && source.at(i) != c && source.at(i) != u'\n'; ++i) {
@@ -100,12 +102,14 @@ TEST(MessageIdCoverage, FindsIdsOnlyWhereTheyAre)
         QStringLiteral("{Ergebnis}") + u"{\"json\": 1}"_s + "{%1}" + "{0}" + "@" + "a@b.c";
         Translate(u"{Prüfung Nr.}"_s); const char q = '"'; auto r = R"x({Raw} ")x";
         Translate(u"@Datei %s existiert nicht@"_s); "{}"; "@@"; "@ Leer@"; "@Zwei@ @Ids@";
+        int big = 1'000'000; Translate(u"@Nach Zahl@"_s);
+        if (c == u'@') Translate(u"@Nach Zeichen@"_s);
     )src"_s;
     QStringList found;
     for (const FoundId& id : messageIds(source))
         found.append(id.id + u':' + QString::number(id.line));
     EXPECT_EQ(found, (QStringList{u"@Einstellungen@:2"_s, u"{Ergebnis}:5"_s, u"{Prüfung Nr.}:6"_s,
-                         u"@Datei %s existiert nicht@:7"_s}));
+                         u"@Datei %s existiert nicht@:7"_s, u"@Nach Zahl@:8"_s, u"@Nach Zeichen@:9"_s}));
 }
 
 // Every message id written in the program's sources has a German translation.

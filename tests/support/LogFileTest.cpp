@@ -20,13 +20,13 @@ TEST(LogFile, WritesOneLinePerEntryAtOnce)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].endsWith(u"\tError\tGlobal Error\tline one  line two"_s)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(u"\tError\tGlobal Error\tline one line two"_s)) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(u"\tInformation\tStart\tÄ ok"_s)) << lines[1].toStdString();
     EXPECT_EQ(lines[2], QString());
 
     ASSERT_EQ(log.Entries().size(), 2);
     EXPECT_EQ(log.Entries()[0].Severity, lesError);
-    EXPECT_EQ(log.Entries()[0].Text, u"line one  line two"_s);
+    EXPECT_EQ(log.Entries()[0].Text, u"line one line two"_s);
     EXPECT_EQ(log.Entries()[1].Title, u"Start"_s);
 }
 
