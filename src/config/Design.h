@@ -16,7 +16,7 @@ struct TColorPair
 // (".svclr"), never in the configuration file. The defaults are the built-in design.
 struct TDesign
 {
-    TFont Font;                                   // Font.Color is the normal text colour
+    TFont Font; // Font.Color is the normal text colour
     TColor BackgroundColor = clWindow;
     TColor FontColorHighlighted = clWindowText;
     TColor BackgroundColorHighlighted = clYellow;

@@ -5,9 +5,15 @@
 
 #include "config/Colors.h"
 
-enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+enum class TFontPitch
+{
+    fpDefault,
+    fpVariable,
+    fpFixed
+};
 
-enum class TFontStyle {
+enum class TFontStyle
+{
     fsBold = 0x1,
     fsItalic = 0x2,
     fsUnderline = 0x4,

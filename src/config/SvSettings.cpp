@@ -178,13 +178,12 @@ QString OrientationToText(TOrientation orientation)
 TOrientation TextToOrientation(const QString& text)
 {
     return text.compare(u"Landscape"_s, Qt::CaseInsensitive) == 0 ? TOrientation::Landscape
-                                                                   : TOrientation::Portrait;
+                                                                  : TOrientation::Portrait;
 }
 
 } // namespace
 
-TSvSettings::TSvSettings()
-    : InstanceGuid(QUuid::createUuid())
+TSvSettings::TSvSettings() : InstanceGuid(QUuid::createUuid())
 {
     QString dataFolder = GetDataFolder();
     dataFolder.chop(1);
@@ -428,7 +427,8 @@ void TSvSettings::ReadDesign(const TXMLTag& element)
     ReadColor(design, u"BackgroundColorHighlighted"_s, builtIn.BackgroundColorHighlighted,
               Design.BackgroundColorHighlighted);
     ReadColor(design, u"FontColorCaption"_s, builtIn.FontColorCaption, Design.FontColorCaption);
-    ReadColor(design, u"BackgroundColorCaption"_s, builtIn.BackgroundColorCaption, Design.BackgroundColorCaption);
+    ReadColor(design, u"BackgroundColorCaption"_s, builtIn.BackgroundColorCaption,
+              Design.BackgroundColorCaption);
 }
 
 void TSvSettings::WriteDesign(TXMLTag& parent) const
@@ -448,7 +448,7 @@ void TSvSettings::WriteDesign(TXMLTag& parent) const
 void TSvSettings::ReadFont(TFont& font, const TXMLTag& element)
 {
     if (const TXMLTag* charset = element.Items.FindTag(u"Charset"_s))
-        font.Charset = ReadIntegerText(charset->GetText()) & 0xFF;  // a byte, as the font holds it
+        font.Charset = ReadIntegerText(charset->GetText()) & 0xFF; // a byte, as the font holds it
     ReadColor(&element, u"Color"_s, 0, font.Color);
     ReadInteger(&element, u"Height"_s, font.Height);
     ReadText(&element, u"Name"_s, font.Name);
@@ -556,7 +556,8 @@ bool IsConfigFile(const QString& path, QString* message)
         if (!settings)
             return false;
         if (!settings->Items.FindTag(u"Viewer"_s))
-            return report(Translate(u"@Datei %s ist keine SViewer-Konfigurationsdatei@"_s).replace(u"%s"_s, path));
+            return report(
+                Translate(u"@Datei %s ist keine SViewer-Konfigurationsdatei@"_s).replace(u"%s"_s, path));
         return true;
     } catch (const Exception& error) {
         return report(error.Message());

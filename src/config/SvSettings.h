@@ -12,7 +12,11 @@
 class TXMLTag;
 class TXMLParser;
 
-enum class TOrientation { Portrait, Landscape };
+enum class TOrientation
+{
+    Portrait,
+    Landscape
+};
 
 // FTP settings (element FTP). Password is held scrambled (ScramblePassword); only the
 // upload, the connection check and the options dialog's password field unscramble it.
@@ -41,17 +45,17 @@ public:
     TSvSettings& operator=(const TSvSettings&) = delete;
 
     QUuid InstanceGuid;
-    QString DataDir;     // data folder without trailing separator
-    QString HtmlDir;     // HTML working folder of this object
-    QString ConfigFile;  // set by the owner
+    QString DataDir;    // data folder without trailing separator
+    QString HtmlDir;    // HTML working folder of this object
+    QString ConfigFile; // set by the owner
     int Left = 0;
     int Height = 0;
     int Top = 0;
     int Width = 0;
     QString DBPath;
-    QString CLName;               // display client name(s), comma separated
-    int UpdateInterval = 0;       // ms
-    int UpdateInterval2 = 0;      // ms
+    QString CLName;          // display client name(s), comma separated
+    int UpdateInterval = 0;  // ms
+    int UpdateInterval2 = 0; // ms
     bool DeactivateScreenSaver = false;
     int MonitorNum = 0;
     bool ShowMainMenu = false;
@@ -65,17 +69,17 @@ public:
     bool ShowBreaksAtStarter = false;
     bool RankingDoubleSpaced = false;
     bool ChangeView = false;
-    int ChangeViewInterval = 0;   // ms
+    int ChangeViewInterval = 0; // ms
     bool AutoScroll = false;
-    int AutoScrollInterval = 0;   // ms
+    int AutoScrollInterval = 0; // ms
     RFtp Ftp;
     bool AutoUpdate = false;
     QString StyleSheet;
-    QString Language;             // language code; empty: the system's language
+    QString Language; // language code; empty: the system's language
     bool ResultByTimeTable = false;
-    int StartMinutesBefore = 0;   // minutes
-    QString Court;                // court names, comma separated
-    QString Template;             // design template in use; empty: the default template
+    int StartMinutesBefore = 0; // minutes
+    QString Court;              // court names, comma separated
+    QString Template;           // design template in use; empty: the default template
     TDesign Design;
     TOrientation Orientation = TOrientation::Portrait;
     double Percentage = 0.0;

@@ -40,11 +40,12 @@ TEST_F(DesignTemplateTest, DesignsSurviveARoundTrip)
     odd.Font.Name = u"Fett & <Schmal> Ωμέγα 漢字"_s;
     odd.Font.Pitch = TFontPitch::fpFixed;
     odd.Font.SetSize(36);
-    odd.Font.Style = TFontStyle::fsBold | TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
+    odd.Font.Style =
+        TFontStyle::fsBold | TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
     odd.BackgroundColor = static_cast<TColor>(0x00123456);
     odd.FontColorHighlighted = clNone;
     odd.BackgroundColorHighlighted = clDefault;
-    odd.FontColorCaption = static_cast<TColor>(0xFF00001F);  // a system colour without name
+    odd.FontColorCaption = static_cast<TColor>(0xFF00001F); // a system colour without name
     odd.BackgroundColorCaption = clInfoBk;
     TDesign variable = plain;
     variable.Font.Pitch = TFontPitch::fpVariable;
@@ -86,10 +87,13 @@ TEST_F(DesignTemplateTest, ColourTextsAreRead)
         TColor expected;
     };
     const Case cases[] = {
-        {"identifier in small letters", "<BackgroundColor>clyellow</BackgroundColor>", &TDesign::BackgroundColor, clYellow},
-        {"hexadecimal", "<BackgroundColor>$00FF0000</BackgroundColor>", &TDesign::BackgroundColor, 0x00FF0000},
+        {"identifier in small letters", "<BackgroundColor>clyellow</BackgroundColor>",
+         &TDesign::BackgroundColor, clYellow},
+        {"hexadecimal", "<BackgroundColor>$00FF0000</BackgroundColor>", &TDesign::BackgroundColor,
+         0x00FF0000},
         {"decimal", "<BackgroundColor>16711680</BackgroundColor>", &TDesign::BackgroundColor, 0x00FF0000},
-        {"negative decimal", "<FontColorCaption>-16777211</FontColorCaption>", &TDesign::FontColorCaption, clWindow},
+        {"negative decimal", "<FontColorCaption>-16777211</FontColorCaption>", &TDesign::FontColorCaption,
+         clWindow},
         {"empty gives the colour's default", "<BackgroundColorHighlighted></BackgroundColorHighlighted>",
          &TDesign::BackgroundColorHighlighted, clYellow},
         {"a word gives the colour's default", "<BackgroundColorCaption>beige</BackgroundColorCaption>",
@@ -109,14 +113,14 @@ TEST_F(DesignTemplateTest, MissingElementsLeaveTheDesignAsItWas)
     TSvSettings settings;
     settings.Design.BackgroundColor = clTeal;
     settings.Design.Font.Name = u"DejaVu Serif"_s;
-    EXPECT_EQ(settings.LoadDesignTemplate(writeFile(
-                  u"p.svclr"_s, TemplateFile("<Font><Height>-20</Height><Size>12</Size></Font>"
-                                             "<FontColorCaption>clRed</FontColorCaption>"))),
+    EXPECT_EQ(settings.LoadDesignTemplate(
+                  writeFile(u"p.svclr"_s, TemplateFile("<Font><Height>-20</Height><Size>12</Size></Font>"
+                                                       "<FontColorCaption>clRed</FontColorCaption>"))),
               QString());
     EXPECT_EQ(settings.Design.BackgroundColor, clTeal);
     EXPECT_EQ(settings.Design.Font.Name, u"DejaVu Serif"_s);
     EXPECT_EQ(settings.Design.FontColorCaption, clRed);
-    EXPECT_EQ(settings.Design.Font.Size(), 12);  // the size in points decides over the height
+    EXPECT_EQ(settings.Design.Font.Size(), 12); // the size in points decides over the height
 
     const QString before = settings.Template;
     const TDesign design = settings.Design;
@@ -145,7 +149,8 @@ TEST_F(DesignTemplateTest, AFontNameThatNamesNothingEndsTheReading)
         TSvSettings settings;
         settings.SetDefaultDesign();
         const QByteArray font = "<Font><Charset>0</Charset><Color>clRed</Color><Height>-13</Height>"
-                                "<Name>DejaVu Sans</Name>" + c.font + "</Font><BackgroundColor>clRed</BackgroundColor>";
+                                "<Name>DejaVu Sans</Name>" +
+                                c.font + "</Font><BackgroundColor>clRed</BackgroundColor>";
         EXPECT_EQ(settings.LoadDesignTemplate(writeFile(u"bad.svclr"_s, TemplateFile(font))), c.report);
         EXPECT_EQ(settings.Design.Font.Charset, 0);
         EXPECT_EQ(settings.Design.Font.Color, clRed);

@@ -73,22 +73,23 @@ const QByteArray FreshStartFile = R"(<?xml version="1.0" standalone="yes"?>
 // A configuration file with the given elements inside Viewer.
 QByteArray ViewerFile(const QByteArray& viewer)
 {
-    return "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<settings>\r\n<Common><DBPath>D:\\Show</DBPath></Common>\r\n"
-           "<Viewer>\r\n" + viewer + "\r\n</Viewer>\r\n</settings>\r\n";
+    return "<?xml version=\"1.0\" "
+           "standalone=\"yes\"?>\r\n<settings>\r\n<Common><DBPath>D:\\Show</DBPath></Common>\r\n"
+           "<Viewer>\r\n" +
+           viewer + "\r\n</Viewer>\r\n</settings>\r\n";
 }
 
 // Every persistent setting, so that two objects can be compared in one assertion.
 auto Persistent(const TSvSettings& s)
 {
-    return std::make_tuple(s.Left, s.Height, s.Top, s.Width, s.DBPath, s.CLName, s.UpdateInterval,
-                           s.UpdateInterval2, s.DeactivateScreenSaver, s.MonitorNum, s.ShowMainMenu,
-                           s.ShowResult, s.ShowStarterListe, s.ShowHTML, s.ShowTimeTable,
-                           s.ShowTextsAtNextStarter, s.ShowBreaksAtNextStarter, s.ShowTextsAtStarter,
-                           s.ShowBreaksAtStarter, s.RankingDoubleSpaced, s.ChangeView, s.ChangeViewInterval,
-                           s.AutoScroll, s.AutoScrollInterval, s.Ftp.Host, s.Ftp.Port, s.Ftp.Username,
-                           s.Ftp.Password, s.Ftp.Upload, s.Ftp.DefaultDirectory, s.AutoUpdate, s.StyleSheet,
-                           s.Language, s.ResultByTimeTable, s.StartMinutesBefore, s.Court, s.Template,
-                           s.Orientation, s.Percentage);
+    return std::make_tuple(
+        s.Left, s.Height, s.Top, s.Width, s.DBPath, s.CLName, s.UpdateInterval, s.UpdateInterval2,
+        s.DeactivateScreenSaver, s.MonitorNum, s.ShowMainMenu, s.ShowResult, s.ShowStarterListe, s.ShowHTML,
+        s.ShowTimeTable, s.ShowTextsAtNextStarter, s.ShowBreaksAtNextStarter, s.ShowTextsAtStarter,
+        s.ShowBreaksAtStarter, s.RankingDoubleSpaced, s.ChangeView, s.ChangeViewInterval, s.AutoScroll,
+        s.AutoScrollInterval, s.Ftp.Host, s.Ftp.Port, s.Ftp.Username, s.Ftp.Password, s.Ftp.Upload,
+        s.Ftp.DefaultDirectory, s.AutoUpdate, s.StyleSheet, s.Language, s.ResultByTimeTable,
+        s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage);
 }
 
 } // namespace
@@ -176,7 +177,8 @@ struct ReadCase
 TEST_F(SettingsFileTest, TextFormsAreReadAsTheFileWritesThem)
 {
     const ReadCase cases[] = {
-        {"booleans true in any case", "<ShowHTML>True</ShowHTML><ChangeView>TRUE</ChangeView><AutoScroll>true</AutoScroll>",
+        {"booleans true in any case",
+         "<ShowHTML>True</ShowHTML><ChangeView>TRUE</ChangeView><AutoScroll>true</AutoScroll>",
          [](const TSvSettings& s) { EXPECT_TRUE(s.ShowHTML && s.ChangeView && s.AutoScroll); }},
         {"1 and yes are false", "<ShowResult>1</ShowResult><ShowMainMenu>yes</ShowMainMenu>",
          [](const TSvSettings& s) { EXPECT_FALSE(s.ShowResult || s.ShowMainMenu); }},
@@ -185,7 +187,8 @@ TEST_F(SettingsFileTest, TextFormsAreReadAsTheFileWritesThem)
              EXPECT_EQ(s.UpdateInterval, 0);
              EXPECT_EQ(s.UpdateInterval2, 120000);
          }},
-        {"prefix names are two elements", "<UpdateInterval>5000</UpdateInterval><UpdateInterval2>60000</UpdateInterval2>",
+        {"prefix names are two elements",
+         "<UpdateInterval>5000</UpdateInterval><UpdateInterval2>60000</UpdateInterval2>",
          [](const TSvSettings& s) {
              EXPECT_EQ(s.UpdateInterval, 5000);
              EXPECT_EQ(s.UpdateInterval2, 60000);
@@ -214,7 +217,8 @@ TEST_F(SettingsFileTest, TextFormsAreReadAsTheFileWritesThem)
          [](const TSvSettings& s) { EXPECT_EQ(s.Percentage, 66.66); }},
         {"percentage with point", "<Design><Result><Percentage>45.3125</Percentage></Result></Design>",
          [](const TSvSettings& s) { EXPECT_EQ(s.Percentage, 45.3125); }},
-        {"orientation in small letters", "<Design><Result><Orientation>landscape</Orientation></Result></Design>",
+        {"orientation in small letters",
+         "<Design><Result><Orientation>landscape</Orientation></Result></Design>",
          [](const TSvSettings& s) { EXPECT_EQ(s.Orientation, TOrientation::Landscape); }},
         {"orientation naming nothing", "<Design><Result><Orientation>Upright</Orientation></Result></Design>",
          [](const TSvSettings& s) { EXPECT_EQ(s.Orientation, TOrientation::Portrait); }},
@@ -247,9 +251,10 @@ TEST_F(SettingsFileTest, WithoutViewerOnlyTheDatabaseFolderIsTaken)
     settings.SaveDesignTemplate(designFile);
 
     settings.ConfigFile = writeFile(
-        u"noviewer.svcfg"_s,
-        "<?xml version=\"1.0\"?>\r\n<settings><Common><DBPath>C:\\T</DBPath></Common>"
-        "<Design><Template>" + designFile.toUtf8() + "</Template></Design><UpdateInterval>1</UpdateInterval></settings>\r\n");
+        u"noviewer.svcfg"_s, "<?xml version=\"1.0\"?>\r\n<settings><Common><DBPath>C:\\T</DBPath></Common>"
+                             "<Design><Template>" +
+                                 designFile.toUtf8() +
+                                 "</Template></Design><UpdateInterval>1</UpdateInterval></settings>\r\n");
     EXPECT_EQ(settings.LoadSettings(), QString());
     EXPECT_EQ(settings.DBPath, u"C:\\T"_s);
     EXPECT_EQ(settings.UpdateInterval, 10000);
@@ -261,10 +266,9 @@ TEST_F(SettingsFileTest, ReloadingStartsFromTheDefaults)
 {
     TSvSettings settings;
     settings.ConfigFile = writeFile(
-        u"first.svcfg"_s,
-        ViewerFile("<Language>de</Language><ResultByTimeTable>true</ResultByTimeTable>"
-                   "<StartMinutesBefore>30</StartMinutesBefore><Court>Halle</Court>"
-                   "<Design><Template>x.svclr</Template></Design>"));
+        u"first.svcfg"_s, ViewerFile("<Language>de</Language><ResultByTimeTable>true</ResultByTimeTable>"
+                                     "<StartMinutesBefore>30</StartMinutesBefore><Court>Halle</Court>"
+                                     "<Design><Template>x.svclr</Template></Design>"));
     EXPECT_EQ(settings.LoadSettings(), QString());
     ASSERT_EQ(settings.Court, u"Halle"_s);
 
@@ -312,7 +316,12 @@ TEST_F(SettingsFileTest, BadFilesGiveTheReportAndKeepWhatWasRead)
     for (int i = 0; i < 20000; ++i)
         deep += "<a>";
 
-    enum Report { None, NotXml, Other };
+    enum Report
+    {
+        None,
+        NotXml,
+        Other
+    };
     struct BadCase
     {
         const char* name;
@@ -323,7 +332,8 @@ TEST_F(SettingsFileTest, BadFilesGiveTheReportAndKeepWhatWasRead)
         {"empty", QByteArray(), NotXml},
         {"binary", binary, NotXml},
         {"no declaration", good.mid(good.indexOf('\n') + 1), NotXml},
-        {"declaration and content on one line", "<?xml version=\"1.0\"?><settings><Viewer></Viewer></settings>", NotXml},
+        {"declaration and content on one line",
+         "<?xml version=\"1.0\"?><settings><Viewer></Viewer></settings>", NotXml},
         {"enormous", enormous, NotXml},
         {"truncated", good.left(good.size() / 2), None},
         {"unclosed tags", QByteArray(good).replace("</Viewer>", "<a><b><c>"), None},
@@ -339,9 +349,11 @@ TEST_F(SettingsFileTest, BadFilesGiveTheReportAndKeepWhatWasRead)
         if (c.report == None)
             EXPECT_EQ(report, QString());
         else
-            EXPECT_TRUE(report.startsWith(u"EXMLException error raised, with message : "_s)) << report.left(200).toStdString();
+            EXPECT_TRUE(report.startsWith(u"EXMLException error raised, with message : "_s))
+                << report.left(200).toStdString();
         if (c.report == NotXml)
-            EXPECT_TRUE(report.endsWith(u" ist keine gültige XML-Datei!"_s)) << report.left(200).toStdString();
+            EXPECT_TRUE(report.endsWith(u" ist keine gültige XML-Datei!"_s))
+                << report.left(200).toStdString();
         EXPECT_EQ(settings.UpdateInterval, 10000);
     }
 }
@@ -349,11 +361,11 @@ TEST_F(SettingsFileTest, BadFilesGiveTheReportAndKeepWhatWasRead)
 TEST_F(SettingsFileTest, ABrokenTemplateKeepsTheSettingsReadBefore)
 {
     const QString designFile = writeFile(
-        u"bad.svclr"_s, "<?xml version=\"1.0\"?>\r\n<svclr><Design><Font><Pitch>fpWide</Pitch></Font></Design></svclr>\r\n");
+        u"bad.svclr"_s,
+        "<?xml version=\"1.0\"?>\r\n<svclr><Design><Font><Pitch>fpWide</Pitch></Font></Design></svclr>\r\n");
     TSvSettings settings;
-    settings.ConfigFile = writeFile(
-        u"t.svcfg"_s,
-        ViewerFile("<CLName>Ring 1</CLName><Design><Template>" + designFile.toUtf8() + "</Template></Design>"));
+    settings.ConfigFile = writeFile(u"t.svcfg"_s, ViewerFile("<CLName>Ring 1</CLName><Design><Template>" +
+                                                             designFile.toUtf8() + "</Template></Design>"));
     EXPECT_EQ(settings.LoadSettings(),
               u"EConvertError error raised, with message : Invalid property value: fpWide"_s);
     EXPECT_EQ(settings.CLName, u"Ring 1"_s);
@@ -365,7 +377,7 @@ TEST_F(SettingsFileTest, IsConfigFileTellsWhyNot)
     struct Case
     {
         const char* name;
-        QByteArray bytes;  // empty name: no file
+        QByteArray bytes; // empty name: no file
         bool expected;
         bool hasMessage;
     };
@@ -373,7 +385,8 @@ TEST_F(SettingsFileTest, IsConfigFileTellsWhyNot)
         {"missing", {}, false, true},
         {"viewer file", ViewerFile(""), true, false},
         {"no settings", "<?xml version=\"1.0\"?>\r\n<svclr><Design></Design></svclr>", false, false},
-        {"settings without viewer", "<?xml version=\"1.0\"?>\r\n<settings><Common></Common></settings>", false, true},
+        {"settings without viewer", "<?xml version=\"1.0\"?>\r\n<settings><Common></Common></settings>",
+         false, true},
         {"no declaration", "<settings><Viewer></Viewer></settings>", false, true},
     };
     for (const Case& c : cases) {
@@ -409,7 +422,8 @@ TEST_F(SettingsFileTest, DamagedFilesNeverBreakTheReading)
         writeFile(u"damaged.svcfg"_s, bytes);
         const QString report = settings.LoadSettings();
         if (!report.isEmpty())
-            EXPECT_TRUE(report.contains(u" error raised, with message : "_s)) << report.left(200).toStdString();
+            EXPECT_TRUE(report.contains(u" error raised, with message : "_s))
+                << report.left(200).toStdString();
     };
     for (qsizetype cut = 0; cut < whole.size(); cut += 17)
         check(whole.left(cut));

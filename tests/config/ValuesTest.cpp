@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 TEST(ColorTest, EveryIdentifierIsWrittenAndReadBack)
 {
     for (const TColorIdent& ident : ColorIdents) {
-        const QString name = QString::fromLatin1(ident.Name.data(), static_cast<qsizetype>(ident.Name.size()));
+        const QString name =
+            QString::fromLatin1(ident.Name.data(), static_cast<qsizetype>(ident.Name.size()));
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(ColorToText(ident.Value), name);
         EXPECT_EQ(TextToColor(name.toUpper(), clFuchsia), ident.Value);
@@ -27,8 +28,9 @@ TEST(ColorTest, TextsOutsideTheTable)
         TColor expected;
     };
     const Case cases[] = {
-        {"$00FF8040", 0x00FF8040}, {"$ff000005", clWindow}, {"-16777211", clWindow}, {"16744512", 0x00FF8040},
-        {"", clFuchsia},           {"clGreen2", clFuchsia}, {"12 ", clFuchsia},    {"$1FFFFFFFF", clFuchsia},
+        {"$00FF8040", 0x00FF8040}, {"$ff000005", clWindow},   {"-16777211", clWindow},
+        {"16744512", 0x00FF8040},  {"", clFuchsia},           {"clGreen2", clFuchsia},
+        {"12 ", clFuchsia},        {"$1FFFFFFFF", clFuchsia},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -46,10 +48,20 @@ TEST(TextFormTest, IntegersAsTheFilesWriteThem)
         std::optional<std::int32_t> expected;
     };
     const Case cases[] = {
-        {"0", 0},          {"  42", 42},       {"-2147483648", INT32_MIN}, {"2147483647", INT32_MAX},
-        {"2147483648", {}}, {"$FFFFFFFF", -1},  {"0x1f", 31},               {"+7", 7},
-        {"", {}},          {"-", {}},          {"$", {}},                  {"12abc", {}},
-        {"1.5", {}},       {"٣", {}},
+        {"0", 0},
+        {"  42", 42},
+        {"-2147483648", INT32_MIN},
+        {"2147483647", INT32_MAX},
+        {"2147483648", {}},
+        {"$FFFFFFFF", -1},
+        {"0x1f", 31},
+        {"+7", 7},
+        {"", {}},
+        {"-", {}},
+        {"$", {}},
+        {"12abc", {}},
+        {"1.5", {}},
+        {"٣", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
