@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
@@ -33,11 +34,17 @@ void PrintLine(FILE* stream, const QString& text)
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
 }
 
+// Screenshots are taken at the size of the display the show is made for.
+const QSize screenshotSize(1920, 1080);
+
+bool IsOffscreen()
+{
+    return QGuiApplication::platformName() == u"offscreen"_s;
+}
+
 // Saves the main window as it shows after its first refresh, then ends the loop.
 void ArmScreenshot(TSvMain& main, const QString& file)
 {
-    // Nobody is there to close a message box.
-    SetMessageSink([](const QString& text) { PrintLine(stderr, text); });
     QObject::connect(&main, &TSvMain::RefreshApplied, &main, [&main, file] {
         QApplication::processEvents();
         const bool saved = main.grab().save(file, "PNG");
@@ -47,7 +54,34 @@ void ArmScreenshot(TSvMain& main, const QString& file)
     QTimer::singleShot(0, &main, [&main] { main.UpdateView(true); });
 }
 
+// Without a screen the display keeps a picture of itself up to date.
+void ArmLiveScreenshots(TSvMain& main, const QString& file)
+{
+    PrintLine(stdout, u"No graphical display: the display runs offscreen and saves what it shows to "_s + file
+                          + u" after each full refresh."_s);
+    QObject::connect(&main, &TSvMain::RefreshApplied, &main, [&main, file](TRefreshDecision decision) {
+        if (decision != TRefreshDecision::FullRebuild && decision != TRefreshDecision::EmptyDisplay)
+            return;
+        QApplication::processEvents();
+        if (main.grab().save(file, "PNG"))
+            PrintLine(stdout, u"Screenshot: "_s + file);
+    });
+    QTimer::singleShot(0, &main, [&main] { main.UpdateView(true); });
+}
+
 } // namespace
+
+void ChooseDisplayPlatform(const TCommandLine& commandLine)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    bool noDisplay = !commandLine.ScreenshotFile.isEmpty();
+#if defined(Q_OS_LINUX)
+    noDisplay = noDisplay || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+#endif
+    if (noDisplay)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 int RunDisplay(const TCommandLine& commandLine, QApplication& application)
 {
@@ -57,6 +91,10 @@ int RunDisplay(const TCommandLine& commandLine, QApplication& application)
     if (sqlite3_initialize() != SQLITE_OK) {
         QMessageBox::critical(nullptr, u"SViewer"_s, u"BDE not Installed"_s);
         return 1;
+    }
+    if (IsOffscreen()) {
+        // Nobody is there to close a message box.
+        SetMessageSink([](const QString& text) { PrintLine(stderr, text); });
     }
     TViewerStart start;
     try {
@@ -69,9 +107,16 @@ int RunDisplay(const TCommandLine& commandLine, QApplication& application)
     TFrmUebersicht overview;
     TFrmMannschaft team;
     main.SetSideWindows(&overview, &team);
-    if (!commandLine.ScreenshotFile.isEmpty())
-        ArmScreenshot(main, commandLine.ScreenshotFile);
-    main.ShowOnStart();
+    if (IsOffscreen()) {
+        if (commandLine.ScreenshotFile.isEmpty())
+            ArmLiveScreenshots(main, QDir(main.Settings().DataDir).filePath(u"SViewer-screen.png"_s));
+        else
+            ArmScreenshot(main, commandLine.ScreenshotFile);
+        main.setGeometry(QRect(QPoint(0, 0), screenshotSize));
+        main.show();
+    } else {
+        main.ShowOnStart();
+    }
     return application.exec();
 }
 

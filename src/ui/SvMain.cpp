@@ -756,12 +756,15 @@ void TSvMain::resizeEvent(QResizeEvent* event)
 
 void TSvMain::PlaceSideWindows()
 {
+    // Outer bounds, as the window's own position and size count.
+    const QRect main = frameGeometry();
     if (PlaceTeamWindow && m_team) {
-        m_team->PlaceAt({x() + width() - m_team->width() - sideWindowGap,
-                         y() + height() - m_team->height() - statusBar()->height() - sideWindowGap});
+        const QSize team = m_team->frameGeometry().size();
+        m_team->PlaceAt({main.x() + main.width() - team.width() - sideWindowGap,
+                         main.y() + main.height() - team.height() - statusBar()->height() - sideWindowGap});
     }
     if (PlaceOverviewWindow && m_overview)
-        m_overview->PlaceAt({x() + width() - m_overview->width() - overviewRightGap, y()});
+        m_overview->PlaceAt({main.x() + main.width() - m_overview->frameGeometry().width() - overviewRightGap, main.y()});
 }
 
 void TSvMain::LayoutRefresh()

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "UiFixture.h"
+#include "config/SvSettings.h"
+#include "i18n/Translation.h"
+#include "support/LogFile.h"
+#include "ui/FraErgebnis.h"
+#include "ui/SponsorLogoView.h"
+#include "ui/SvGrid.h"
+#include "ui/ViewTimer.h"
+
+using namespace Qt::StringLiterals;
+using sv::TSvMain;
+
+namespace {
+
+// The settings file as the next start reads it.
+std::unique_ptr<TSvSettings> ReadBack(const QString& file)
+{
+    auto settings = std::make_unique<TSvSettings>();
+    settings->ConfigFile = file;
+    settings->LoadSettings();
+    return settings;
+}
+
+// Captions without their "&" marks, "-" for a separator.
+QStringList ItemTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* item : menu->actions())
+        texts.append(item->isSeparator() ? u"-"_s : QString(item->text()).remove(u'&'));
+    return texts;
+}
+
+std::string Joined(const QStringList& texts)
+{
+    return texts.join(u'|').toStdString();
+}
+
+QAction* FindItem(const QMenu* menu, const QString& text)
+{
+    for (QAction* item : menu->actions()) {
+        if (item->text() == text)
+            return item;
+    }
+    return nullptr;
+}
+
+class FakeLogoWindow final : public sv::TSponsorLogoView
+{
+public:
+    explicit FakeLogoWindow(QStringList* calls) : m_calls(calls) {}
+    void SetFiles(const QStringList&) override { m_calls->append(u"files"_s); }
+    void HideLogo() override { m_calls->append(u"hide"_s); }
+    void ShowNextLogo() override { m_calls->append(u"show"_s); }
+
+private:
+    QStringList* m_calls;
+};
+
+} // namespace
+
+TEST(MainWindow, StartsWithoutConfigurationFileOnTheResultPageAndSavesAtExit)
+{
+    sv::test::TUiFixture fixture;
+    {
+        auto main = fixture.Start();
+        EXPECT_EQ(main->windowTitle(), u"RivavaZerire"_s);
+        ASSERT_NE(main->ResultFrame(), nullptr);
+        EXPECT_EQ(main->PageControl1->count(), 1);
+        EXPECT_FALSE(main->PageControl1->tabBar()->isVisible()) << "one page shows no tab";
+        EXPECT_FALSE(main->pnInfo->isVisible());
+        EXPECT_TRUE(main->OnPrimaryMonitor);
+        EXPECT_TRUE(main->tiUpdateView->IsRunning());
+        EXPECT_TRUE(main->tiLaufschrift->IsRunning());
+        EXPECT_FALSE(main->tiChangeView->IsRunning()) << "interval 0 never fires";
+        EXPECT_EQ(fixture.Messages().size(), 0) << fixture.Messages().join(u"|"_s).toStdString();
+        // No database: the refresh ends quietly, the caption stays.
+        main->UpdateView(true);
+        EXPECT_EQ(main->windowTitle(), u"RivavaZerire"_s);
+        main->setGeometry(10, 20, 900, 700);
+    }
+    const auto saved = ReadBack(GetDefaultConfigFile());
+    EXPECT_TRUE(saved->ShowResult);
+    EXPECT_EQ(saved->Width, 900);
+    EXPECT_EQ(saved->Height, 700);
+}
+
+TEST(MainWindow, RestoresGeometryOnlyWhenAllFourValuesAreSetAndTheMonitorIsPrimary)
+{
+    struct Case
+    {
+        const char* name;
+        QString monitor;
+        QString size;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"saved geometry", u"0"_s, u"<Top>30</Top><Left>40</Left><Height>500</Height><Width>600</Width>"_s,
+         QRect(40, 30, 600, 500)},
+        {"a zero value ignores it", u"0"_s, u"<Top>0</Top><Left>40</Left><Height>500</Height><Width>600</Width>"_s,
+         QRect(0, 0, 878, 674)},
+        {"monitor beyond the screens counts as primary", u"2"_s,
+         u"<Top>30</Top><Left>40</Left><Height>500</Height><Width>600</Width>"_s, QRect(40, 30, 600, 500)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sv::test::TUiFixture fixture;
+        fixture.WriteConfig(QString(), {{u"MonitorNum"_s, c.monitor}, {u"Size"_s, c.size}});
+        const QStringList arguments{u"sviewer"_s, fixture.ConfigFile()};
+        const sv::TCommandLine commandLine = sv::TCommandLine::Parse(arguments);
+        TSvMain main(sv::StartViewer(commandLine), commandLine, QString());
+        EXPECT_TRUE(main.OnPrimaryMonitor);
+        EXPECT_EQ(main.geometry(), c.expected);
+    }
+}
+
+TEST(MainWindow, PagesOpenAndCloseWithTabsInfoPanelAndSettings)
+{
+    sv::test::TUiFixture fixture;
+    fixture.WriteConfig(QString(), {{u"ShowStarterListe"_s, u"true"_s}, {u"ShowTimeTable"_s, u"true"_s}});
+    {
+        auto main = fixture.Start();
+        ASSERT_EQ(main->PageControl1->count(), 3);
+        EXPECT_EQ(main->PageControl1->currentIndex(), 0) << "page 0 is active after the start";
+        EXPECT_TRUE(main->PageControl1->tabBar()->isVisible());
+        EXPECT_TRUE(main->AStarterListe->isChecked());
+
+        main->AStarterListe->trigger(); // off
+        EXPECT_EQ(main->StartListGrid(), nullptr);
+        EXPECT_FALSE(main->Settings().ShowStarterListe);
+        EXPECT_EQ(main->PageControl1->count(), 2);
+
+        main->PageControl1->setCurrentIndex(1); // the timetable
+        main->ASchliessen->trigger();
+        EXPECT_FALSE(main->Settings().ShowTimeTable);
+        EXPECT_EQ(main->PageControl1->count(), 1);
+        EXPECT_FALSE(main->PageControl1->tabBar()->isVisible());
+
+        main->ASchliessen->trigger();
+        EXPECT_EQ(main->ResultFrame(), nullptr);
+        EXPECT_TRUE(main->pnInfo->isVisible()) << "no page: the information panel";
+        EXPECT_FALSE(main->PageControl1->isVisible());
+
+        main->AErgebnis->trigger(); // on again
+        EXPECT_NE(main->ResultFrame(), nullptr);
+        EXPECT_FALSE(main->pnInfo->isVisible());
+        main->ASchliessen->trigger();
+    }
+    const auto saved = ReadBack(fixture.ConfigFile());
+    EXPECT_FALSE(saved->ShowResult);
+    EXPECT_FALSE(saved->ShowStarterListe);
+    EXPECT_FALSE(saved->ShowTimeTable);
+}
+
+TEST(MainWindow, ChangeViewRotatesPagesOrShowsTheLogoEveryPagesPlusOneTicks)
+{
+    sv::test::TUiFixture fixture;
+    fixture.WriteConfig(QString(), {{u"ShowStarterListe"_s, u"true"_s}, {u"ShowTimeTable"_s, u"true"_s}});
+    auto main = fixture.Start();
+    main->ViewIndex = 0;
+    QList<int> shown;
+    for (int tick = 0; tick < 4; ++tick) {
+        main->tiChangeViewTimer();
+        shown.append(main->PageControl1->currentIndex());
+    }
+    EXPECT_EQ(shown, QList<int>({1, 2, 0, 1}));
+
+    // With a logo window the page stays and the logo shows once in four ticks.
+    QStringList calls;
+    main->SetLogoWindowFactory([&calls] { return std::make_unique<FakeLogoWindow>(&calls); });
+    const QString folder = fixture.CreateShow();
+    fixture.WriteConfig(folder);
+    main->Settings().DBPath = folder;
+    main->UpdateView(true);
+    ASSERT_NE(main->LogoWindow(), nullptr) << "the demo show assigns logos to its running division";
+    calls.clear();
+    const int page = main->PageControl1->currentIndex();
+    main->ViewIndex = 0;
+    for (int tick = 0; tick < 8; ++tick)
+        main->tiChangeViewTimer();
+    EXPECT_EQ(main->PageControl1->currentIndex(), page);
+    EXPECT_EQ(calls.count(u"show"_s), 2);
+    EXPECT_EQ(calls.count(u"hide"_s), 8);
+}
+
+TEST(MainWindow, RefreshOnTheDemoShowFillsCaptionListsAndJumpOffPanel)
+{
+    sv::test::TUiFixture fixture;
+    const QString folder = fixture.CreateShow();
+    fixture.WriteConfig(folder, {{u"ShowStarterListe"_s, u"true"_s}});
+    auto main = fixture.Start();
+    main->UpdateView(true);
+    EXPECT_TRUE(main->windowTitle().startsWith(u"RivavaZerire [123-"_s)) << main->windowTitle().toStdString();
+    EXPECT_TRUE(main->StatusText(0).isEmpty()) << main->StatusText(0).toStdString();
+    EXPECT_EQ(main->StatusText(2), folder);
+    EXPECT_TRUE(main->FirstBuildDone);
+    const sv::TSvGrid* ranking = main->ResultFrame()->ErgebnisGrid;
+    EXPECT_GT(ranking->RowCount(), 2);
+    EXPECT_GT(ranking->HighlightedRow(), 0) << "the last result is marked";
+    EXPECT_GT(main->StartListGrid()->RowCount(), 2);
+    EXPECT_FALSE(main->ResultFrame()->lbPferdeName->text().trimmed().isEmpty());
+}
+
+TEST(MainWindow, AutoscrollAdvancesByTheVisibleRowsAndWrapsToTheFirstRow)
+{
+    sv::test::TUiFixture fixture;
+    auto main = fixture.Start();
+    QList<QStringList> rows{{u"Platz"_s, u"Name"_s}};
+    for (int i = 1; i <= 100; ++i)
+        rows.append({QString::number(i), u"Reiter "_s + QString::number(i)});
+    const TGrid ranking = sv::test::MakeTable(rows);
+    const TGrid empty = sv::test::MakeTable({{u"Nr"_s}});
+    main->ResultFrame()->ShowLastResult(u"1 Pferd"_s, u"Reiter"_s, ranking, -1, empty, empty);
+    sv::TSvGrid* grid = main->ResultFrame()->ErgebnisGrid;
+    const int visible = grid->VisibleRowCount();
+    ASSERT_GT(visible, 3);
+    ASSERT_LT(visible, 50);
+    main->tiAutoscrollTimer();
+    EXPECT_EQ(grid->TopRow(), 1 + visible);
+    for (int tick = 0; tick < 100 && grid->TopRow() != 1; ++tick)
+        main->tiAutoscrollTimer();
+    EXPECT_EQ(grid->TopRow(), 1) << "after the end it starts again at row 1";
+    EXPECT_EQ(main->AutoscrollPosition(), 1);
+}
+
+TEST(MainWindow, TickerMovesOneCharacterPerTick)
+{
+    sv::test::TUiFixture fixture;
+    auto main = fixture.Start();
+    main->TickerText = u"abc"_s;
+    main->tiLaufschriftTimer();
+    EXPECT_EQ(main->StatusText(1), u"bca"_s);
+    main->tiLaufschriftTimer();
+    EXPECT_EQ(main->StatusText(1), u"cab"_s);
+}
+
+TEST(MainWindow, DisableTimerSwitchesOnlyTheRefreshTimersAndItsCaption)
+{
+    sv::test::TUiFixture fixture;
+    auto main = fixture.Start();
+    SwitchLanguage(u"de"_s);
+    main->RetranslateForm();
+    main->ADisableTimer->trigger();
+    EXPECT_FALSE(main->tiUpdateView->Enabled());
+    EXPECT_FALSE(main->tiForceUpdateView->Enabled());
+    EXPECT_TRUE(main->tiLaufschrift->Enabled());
+    EXPECT_EQ(main->ADisableTimer->text(), u"Timer aktivieren"_s);
+    main->RetranslateForm();
+    EXPECT_EQ(main->ADisableTimer->text(), u"Timer aktivieren"_s) << "the caption set at run time survives";
+    main->ADisableTimer->trigger();
+    EXPECT_TRUE(main->tiUpdateView->Enabled());
+    EXPECT_TRUE(main->tiForceUpdateView->Enabled());
+    EXPECT_EQ(main->ADisableTimer->text(), u"Timer deaktivieren"_s);
+}
+
+TEST(MainWindow, RefreshErrorReachesStatusBarAndLog)
+{
+    sv::test::TUiFixture fixture;
+    const QString folder = fixture.CreateShow();
+    fixture.WriteConfig(folder);
+    auto main = fixture.Start();
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(u"PR1.DBF"_s)));
+    main->UpdateView(true);
+    EXPECT_FALSE(main->StatusText(0).isEmpty());
+    bool logged = false;
+    for (const TLogEntry& entry : main->Log()->Entries())
+        logged = logged || (entry.Severity == lesError && entry.Text.contains(main->StatusText(0)));
+    EXPECT_TRUE(logged) << main->StatusText(0).toStdString();
+    EXPECT_TRUE(main->tiUpdateView->Enabled()) << "the next tick retries";
+
+    main->AppException(u"boom"_s);
+    EXPECT_EQ(main->StatusText(0), u"boom"_s);
+    EXPECT_EQ(main->Log()->Entries().constLast().Title, u"Global Error"_s);
+}
+
+TEST(MainWindow, LanguageSwitchRetranslatesMenusAndTheirCopies)
+{
+    sv::test::TUiFixture fixture;
+    auto main = fixture.Start();
+    SwitchLanguage(u"de"_s);
+    main->RetranslateForm();
+    EXPECT_EQ(main->menuBar()->actions().at(1)->text(), u"Ansicht"_s);
+    EXPECT_TRUE(ItemTexts(main->poContext).contains(u"Ansicht"_s));
+    EXPECT_EQ(main->AShowUebersicht->text(), u"Übersicht anzeigen"_s);
+    SwitchLanguage(u"en"_s);
+    main->RetranslateForm();
+    EXPECT_EQ(main->menuBar()->actions().at(1)->text(), u"View"_s);
+    EXPECT_TRUE(ItemTexts(main->poContext).contains(u"View"_s));
+    EXPECT_TRUE(ItemTexts(main->poSysTray).contains(u"Help"_s));
+    EXPECT_EQ(main->windowTitle(), u"RivavaZerire"_s) << "the caption is never translated";
+    EXPECT_EQ(main->ResultFrame()->grpErgebnis->title(), u"Ranking"_s);
+    SwitchLanguage(u"de"_s);
+}
+
+TEST(MainWindow, TaggedMenusAreCopiedIntoBothPopupsAndWorkThere)
+{
+    sv::test::TUiFixture fixture;
+    auto main = fixture.Start();
+    SwitchLanguage(u"en"_s);
+    main->RetranslateForm();
+    EXPECT_EQ(Joined(ItemTexts(main->poContext)), "Close|-|Show on|-|View|Tools|Help|-|Exit");
+    EXPECT_EQ(Joined(ItemTexts(main->poSysTray)), "Show on|-|Restore|Minimise|-|View|Tools|Help|-|Exit");
+    // Hiding the main menu and showing it again from the copy in the context menu.
+    main->AMainMenu->trigger();
+    EXPECT_FALSE(main->menuBar()->isVisible());
+    QAction* view = FindItem(main->poContext, u"View"_s);
+    ASSERT_NE(view, nullptr);
+    QAction* mainMenu = FindItem(view->menu(), u"Main menu"_s);
+    ASSERT_NE(mainMenu, nullptr);
+    mainMenu->trigger();
+    EXPECT_TRUE(main->menuBar()->isVisible());
+    EXPECT_TRUE(main->Settings().ShowMainMenu);
+    SwitchLanguage(u"de"_s);
+}

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QStatusBar>
+#include <QSplitter>
+
+#include "UiFixture.h"
+#include "config/SvSettings.h"
+#include "support/Grid.h"
+#include "ui/FraErgebnis.h"
+#include "ui/FrmMannschaft.h"
+#include "ui/FrmUebersicht.h"
+#include "ui/GridDrawCell.h"
+#include "ui/GridTools.h"
+#include "ui/SvGrid.h"
+
+using namespace Qt::StringLiterals;
+using sv::TSvGrid;
+
+namespace {
+
+QList<QStringList> Ranking(int rows)
+{
+    QList<QStringList> table{{u"Platz"_s, u"Nr."_s, u"Reiter"_s}};
+    for (int i = 1; i <= rows; ++i)
+        table.append({QString::number(i), QString::number(100 + i), u"Reiter "_s + QString::number(i)});
+    return table;
+}
+
+// A grid painted as on screen, with GridDrawCell and the given colours.
+struct PaintedGrid
+{
+    TSvGrid grid;
+    explicit PaintedGrid(const sv::TGridColors& colors)
+    {
+        grid.SetColors(colors);
+        grid.SetOnDrawCell([this](QPainter& painter, int col, int row, const QRect& rect) {
+            sv::GridDrawCell(grid, painter, col, row, rect);
+        });
+        grid.resize(600, 300);
+        grid.show();
+    }
+    QColor PixelAt(int row, int x)
+    {
+        const QImage image = grid.viewport()->grab().toImage();
+        int y = 0;
+        for (int r = grid.FixedRows(); r < row; ++r)
+            y += grid.RowHeight(r);
+        return image.pixelColor(x, y + grid.RowHeight(row) - 3);
+    }
+};
+
+sv::TGridColors TestColors()
+{
+    sv::TGridColors colors;
+    colors.NormalBack = Qt::white;
+    colors.HighlightedBack = Qt::red;
+    colors.CaptionBack = Qt::blue;
+    return colors;
+}
+
+} // namespace
+
+TEST(GridCopy, FormatRowsBecomeDrawingModesAndRowsFitTheirText)
+{
+    TSvGrid grid;
+    const TGrid table = sv::test::MakeTable(
+        {{u"2084"_s, u"2048"_s, u"x"_s}, {u"A"_s, u"B"_s, u"C"_s}, {u"1"_s, u"zwei\r\nZeilen"_s, u"3"_s}}, 1);
+    sv::CopyTableToGrid(table, grid);
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.Cell(1, 0), u"B"_s);
+    EXPECT_EQ(grid.Cell(1, 1), u"zwei\r\nZeilen"_s);
+    EXPECT_EQ(grid.DrawMode(0), 2084);
+    EXPECT_EQ(grid.DrawMode(1), 2048);
+    EXPECT_EQ(grid.DrawMode(2), 0) << "not a number reads as 0";
+    const int line = sv::FontPixelHeight(grid.font());
+    EXPECT_EQ(grid.RowHeight(1), qMax(grid.DefaultRowHeight(), 2 * line + TSvGrid::GridLineWidth + 4));
+
+    // An empty ranking keeps the caption row and one empty row; old modes are gone.
+    sv::CopyTableToGrid(sv::test::MakeTable({{u"Platz"_s}}), grid);
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cell(0, 1), QString());
+    EXPECT_EQ(grid.DrawMode(0), 0);
+}
+
+TEST(GridCopy, DrawingModesMapToTextFlags)
+{
+    struct Case
+    {
+        int mode;
+        int set;
+        int unset;
+    };
+    const Case cases[] = {
+        {2084, Qt::TextSingleLine | Qt::AlignVCenter, Qt::TextShowMnemonic},
+        {2048, Qt::AlignTop, Qt::TextShowMnemonic | Qt::TextSingleLine},
+        {0, Qt::AlignTop | Qt::TextShowMnemonic, Qt::TextSingleLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const int flags = sv::TextFlagsOfDrawMode(c.mode);
+        EXPECT_EQ(flags & c.set, c.set);
+        EXPECT_EQ(flags & c.unset, 0);
+    }
+}
+
+TEST(GridDrawing, TextRowsSpanTheRowInHighlightColoursExceptInTheStartList)
+{
+    for (const bool startList : {false, true}) {
+        SCOPED_TRACE(startList ? "start list" : "next starters");
+        PaintedGrid painted(TestColors());
+        painted.grid.SetTextRowsHighlighted(!startList);
+        sv::CopyTableToGrid(sv::test::MakeTable({{u"Nr"_s, u"Name"_s, u"Zeit"_s},
+                                                 {u"1"_s, u"Anna"_s, u"10:00"_s},
+                                                 {u"-"_s, u"Pause 10 min"_s, QString()}}),
+                            painted.grid);
+        EXPECT_EQ(painted.grid.columnSpan(1, 0), 3) << "the text row is one cell across the row";
+        const QColor expected = startList ? QColor(Qt::white) : QColor(Qt::red);
+        EXPECT_EQ(painted.PixelAt(2, 590), expected) << "beyond the last column too";
+        EXPECT_EQ(painted.PixelAt(1, 590), QColor(Qt::white));
+    }
+}
+
+TEST(GridDrawing, CaptionAndHighlightedRowUseTheirColourPairs)
+{
+    PaintedGrid painted(TestColors());
+    sv::CopyTableToGrid(sv::test::MakeTable(Ranking(5)), painted.grid);
+    painted.grid.SetHighlightedRow(3);
+    painted.grid.UpdateLayoutNow();
+    EXPECT_EQ(painted.PixelAt(3, 20), QColor(Qt::red));
+    EXPECT_EQ(painted.PixelAt(2, 20), QColor(Qt::white));
+    const QImage caption = painted.grid.horizontalHeader()->grab().toImage();
+    EXPECT_EQ(caption.pixelColor(30, caption.height() - 3), QColor(Qt::blue));
+}
+
+class ResultFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(1200, 900);
+        frame = new sv::TFraErgebnis(&window);
+        frame->setGeometry(0, 0, 1200, 900);
+        window.show();
+    }
+    void Show(int ranked, int next, int highlighted)
+    {
+        frame->ShowLastResult(u"101 Pferd"_s, u"Reiter"_s, sv::test::MakeTable(Ranking(ranked)), highlighted,
+                              sv::test::MakeTable({{u"Fehler"_s, u"Zeit"_s}, {u"4"_s, u"61.2"_s}}),
+                              sv::test::MakeTable(Ranking(next)));
+    }
+    QWidget window;
+    sv::TFraErgebnis* frame = nullptr;
+};
+
+TEST_F(ResultFrame, PortraitSharesTheLowerAreaByRowCounts)
+{
+    Show(40, 2, -1);
+    EXPECT_EQ(frame->pnErgebnis->height(), int(0.8 * frame->pnlBottom->height()));
+    Show(2, 40, -1);
+    EXPECT_EQ(frame->pnErgebnis->height(), sv::TFraErgebnis::MinRankingHeight);
+}
+
+TEST_F(ResultFrame, LandscapeGivesTheRankingItsPercentageOfTheWindow)
+{
+    frame->SetPercentage(50);
+    frame->SetOrientation(1);
+    Show(10, 10, -1);
+    EXPECT_EQ(frame->JvOutlookSplitter2->orientation(), Qt::Horizontal);
+    EXPECT_EQ(frame->pnErgebnis->width(), 600);
+}
+
+TEST_F(ResultFrame, HighlightedRowFarDownScrollsIntoTheMiddle)
+{
+    Show(80, 2, 70);
+    const TSvGrid* grid = frame->ErgebnisGrid;
+    const int visible = grid->VisibleRowCount();
+    const int lastTop = grid->RowCount() - visible; // the scroll range ends with the last row at the bottom
+    EXPECT_EQ(grid->TopRow(), qMin(70 - visible / 2, lastTop));
+    EXPECT_GE(70, grid->TopRow());
+    EXPECT_LT(70, grid->TopRow() + visible);
+    Show(80, 2, 3);
+    EXPECT_EQ(grid->TopRow(), 1) << "a visible row does not scroll";
+}
+
+TEST_F(ResultFrame, LabelsAreBoldAndAtLeastTwelvePointsAndGridFitsBesideThem)
+{
+    QFont font = frame->font();
+    font.setPointSize(8);
+    frame->setFont(font);
+    Show(3, 3, -1);
+    EXPECT_TRUE(frame->lbPferdeName->font().bold());
+    EXPECT_EQ(frame->lbPferdeName->font().pointSize(), 12);
+    EXPECT_GT(frame->EinzelErgGrid->x(), frame->lbPferdeName->geometry().right());
+    EXPECT_GE(frame->pnEinzelErg->height(), frame->lbReiterName->geometry().bottom());
+}
+
+TEST(FloatingWindows, FontIsTwoThirdsAndAtLeastEight)
+{
+    EXPECT_EQ(sv::TFrmMannschaft::GridFontSize(9), 8);
+    EXPECT_EQ(sv::TFrmMannschaft::GridFontSize(18), 12);
+    EXPECT_EQ(sv::TFrmMannschaft::GridFontSize(30), 20);
+}
+
+TEST(FloatingWindows, FollowTheMainWindowUntilDraggedAndReattachOnASizePreset)
+{
+    sv::test::TUiFixture fixture;
+    auto main = fixture.Start();
+    sv::TFrmUebersicht overview;
+    sv::TFrmMannschaft team;
+    main->SetSideWindows(&overview, &team);
+    TSvSettings& settings = main->Settings();
+    team.ShowTeamRanking(sv::test::MakeTable({{u"Platz"_s, u"Team"_s, u"Nr"_s, u"Name"_s},
+                                              {u"1"_s, u"A"_s, u"7"_s, u"Ein sehr langer Mannschaftsname"_s}}),
+                         settings.Design);
+    overview.ShowStatistics(u"Übersicht"_s, u"Starter: 10"_s);
+
+    main->LayoutRefresh();
+    const QRect m = main->frameGeometry();
+    EXPECT_EQ(team.pos(), QPoint(m.x() + m.width() - team.frameGeometry().width() - 10,
+                                 m.y() + m.height() - team.frameGeometry().height() - main->statusBar()->height() - 10));
+    EXPECT_EQ(overview.pos(), QPoint(m.x() + m.width() - overview.frameGeometry().width() - 70, m.y()));
+
+    overview.move(5, 5); // the user drags it
+    EXPECT_FALSE(main->PlaceOverviewWindow);
+    EXPECT_TRUE(main->PlaceTeamWindow);
+    main->resize(1000, 800);
+    EXPECT_EQ(overview.pos(), QPoint(5, 5));
+
+    main->A1024x768->trigger();
+    EXPECT_TRUE(main->PlaceOverviewWindow);
+    EXPECT_EQ(main->geometry(), QRect(192, 0, 1024, 768));
+    const QRect preset = main->frameGeometry();
+    EXPECT_EQ(overview.pos(), QPoint(preset.right() + 1 - overview.frameGeometry().width() - 70, preset.top()));
+}
+
+TEST(FloatingWindows, TeamGridTakesTheDesignColoursAndWrapsLongNames)
+{
+    sv::TFrmMannschaft team;
+    TDesign design;
+    design.BackgroundColor = clWhite;
+    design.BackgroundColorCaption = clBlue;
+    design.Font.SetSize(18);
+    const QString longName = u"Reit- und Fahrverein Großenkneten und Umgebung"_s;
+    team.ShowTeamRanking(sv::test::MakeTable({{u"Platz"_s, u"Team"_s, u"Nr"_s, u"Name"_s},
+                                              {u"1"_s, u"A"_s, u"7"_s, longName}}),
+                         design);
+    EXPECT_EQ(team.MannschaftGrid->font().pointSize(), 12);
+    EXPECT_EQ(team.MannschaftGrid->Colors().CaptionBack, QColor(Qt::blue));
+    const int oneLine = sv::FontPixelHeight(team.MannschaftGrid->font());
+    if (team.MannschaftGrid->ColWidth(3) < sv::TextPixelWidth(team.MannschaftGrid->font(), longName))
+        EXPECT_GT(team.MannschaftGrid->RowHeight(1), oneLine + 4) << "a cut name wraps onto more lines";
+}

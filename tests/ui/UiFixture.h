@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "refresh/CommandLine.h"
+#include "ui/SvMain.h"
+
+class TGrid;
+
+namespace sv::test {
+
+// A private data folder (settings, log) and, on demand, a demo show and a
+// configuration file pointing at it; windows are made on the offscreen platform.
+class TUiFixture
+{
+public:
+    TUiFixture();
+    ~TUiFixture();
+
+    QString DataDir() const { return m_data.path(); }
+    QString ConfigFile() const;
+    // Makes the demo show and returns its folder.
+    QString CreateShow();
+    // Writes the configuration file: DBPath and the Viewer elements given as name/text pairs.
+    void WriteConfig(const QString& dbPath, const QList<std::pair<QString, QString>>& viewer = {});
+    // The main window started with the configuration file (when written) as first argument.
+    std::unique_ptr<TSvMain> Start(const QStringList& extraArguments = {});
+    QStringList Messages() const { return m_messages; }
+
+private:
+    QTemporaryDir m_data;
+    QTemporaryDir m_show;
+    QByteArray m_oldDataDir;
+    QStringList m_messages;
+    bool m_configWritten = false;
+};
+
+// A cell table from rows of cells; formatRows leading rows are format rows.
+TGrid MakeTable(const QList<QStringList>& rows, int formatRows = 0);
+
+} // namespace sv::test
