@@ -97,10 +97,17 @@ int TSelvanDataSet::FieldCount() const
     return int(Columns().size());
 }
 
-QString TSelvanDataSet::FieldName(int index) const
+void TSelvanDataSet::RequireIndex(int index) const
 {
+    if (!m_active)
+        throw DataError(SourceName(), u"the data set is not open"_s);
     if (index < 0 || index >= FieldCount())
         throw DataError(SourceName(), u"no field at position %1"_s.arg(index));
+}
+
+QString TSelvanDataSet::FieldName(int index) const
+{
+    RequireIndex(index);
     return Columns()[index].name;
 }
 
@@ -136,11 +143,16 @@ QString TSelvanDataSet::FieldText(QStringView name) const
 
 QString TSelvanDataSet::FieldTextByIndex(int index) const
 {
-    if (!m_active)
-        throw DataError(SourceName(), u"the data set is not open"_s);
-    if (index < 0 || index >= FieldCount())
-        throw DataError(SourceName(), u"no field at position %1"_s.arg(index));
+    RequireIndex(index);
     return RowCount() == 0 ? QString() : Value(m_row, index);
+}
+
+QString TSelvanDataSet::FieldTextAt(int row, int index) const
+{
+    RequireIndex(index);
+    if (row < 0 || row >= RowCount())
+        throw DataError(SourceName(), u"no row %1"_s.arg(row));
+    return Value(row, index);
 }
 
 int TSelvanDataSet::FieldInt(QStringView name) const

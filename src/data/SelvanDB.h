@@ -65,6 +65,9 @@ public:
     // is the empty text).
     QString FieldText(QStringView name) const;
     QString FieldTextByIndex(int index) const;
+    // The same reading for any row (from 0) without moving the cursor, for views that
+    // show all rows at once.
+    QString FieldTextAt(int row, int index) const;
     // The value as an integer, the way the engine reads an "int": blank is 0; text
     // that is no number is a DataError naming the field.
     int FieldInt(QStringView name) const;
@@ -89,6 +92,7 @@ protected:
     // Name used in error messages.
     virtual QString SourceName() const = 0;
     int RequireField(QStringView name) const;
+    void RequireIndex(int index) const;
     // Puts the cursor on a row (0-based), clearing Eof and Bof.
     void SetRow(int row);
 

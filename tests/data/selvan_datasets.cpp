@@ -103,6 +103,10 @@ TEST_F(SelvanDataSets, TableCountsLiveRecordsAndReportsPhysicalNumbers)
     EXPECT_FALSE(table.SetRecNo(99));
     EXPECT_EQ(table.RecNo(), 5);
 
+    EXPECT_EQ(table.FieldTextAt(6, 0), u"E8"_s); // without moving
+    EXPECT_EQ(table.RecNo(), 5);
+    EXPECT_THROW(table.FieldTextAt(8, 0), DataError);
+
     EXPECT_TRUE(table.Locate(u"IDCODE", u"E3"_s));
     EXPECT_EQ(table.RecNo(), 3);
     EXPECT_EQ(table.FieldText(u"NAME"), u"Weber, Tom"_s);
