@@ -1,7 +1,5 @@
 #include "support/XmlParser.h"
 
-#include <algorithm>
-
 #include <QFile>
 #include <QSaveFile>
 
@@ -41,6 +39,25 @@ bool sameAscii(QStringView a, QStringView b)
 {
     qint64 work = 0;
     return a.size() == b.size() && startsWithAscii(a, b, work);
+}
+
+// The rest of the text is cut short: many unclosed tags must not copy a large
+// text over and over, and the message is for people.
+QString missingClosingTag(QStringView rest)
+{
+    return u"Abschließender Tag fehlt! "_s + rest.left(80);
+}
+
+// Inside a catch block: the message of the exception being handled.
+QString currentMessage()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
 }
 
 QString notXmlMessage(const QString& name)
@@ -266,6 +283,7 @@ bool TXMLParser::LoadFromBytes(const QByteArray& bytes, const QString& name, TXM
 
 bool TXMLParser::ParseText(const QString& text, TXMLTag* parent)
 {
+    m_lastError.clear();
     ParseState state;
     state.text = text;
     state.text.remove(u'\r');
@@ -288,6 +306,8 @@ bool TXMLParser::parse(ParseState& state, int begin, int end, TXMLTag* parent, i
     int pos = begin;
     while (pos < end) {
         const int stepStart = pos;
+        if (depth == 0)
+            m_lastError.clear();
         try {
             const qsizetype lt = all.mid(pos, end - pos).indexOf(u'<');
             if (lt < 0) {
@@ -307,8 +327,7 @@ bool TXMLParser::parse(ParseState& state, int begin, int end, TXMLTag* parent, i
             if (gt < 0) {
                 // A start tag that never ends: nothing after it can be read.
                 pos = end;
-                result = false;
-                continue;
+                throw EXMLException(missingClosingTag(all.mid(open, end - open)));
             }
             const int close = open + static_cast<int>(gt);
             QStringView body = TrimControls(all.mid(open + 1, close - open - 1));
@@ -375,10 +394,8 @@ bool TXMLParser::parse(ParseState& state, int begin, int end, TXMLTag* parent, i
                 }
                 ++at;
             }
-            // The step guard below swallows this message; the rest of the text is
-            // cut short so that many unclosed tags do not copy the text over and over.
             if (closingAt < 0)
-                throw EXMLException(u"Abschließender Tag fehlt! "_s + all.mid(pos, std::min(end - pos, 80)));
+                throw EXMLException(missingClosingTag(all.mid(pos, end - pos)));
 
             const int contentBegin = pos;
             const qsizetype after = all.mid(closingAt, end - closingAt).indexOf(u'>');
@@ -392,6 +409,8 @@ bool TXMLParser::parse(ParseState& state, int begin, int end, TXMLTag* parent, i
             if (state.exhausted)
                 throw;
             result = false;
+            if (depth == 0)
+                m_lastError = currentMessage();
             if (pos == stepStart)
                 pos = end;
         }

@@ -126,6 +126,10 @@ public:
 
     // Parses text into parent's items; the result of the last step.
     bool ParseText(const QString& text, TXMLTag* parent);
+    // Why the last top-level step of the last reading failed ("Abschließender Tag
+    // fehlt! " and the start of the text after the start tag); empty when it did not.
+    QString LastError() const { return m_lastError; }
+
     // Appends the lines of node's children (or of node itself with writeSelf)
     // at the given indentation.
     void WriteNode(TXMLTag* node, QStringList& lines, bool writeSelf, int indent);
@@ -141,4 +145,6 @@ private:
     bool parse(ParseState& state, int begin, int end, TXMLTag* parent, int depth);
     QString decodeText(const QString& text) const;
     QString encodeText(const QString& text) const;
+
+    QString m_lastError;
 };

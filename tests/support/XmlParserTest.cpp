@@ -87,6 +87,24 @@ TEST(XmlParser, ReadsDocuments)
     }
 }
 
+// A truncated file: what was read stays, and the reason can be reported.
+TEST(XmlParser, TruncatedFileKeepsWhatWasRead)
+{
+    TXMLParser parser;
+    TXMLTag root;
+    EXPECT_FALSE(parser.LoadFromBytes(declared("<settings>\r\n<Viewer>\r\n<DBPath>C:\\x</DBPath>\r\n<CLName>A</CL"),
+        u"f"_s, &root));
+    // settings and Viewer are never closed: their start tags go, their content is read on.
+    EXPECT_EQ(dump(root), u"DBPath(\"C:\\x\"),\"A\""_s);
+    EXPECT_EQ(parser.LastError(), u"Abschließender Tag fehlt! </CL"_s);
+
+    TXMLTag second;
+    EXPECT_FALSE(parser.LoadFromBytes(declared("<a>1</a><" + QByteArray(200, 'x')), u"f"_s, &second));
+    EXPECT_EQ(parser.LastError(), u"Abschließender Tag fehlt! <"_s + QString(79, u'x'));
+    EXPECT_TRUE(parser.LoadFromBytes(declared("<a>1</a>"), u"f"_s, &second));
+    EXPECT_EQ(parser.LastError(), QString());
+}
+
 TEST(XmlParser, RejectsFilesWithoutDeclarationLine)
 {
     const QByteArray files[] = {
