@@ -41,24 +41,30 @@ struct TLargeShow
         settings->ShowStarterListe = true;
     }
 
-    // Points the notification at the first placed entry of the largest division.
+    // Points the notification at an entry of the largest division (a placed one
+    // when there is one), as the tournament system does after a result.
     void NotifyLargestDivision() const
     {
         const sv::DbfFile entries = sv::DbfFile::open(
             QDir(dir.path()).filePath(info.vnr + u"VAPR.DBF"_s));
         int position = 0;
-        for (int recno = 1; recno <= entries.recordCount(); ++recno) {
+        int first = 0;
+        int placed = 0;
+        for (int recno = 1; recno <= entries.recordCount() && placed == 0; ++recno) {
             if (entries.isDeleted(recno))
                 continue;
             ++position;
-            if (entries.fieldText(recno, u"PRNUM") == info.largestPrnr
-                && entries.fieldText(recno, u"ABTEILUNG") == info.largestAbtlg
-                && !entries.fieldText(recno, u"PLATZ").isEmpty())
-                break;
+            if (entries.fieldText(recno, u"PRNUM") != info.largestPrnr
+                || entries.fieldText(recno, u"ABTEILUNG") != info.largestAbtlg)
+                continue;
+            if (first == 0)
+                first = position;
+            if (!entries.fieldText(recno, u"PLATZ").isEmpty())
+                placed = position;
         }
         sv::DbfWriter notify(QDir(dir.path()).filePath(u"NOTIFY.DBF"_s));
         notify.setField(1, u"PRUEFUNG", info.largestPrnr + info.largestAbtlg);
-        notify.setField(1, u"SATZ", QString::number(position));
+        notify.setField(1, u"SATZ", QString::number(placed != 0 ? placed : first));
     }
 };
 
@@ -107,7 +113,8 @@ void BM_ForcedRefreshLargestDivision(benchmark::State& state)
     for (auto _ : state) {
         const sv::TRefreshResult result = cycle.UpdateView(Inputs(true));
         if (result.Decision != sv::TRefreshDecision::FullRebuild) {
-            state.SkipWithError("the largest division was not rebuilt");
+            const QByteArray error = (u"not rebuilt: "_s + result.StatusText).toUtf8();
+            state.SkipWithError(error.constData());
             break;
         }
         rows = result.StartList.Grid.RowCount();

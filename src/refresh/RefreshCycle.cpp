@@ -97,7 +97,23 @@ TRefreshCycle::~TRefreshCycle() = default;
 
 TPresentationData& TRefreshCycle::Data()
 {
+    // Before the first opening the data sets look into no folder: reads fail with
+    // the data layer's error instead of reaching nothing.
+    if (!m_data)
+        m_data = std::make_unique<TPresentationData>(m_tables.Folder, m_tables.CharacterSet,
+                                                     m_tables.IndexResetAllowed);
     return *m_data;
+}
+
+TSelvanTable& TRefreshCycle::StarterTable(const QString& tableName)
+{
+    TSelvanTable& table = Data().StarterTable();
+    if (!table.Active() || table.TableName != tableName) {
+        table.Close();
+        table.TableName = tableName;
+        table.Open();
+    }
+    return table;
 }
 
 bool TRefreshCycle::OpenEventTables()
@@ -212,15 +228,12 @@ int TRefreshCycle::FindCurrentCompetition(QString& PRNR, QString& ABTLG)
         QString recordPRNR;
         QString recordABTLG;
         if (N != 0) {
-            TSelvanTable& table = Data().StarterTable();
-            table.Close();
-            table.TableName = m_eventTables.Starters;
-            table.Open();
+            // Stays open for the last result of this refresh: one read of the file.
+            TSelvanTable& table = StarterTable(m_eventTables.Starters);
             table.First();
             table.MoveBy(N - 1);
             recordPRNR = table.FieldText(u"PRNUM");
             recordABTLG = table.FieldText(u"ABTEILUNG");
-            table.Close();
         }
         if (recordPRNR != notifiedPRNR || recordABTLG != notifiedABTLG) {
             N = 0; // the record belongs to another division: the notification is ignored
@@ -248,13 +261,8 @@ int TRefreshCycle::FindLastResultRecord(const QString& PRNR, const QString& ABTL
     }
     if (IDCODE.isEmpty())
         return 0;
-    TSelvanTable& table = Data().StarterTable();
-    table.Close();
-    table.TableName = m_eventTables.Starters;
-    table.Open();
-    const int N = table.Locate(u"IDCODE", IDCODE) ? table.RowIndex() + 1 : 0;
-    table.Close();
-    return N;
+    TSelvanTable& table = StarterTable(m_eventTables.Starters);
+    return table.Locate(u"IDCODE", IDCODE) ? table.RowIndex() + 1 : 0;
 }
 
 int TRefreshCycle::CountEntries()
@@ -315,6 +323,9 @@ TRefreshResult TRefreshCycle::UpdateView(const TRefreshInputs& inputs)
     } catch (const std::exception& error) {
         ReportError(MessageOf(error), result);
     }
+    // No data set stays open between refreshes.
+    if (m_data)
+        m_data->StarterTable().Close();
     result.TablesOpened = result.Decision != TRefreshDecision::NoTables;
     result.ExportMode = m_tables.Mode == TDatabaseMode::Export;
     result.Caption = m_caption;
@@ -406,10 +417,7 @@ void TRefreshCycle::ReadLastResult(TCompetitionContext& context)
     const int N = context.LastResultRecord;
     if (N == 0)
         return;
-    TSelvanTable& table = Data().StarterTable();
-    table.Close();
-    table.TableName = m_eventTables.Starters;
-    table.Open();
+    TSelvanTable& table = StarterTable(m_eventTables.Starters);
     table.First();
     table.MoveBy(N - 1);
     const QString SBEREIT = table.FieldText(u"SBEREIT");
@@ -428,7 +436,6 @@ void TRefreshCycle::ReadLastResult(TCompetitionContext& context)
         context.LastRUENUM = table.FieldText(u"RUENUM");
         context.LastEntryRecord = table.RowIndex() + 1;
     }
-    table.Close();
 }
 
 void TRefreshCycle::ReadLogos(const TCompetitionContext& context, TRefreshResult& result)
@@ -522,10 +529,7 @@ void TRefreshCycle::FindDrivingTurnout(TCompetitionContext& context)
     // Without a matching turnout there is no last result to show or highlight.
     if (RUENUM.isEmpty())
         return;
-    TSelvanTable& table = Data().StarterTable();
-    table.Close();
-    table.TableName = m_eventTables.Driving;
-    table.Open();
+    TSelvanTable& table = StarterTable(m_eventTables.Driving);
     if (table.Locate(u"GESPANN", RUENUM)) {
         context.LastSTARTNUM = table.FieldText(u"STARTNUM");
         context.LastSTARTNAM = table.FieldText(u"STARTNAM");
@@ -534,7 +538,6 @@ void TRefreshCycle::FindDrivingTurnout(TCompetitionContext& context)
         context.LastHeadNumber = table.FieldText(u"GESPANN");
         context.LastEntryRecord = table.RowIndex() + 1;
     }
-    table.Close();
 }
 
 void TRefreshCycle::ReadTestData(TCompetitionContext& context)

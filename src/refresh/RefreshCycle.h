@@ -184,6 +184,8 @@ private:
     void ReportError(const QString& message, TRefreshResult& result);
     QString EmptyCaption() const;
     TPresentationData& Data();
+    // The starter table open on tableName; opened only when it is not already.
+    TSelvanTable& StarterTable(const QString& tableName);
 
     const TSvSettings& m_settings;
     TClock m_clock;
