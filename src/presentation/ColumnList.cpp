@@ -43,10 +43,10 @@ void addSeparateJudging(TSvColumnList& list, const TCompetitionContext& context)
     case 4:
         // Four judges: only the positions that have a judge are shown, in arena order.
         for (int n = 0; n < 5; ++n)
-            if (!context.DivisionRow.RICHTER[n].trimmed().isEmpty())
+            if (!TrimControls(context.DivisionRow.RICHTER[n]).isEmpty())
                 list.Result << judges[n];
         for (int n = 0; n < 5; ++n)
-            if (context.DivisionRow.RICHTER[n].trimmed().isEmpty())
+            if (TrimControls(context.DivisionRow.RICHTER[n]).isEmpty())
                 list.Hidden << judges[n];
         break;
     default:
@@ -181,7 +181,7 @@ QString GetColCaption(const TDivisionRow* row, int A, const QString& columnName,
     }
     if (caption.isEmpty())
         caption = GetColCaptionExternal(A, columnName, SPEZIAL, disciplineKind);
-    return Translate(caption).trimmed().left(255);
+    return TrimControls(Translate(caption)).toString().left(255);
 }
 
 QString GetColCaptionExternal(int A, const QString& columnName, const QString& SPEZIAL,
@@ -204,7 +204,7 @@ QString GetColCaptionExternal(int A, const QString& columnName, const QString& S
         {u"MANUM"_s, u"{MANUM}"_s},         {u"MANAME"_s, u"{MANAME}"_s},
         {u"ERGEBNIS"_s, u"{ERGEBNIS}"_s},
     };
-    const QString column = columnName.trimmed().toUpper();
+    const QString column = TrimControls(columnName).toString().toUpper();
     if (column == u"NAME" && disciplineKind == dkDriving)
         return u"{FAHRER}"_s;
     if (column == u"DRE_H")

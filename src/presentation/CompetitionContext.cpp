@@ -1,5 +1,7 @@
 #include "presentation/CompetitionContext.h"
 
+#include "support/Tools.h"
+
 using namespace Qt::StringLiterals;
 
 namespace sv {
@@ -23,7 +25,7 @@ std::uint8_t DisciplineKindOf(const QString& prart, const QString& dis)
 
 std::array<QString, 2> NamePairOf(const QString& sftp)
 {
-    if (sftp.trimmed().toUpper() == u"T")
+    if (TrimControls(sftp).toString().toUpper() == u"T")
         return {u"STARTNAM"_s, u"PSTARTNAM"_s};
     return {u"PSTARTNAM"_s, u"STARTNAM"_s};
 }

@@ -23,7 +23,7 @@ QString quotedState(char16_t state)
 // The numbers of a result are read this way: blanks count 0, the rest tolerantly.
 double number(const TStarterRecord& record, const QString& field)
 {
-    return ReadNumber(record.FieldText(field).trimmed());
+    return ReadNumber(TrimControls(record.FieldText(field)).toString());
 }
 
 bool isOut(const TStarterRecord& record)
@@ -72,7 +72,7 @@ QString faultsAndTimeText(const QString& SPEZIAL, const TStarterRecord& record, 
     double time = 0;
     if (SPEZIAL != u"07") {
         faults = number(record, u"FEHLER"_s);
-        const QString timeFaultsText = record.FieldText(u"ZEITFEHL1"_s).trimmed();
+        const QString timeFaultsText = TrimControls(record.FieldText(u"ZEITFEHL1"_s)).toString();
         timeFaults = ReadNumber(timeFaultsText);
         if (SPEZIAL == u"03" && !timeFaultsText.isEmpty())
             timeFaults = -timeFaults;
@@ -166,9 +166,9 @@ bool HasJumpOffResult(const QString& PRART, const TStarterRecord& record, int ju
         return false;
     try {
         if (PRART == u"DS")
-            return !record.FieldText(u"DRE_C"_s).trimmed().isEmpty();
+            return !TrimControls(record.FieldText(u"DRE_C"_s)).isEmpty();
         for (const QString& field : {u"STECHEN"_s, u"FEHLER3"_s, u"ZEITFEHL3"_s, u"ZEIT3"_s})
-            if (!record.FieldText(field).trimmed().isEmpty())
+            if (!TrimControls(record.FieldText(field)).isEmpty())
                 return true;
         return false;
     } catch (const std::exception&) {
@@ -181,7 +181,7 @@ QString GetResultText(const QString& PRART, const QString& DIS, const QString& S
 {
     Q_UNUSED(DIS);
     const bool jumpOff = HasJumpOffResult(PRART, record, jumpOffCount);
-    const QString code = record.FieldText(jumpOff ? u"STECHEN"_s : u"AUSGRUND"_s).trimmed();
+    const QString code = TrimControls(record.FieldText(jumpOff ? u"STECHEN"_s : u"AUSGRUND"_s)).toString();
     QString text;
     if (!code.isEmpty() && isOut(record))
         text = EliminationText(code);

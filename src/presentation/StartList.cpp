@@ -57,14 +57,14 @@ private:
 
 bool isHidden(const TSelvanDataSet& record)
 {
-    return FieldText(record, u"STARTNUM").trimmed() == u"999";
+    return TrimControls(FieldText(record, u"STARTNUM")) == u"999";
 }
 
 // The break that follows a starter: the break list is keyed by start numbers
 // written as plain integers.
 void appendBreak(TRows& rows, const QStringList& breakList, const TSelvanDataSet& record)
 {
-    const QString key = QString::number(ReadInteger(FieldText(record, u"STARTNUM").trimmed())) + u'=';
+    const QString key = QString::number(ReadInteger(TrimControls(FieldText(record, u"STARTNUM")).toString())) + u'=';
     for (const QString& line : breakList)
         if (line.startsWith(key)) {
             rows.AppendText(line.mid(key.size()));

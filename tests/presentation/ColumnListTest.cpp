@@ -4,7 +4,7 @@
 
 #include "i18n/Translation.h"
 #include "presentation/CompetitionContext.h"
-#include "TestPaths.h"
+#include "PresentationFixture.h"
 
 using namespace Qt::StringLiterals;
 using sv::TCompetitionContext;
@@ -153,7 +153,7 @@ TEST(ColumnList, EveryListedColumnHasAGermanHeading)
         u"ZEITFEHL1"_s, u"ZEIT1"_s,  u"FEHLER3"_s,   u"ZEITFEHL3"_s, u"ZEIT3"_s,    u"FEHLER5"_s,
         u"MANUM"_s,    u"MANAME"_s,  u"ERGEBNIS"_s,
     };
-    SetLocaleFolder(sv::test::stageDir() + u"/locale"_s);
+    SetLocaleFolder(sv::test::StagedLocaleFolder());
     SwitchLanguage(u"de"_s);
     for (const QString& column : columns) {
         SCOPED_TRACE(column.toStdString());

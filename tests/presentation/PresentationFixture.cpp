@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 
@@ -11,6 +12,7 @@
 #include "data/dbf/DbfWriter.h"
 #include "i18n/Translation.h"
 #include "support/Grid.h"
+#include "TestPaths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -130,6 +132,13 @@ TPresentationData& TPresentationFixture::Data()
     if (!m_data)
         m_data = std::make_unique<TPresentationData>(m_dir.path(), csASCII, false);
     return *m_data;
+}
+
+QString StagedLocaleFolder()
+{
+    const QString stage = stageDir();
+    return (stage.isEmpty() ? QCoreApplication::applicationDirPath() + u"/../stage"_s : stage)
+           + u"/locale"_s;
 }
 
 QString Local(QString number)

@@ -65,6 +65,10 @@ private:
     std::unique_ptr<TPresentationData> m_data;
 };
 
+// The staged catalogues; until ctest hands every test SVIEWER_STAGE_DIR, the stage
+// folder beside the tests' folder.
+QString StagedLocaleFolder();
+
 // A number as the system writes it ("." becomes the system's decimal separator).
 QString Local(QString number);
 
