@@ -19,8 +19,6 @@ function(sv_add_layer name)
 endfunction()
 
 # One test executable per layer: every .cpp in tests/<layer>/.
-# Tests find the shared dBase corpus and the staged program folder through
-# environment variables set here.
 function(sv_add_test_suite layer)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -37,5 +35,5 @@ function(sv_add_test_suite layer)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${layer};${ARG_LABELS}"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SVIEWER_STAGE_DIR=${SVIEWER_STAGE_DIR};SVIEWER_SOURCE_DIR=${PROJECT_SOURCE_DIR};SVIEWER_DBF_CORPUS=${PROJECT_SOURCE_DIR}/../shared/dbf-corpus")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
