@@ -75,6 +75,7 @@ double mark(Random& r, double level)
 std::vector<QString> singleMarks(Random& r, int count, double level)
 {
     std::vector<QString> notes;
+    notes.reserve(std::size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i)
         notes.push_back(number(mark(r, level), 1));
     return notes;
@@ -356,6 +357,7 @@ std::vector<TeamResult> rankTeams(const std::vector<Entry>& entries, const std::
     for (std::size_t n = 0; n < order.size(); ++n)
         standings[order[n]].result.platz = threeDigits(int(n) + 1);
     std::vector<TeamResult> results;
+    results.reserve(standings.size());
     for (const Standing& s : standings)
         results.push_back(s.result);
     return results;

@@ -174,8 +174,9 @@ std::vector<Plan> programme(ShowSize size)
             if (!p.d.team)
                 p.size = p.d.prnr == u"01"_s ? 300 : p.size * 3;
         }
-        // Sixty more divisions of some three hundred starters: a show of about 20,000 entries.
-        for (int n = 0; n < 60; ++n) {
+        // Many more divisions of nearly three hundred starters: a show of about 20,000 entries
+        // whose largest division is the finished 01/1.
+        for (int n = 0; n < 68; ++n) {
             const int day = n % 2;
             const int arena = (n / 2) % 2;
             const int slot = n / 4;
@@ -187,7 +188,7 @@ std::vector<Plan> programme(ShowSize size)
                                dressage ? u"Dressurprüfung Kl. A (Abteilung %1)"_s.arg(n + 1)
                                         : u"Springprüfung Kl. A** (Abteilung %1)"_s.arg(n + 1),
                                dressage ? u"DSG"_s : u"SP"_s, dressage ? u"DRE"_s : u"SPR"_s, day, arena, time,
-                               progress, 300 + (n * 7) % 30));
+                               progress, 260 + (n * 7) % 30));
             if (dressage) {
                 f.d.judges = 3;
                 f.d.maxPoints = 300;
