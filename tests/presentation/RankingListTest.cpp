@@ -71,6 +71,21 @@ TEST(RankingList, JumpingWithEliminatedStartersAndJumpOff)
     EXPECT_EQ(list.Team.RowCount(), 0);
 }
 
+TEST(RankingList, DoubleSpacedJumpingStacksHorseOverRider)
+{
+    TPresentationFixture fixture;
+    fixture.Entries({starter(u"1"_s, Active, u"001"_s, u"H1"_s, u"Alpha"_s, u"Meier, Anna"_s,
+                             {{u"FEHLER"_s, u"4"_s}, {u"ZEIT1"_s, u"61.5"_s}})});
+    sv::TRankingOptions options;
+    options.RankingDoubleSpaced = true;
+    sv::TRankingList list;
+    sv::BuildRankingList({}, {}, fixture.Context, fixture.Data(), options, list);
+    EXPECT_EQ(Render(list.Ranking), u"2084 | 2084 | 2048 | 2084 | 2084 | 2084 | 2084\n"
+                                    "{PLATZ} | {KOPFNR} | {PFNAM}/{NAME} | {FEHLER} | {ZEITFEHL1} | "
+                                    "{ZEIT1} | {Ergebnis}\n"
+                                    "001 | H1 | Alpha\r\nMeier, Anna | 4 |  | 61.5 | 4.00/61.50\n"_s);
+}
+
 TEST(RankingList, NobodyRankedYet)
 {
     TPresentationFixture fixture;
