@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TXMLCodec codec;
     parser.Codec = &codec;
     TXMLTag coded;
-    parser.ParseText(text, &coded);
+    try {
+        parser.ParseText(text, &coded);
+    } catch (const EXMLException&) {
+    }
     parser.SaveToBytes(&coded, false, true);
     UnescapeXmlText(text);
     try {

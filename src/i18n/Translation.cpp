@@ -35,11 +35,11 @@ Catalogues& catalogues()
     return c;
 }
 
-// The language comes from a settings file: a code like "de", "de_DE" or
-// "sr_RS@latin" and nothing that could lead out of the locale folder.
+// The language comes from a settings file: a code like "de", "de_DE",
+// "de_DE.UTF-8" or "sr_RS@latin" and nothing that could lead out of the locale folder.
 bool isPlainCode(const QString& code)
 {
-    static const QRegularExpression plain(u"^[A-Za-z0-9]+(_[A-Za-z0-9]+)?(@[A-Za-z0-9]+)?$"_s);
+    static const QRegularExpression plain(u"^[A-Za-z0-9]+(_[A-Za-z0-9]+)?(\\.[A-Za-z0-9-]+)?(@[A-Za-z0-9]+)?$"_s);
     return plain.match(code).hasMatch();
 }
 
@@ -55,6 +55,7 @@ void load(Catalogues& c)
         info.variant = code.mid(at + 1).toStdString();
         code.truncate(at);
     }
+    code = code.section(u'.', 0, 0); // catalogues are UTF-8 whatever the locale's encoding
     const qsizetype underscore = code.indexOf(u'_');
     info.language = code.left(underscore).toStdString();
     if (underscore >= 0)

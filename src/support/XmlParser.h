@@ -124,7 +124,8 @@ public:
     void SaveToFile(TXMLTag* node, const QString& fileName, bool standalone, bool writeRoot);
     QByteArray SaveToBytes(TXMLTag* node, bool standalone, bool writeRoot);
 
-    // Parses text into parent's items; the result of the last step.
+    // Parses text into parent's items; the result of the last step. Raises
+    // EXMLException when the work limit runs out (what was read stays).
     bool ParseText(const QString& text, TXMLTag* parent);
     // Why the last top-level step of the last reading failed ("Abschließender Tag
     // fehlt! " and the start of the text after the start tag); empty when it did not.

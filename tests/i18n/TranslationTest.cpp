@@ -36,6 +36,7 @@ TEST_F(Translation, LanguagesFallbackAndUnknownIds)
     } cases[] = {
         {u"de"_s, u"@Abbrechen@"_s, u"Abbrechen"_s},
         {u"de_DE"_s, u"@Abbrechen@"_s, u"Abbrechen"_s}, // through the two-letter catalogue
+        {u"de_DE.UTF-8@euro"_s, u"@Abbrechen@"_s, u"Abbrechen"_s},
         {u"en"_s, u"@Abbrechen@"_s, u"Cancel"_s},
         {u"en_GB"_s, u"@Schließen@"_s, u"Close"_s},
         {u"de"_s, u"@Gibt es nicht@"_s, u"@Gibt es nicht@"_s},
