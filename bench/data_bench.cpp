@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "ShowCreator.h"
+#include "data/DbfEngine.h"
 #include "data/SelvanDB.h"
 #include "data/TableNames.h"
 
@@ -47,12 +48,17 @@ QString quoted(const QString& text)
 const QString active = QString(QChar(17));
 const QString out = QString(QChar(18));
 
+// Cold: a new engine each time, so the file is read as after every change of it.
+// Warm: one engine, which reuses the file while it is unchanged.
+enum class Engine { Cold, Warm };
+
 void runQuery(benchmark::State& state, const QString& sql)
 {
-    sv::TSelvanQuery query;
-    query.DatabaseName = event().dir.path();
-    query.SQL = sql;
+    auto shared = std::make_shared<sv::TDbfEngine>();
     for (auto _ : state) {
+        sv::TSelvanQuery query(Engine(state.range(0)) == Engine::Warm ? shared : nullptr);
+        query.DatabaseName = event().dir.path();
+        query.SQL = sql;
         query.Open();
         benchmark::DoNotOptimize(query.FieldTextByIndex(0));
         state.counters["rows"] = query.RecordCount();
@@ -88,11 +94,12 @@ void BM_RankingOfDivision(benchmark::State& state)
 
 void BM_PositionedReadOfRecord(benchmark::State& state)
 {
-    sv::TSelvanTable table;
-    table.DatabaseName = event().dir.path();
-    table.TableName = event().entries;
+    auto shared = std::make_shared<sv::TDbfEngine>();
     const int n = event().info.entries / 2;
     for (auto _ : state) {
+        sv::TSelvanTable table(Engine(state.range(0)) == Engine::Warm ? shared : nullptr);
+        table.DatabaseName = event().dir.path();
+        table.TableName = event().entries;
         table.Open();
         table.First();
         table.MoveBy(n - 1);
@@ -103,9 +110,19 @@ void BM_PositionedReadOfRecord(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SequentialReadOfEntries)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CountEntriesOfDivision)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RankingOfDivision)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PositionedReadOfRecord)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+void medians(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+}
+
+void coldAndWarm(benchmark::internal::Benchmark* b)
+{
+    medians(b->ArgName("warm")->Arg(int(Engine::Cold))->Arg(int(Engine::Warm)));
+}
+
+BENCHMARK(BM_SequentialReadOfEntries)->Apply(medians);
+BENCHMARK(BM_CountEntriesOfDivision)->Apply(coldAndWarm);
+BENCHMARK(BM_RankingOfDivision)->Apply(coldAndWarm);
+BENCHMARK(BM_PositionedReadOfRecord)->Apply(coldAndWarm);
 
 BENCHMARK_MAIN();

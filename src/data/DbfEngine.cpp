@@ -50,7 +50,7 @@ struct Release
     ~Release()
     {
         for (const auto& source : sources)
-            source->file.reset();
+            source->snapshot.reset();
     }
 };
 
@@ -61,6 +61,8 @@ struct Statement
 };
 
 constexpr int maxValueBytes = 16 * 1024 * 1024;
+// Longer than the modification-time resolution of the file systems a share may have.
+constexpr qint64 settleMs = 2000;
 
 } // namespace
 
@@ -118,14 +120,31 @@ void TDbfEngine::Execute(const QString& sql)
     }
 }
 
-TDbfEngine::Registered TDbfEngine::Register(const QString& path, TCharacterSet charset, std::shared_ptr<const DbfFile> file)
+std::shared_ptr<const TDbfSnapshot> TDbfEngine::Snapshot(const QString& path)
 {
+    const QFileInfo info(path);
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    const auto cached = m_snapshots.find(path);
+    if (cached != m_snapshots.end() && cached->second.settled && cached->second.size == size
+        && cached->second.modified == modified)
+        return cached->second.snapshot;
+    const QDateTime readAt = QDateTime::currentDateTimeUtc();
+    auto snapshot = std::make_shared<const TDbfSnapshot>(DbfFile::open(path));
+    m_snapshots[path] = {size, modified, modified.isValid() && modified.msecsTo(readAt) >= settleMs, snapshot};
+    return snapshot;
+}
+
+TDbfEngine::Registered TDbfEngine::Register(const QString& path, TCharacterSet charset,
+                                            std::shared_ptr<const TDbfSnapshot> snapshot)
+{
+    const DbfFile* file = &snapshot->file;
     const QString key = path + u'|' + QString::number(int(charset));
     auto it = m_tables.find(key);
     if (it != m_tables.end()) {
         const auto& source = m_sources.at(it->second.source);
         if (sameLayout(source->fields, file->fields())) {
-            source->file = std::move(file);
+            source->snapshot = std::move(snapshot);
             return it->second;
         }
         // The tournament system rebuilt the table with other fields.
@@ -137,7 +156,7 @@ TDbfEngine::Registered TDbfEngine::Register(const QString& path, TCharacterSet c
     auto source = std::make_shared<TDbfSource>();
     source->fields = file->fields();
     source->charset = charset;
-    source->file = std::move(file);
+    source->snapshot = std::move(snapshot);
     m_sources[id] = source;
     const QString table = u"dbf_%1"_s.arg(id);
     try {
@@ -155,14 +174,14 @@ TQueryResult TDbfEngine::Run(const QString& folder, const QString& sql, TCharact
     const std::vector<TTableReference> refs = FindTableReferences(sql);
     QString rewritten = sql;
     QString fileForErrors = folder;
-    std::vector<const DbfFile*> files;
+    std::vector<std::shared_ptr<const TDbfSnapshot>> snapshots;
     std::vector<std::pair<QString, QString>> internalNames; // table -> name as written
     Release release;
     for (auto ref = refs.rbegin(); ref != refs.rend(); ++ref) {
         const QString path = ResolveTable(folder, ref->name);
-        auto file = std::make_shared<const DbfFile>(DbfFile::open(path));
-        files.push_back(file.get());
-        const Registered table = Register(path, charset, file);
+        const auto snapshot = Snapshot(path);
+        snapshots.push_back(snapshot);
+        const Registered table = Register(path, charset, snapshot);
         release.sources.push_back(m_sources.at(table.source));
         rewritten.replace(ref->start, ref->length, table.table);
         internalNames.emplace_back(table.table, ref->name);
@@ -193,10 +212,10 @@ TQueryResult TDbfEngine::Run(const QString& folder, const QString& sql, TCharact
     for (int c = 0; c < columns; ++c) {
         const QString name = QString::fromUtf8(sqlite3_column_name(statement.stmt, c));
         int size = 0;
-        for (const DbfFile* file : files) {
-            const int field = file->fieldIndex(name);
+        for (const auto& snapshot : snapshots) {
+            const int field = snapshot->file.fieldIndex(name);
             if (field >= 0) {
-                size = file->fields()[field].length;
+                size = snapshot->file.fields()[field].length;
                 break;
             }
         }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,12 @@ public:
     // statement when a table is missing or unreadable or SQLite refuses the statement.
     TQueryResult Run(const QString& folder, const QString& sql, TCharacterSet charset);
 
+    // The file at path as it is now: read once, and read again only when its size or
+    // modification time changed since (a snapshot whose file was modified in the last
+    // two seconds before the read is never reused, so a second change within the file
+    // system's time resolution is not missed). DataError when it is no usable table.
+    std::shared_ptr<const TDbfSnapshot> Snapshot(const QString& path);
+
     // Path of the table file named name inside folder, the name matched without regard
     // to case (a name without extension gets ".dbf"). A name holding a path separator,
     // a drive or ".." is refused; every failure is a DataError.
@@ -52,12 +59,21 @@ private:
         int source = 0;
     };
 
-    Registered Register(const QString& path, TCharacterSet charset, std::shared_ptr<const DbfFile> file);
+    struct Cached
+    {
+        qint64 size = 0;
+        QDateTime modified;
+        bool settled = false; // modified well before it was read: may be reused
+        std::shared_ptr<const TDbfSnapshot> snapshot;
+    };
+
+    Registered Register(const QString& path, TCharacterSet charset, std::shared_ptr<const TDbfSnapshot> snapshot);
     void Execute(const QString& sql);
 
     sqlite3* m_db = nullptr;
     TDbfSources m_sources;
     std::map<QString, Registered> m_tables; // by path and character set
+    std::map<QString, Cached> m_snapshots;  // by path
     int m_nextSource = 0;
 };
 

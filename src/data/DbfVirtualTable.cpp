@@ -19,7 +19,8 @@ namespace {
 
 struct Constraint
 {
-    int field = 0;
+    int offset = 0; // of the field in the record
+    int length = 0;
     QByteArray bytes; // the literal in the table's code page, trailing blanks removed
 };
 
@@ -30,9 +31,10 @@ struct VTab : sqlite3_vtab
 
 struct Cursor : sqlite3_vtab_cursor
 {
-    std::shared_ptr<const DbfFile> file;
+    std::shared_ptr<const TDbfSnapshot> snapshot;
     TCharacterSet charset = csASCII;
     std::vector<Constraint> constraints;
+    std::size_t live = 0; // position in the snapshot's live records
     int recno = 0;
     QByteArray buffer;
 };
@@ -159,7 +161,7 @@ int open(sqlite3_vtab* base, sqlite3_vtab_cursor** out)
     auto* cursor = new Cursor;
     std::memset(static_cast<sqlite3_vtab_cursor*>(cursor), 0, sizeof(sqlite3_vtab_cursor));
     const TDbfSource& source = *static_cast<VTab*>(base)->source;
-    cursor->file = source.file;
+    cursor->snapshot = source.snapshot;
     cursor->charset = source.charset;
     *out = cursor;
     return SQLITE_OK;
@@ -187,61 +189,67 @@ int guarded(sqlite3_vtab_cursor* cursor, Step step)
 
 bool matches(const Cursor& cursor)
 {
-    const DbfFile& file = *cursor.file;
-    if (file.isDeleted(cursor.recno))
-        return false;
+    if (cursor.constraints.empty())
+        return true;
+    const QByteArrayView record = cursor.snapshot->file.rawRecord(cursor.recno);
     for (const Constraint& c : cursor.constraints) {
-        if (trimmedRaw(file.rawField(cursor.recno, c.field)) != c.bytes)
+        if (trimmedRaw(record.sliced(c.offset, c.length)) != c.bytes)
             return false;
     }
     return true;
 }
 
-void advance(Cursor& cursor)
+// To the next live record that meets the pushed constraints, from position start.
+void seek(Cursor& cursor, std::size_t start)
 {
-    const int count = cursor.file ? cursor.file->recordCount() : 0;
-    do
-        ++cursor.recno;
-    while (cursor.recno <= count && !matches(cursor));
+    const std::vector<int>& live = cursor.snapshot->live;
+    for (cursor.live = start; cursor.live < live.size(); ++cursor.live) {
+        cursor.recno = live[cursor.live];
+        if (matches(cursor))
+            return;
+    }
 }
 
 // Called again for every value of an IN list: the scan starts over each time.
 int filter(sqlite3_vtab_cursor* base, int, const char* idxStr, int argc, sqlite3_value** argv)
 {
     auto& cursor = *static_cast<Cursor*>(base);
+    const TDbfSource& source = *static_cast<VTab*>(base->pVtab)->source;
     return guarded(base, [&] {
         cursor.constraints.clear();
         if (idxStr) {
             const QList<QByteArray> fields = QByteArray(idxStr).split(',');
             for (int i = 0; i < argc && i < fields.size(); ++i) {
-                Constraint c;
-                c.field = fields[i].toInt();
+                const DbfField& field = source.fields.at(fields[i].toUInt());
+                Constraint c{field.offset, field.length, {}};
                 if (!storedForm(argv[i], cursor.charset, &c.bytes))
                     throw std::runtime_error("constraint value changed its type");
                 cursor.constraints.push_back(std::move(c));
             }
         }
-        cursor.recno = 0;
-        advance(cursor);
+        if (cursor.snapshot)
+            seek(cursor, 0);
     });
 }
 
 int next(sqlite3_vtab_cursor* base)
 {
-    return guarded(base, [&] { advance(*static_cast<Cursor*>(base)); });
+    auto& cursor = *static_cast<Cursor*>(base);
+    return guarded(base, [&] { seek(cursor, cursor.live + 1); });
 }
 
 int eof(sqlite3_vtab_cursor* base)
 {
     const auto& cursor = *static_cast<Cursor*>(base);
-    return !cursor.file || cursor.recno > cursor.file->recordCount();
+    return !cursor.snapshot || cursor.live >= cursor.snapshot->live.size();
 }
 
 int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
 {
     auto& cursor = *static_cast<Cursor*>(base);
     return guarded(base, [&] {
-        const QByteArrayView value = cursor.file->fieldUtf8(cursor.recno, index, cursor.charset, cursor.buffer);
+        const QByteArrayView value =
+            cursor.snapshot->file.fieldUtf8(cursor.recno, index, cursor.charset, cursor.buffer);
         // A blank value is the empty text, never NULL: PLATZ='' must find the unplaced.
         sqlite3_result_text(context, value.isEmpty() ? "" : value.data(), int(value.size()), SQLITE_TRANSIENT);
     });
@@ -275,6 +283,15 @@ sqlite3_module makeModule()
 const sqlite3_module dbfModule = makeModule();
 
 } // namespace
+
+TDbfSnapshot::TDbfSnapshot(DbfFile read)
+    : file(std::move(read))
+{
+    for (int recno = 1; recno <= file.recordCount(); ++recno) {
+        if (!file.isDeleted(recno))
+            live.push_back(recno);
+    }
+}
 
 void RegisterDbfModule(sqlite3* db, TDbfSources* sources)
 {

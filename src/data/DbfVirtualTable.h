@@ -11,13 +11,22 @@ struct sqlite3;
 
 namespace sv {
 
+// A dBase file as read at one moment, with the numbers of its live records.
+struct TDbfSnapshot
+{
+    explicit TDbfSnapshot(DbfFile read);
+
+    DbfFile file;
+    std::vector<int> live; // ascending
+};
+
 // One dBase file as SQLite sees it. The engine declares the table with the file's
 // layout and hands it the snapshot to read for the length of one statement.
 struct TDbfSource
 {
     std::vector<DbfField> fields; // the layout the virtual table was declared with
     TCharacterSet charset = csASCII;
-    std::shared_ptr<const DbfFile> file; // null between statements
+    std::shared_ptr<const TDbfSnapshot> snapshot; // null between statements
 };
 
 // Sources by the number given as the module's argument: CREATE VIRTUAL TABLE

@@ -9,7 +9,6 @@
 
 #include "data/DataError.h"
 #include "data/DbfEngine.h"
-#include "data/dbf/DbfFile.h"
 #include "data/dbf/DbfWriter.h"
 
 using namespace Qt::StringLiterals;
@@ -250,7 +249,7 @@ void TSelvanTable::DoOpen()
 
 void TSelvanTable::DoClose()
 {
-    m_file.reset();
+    m_snapshot.reset();
     m_columns.clear();
     m_records.clear();
     m_state = State::Browse;
@@ -259,16 +258,11 @@ void TSelvanTable::DoClose()
 
 int TSelvanTable::Load(int keepRecord)
 {
-    const QString path = Path();
-    auto file = std::make_unique<DbfFile>(DbfFile::open(path));
-    std::vector<int> records;
-    for (int recno = 1; recno <= file->recordCount(); ++recno) {
-        if (!file->isDeleted(recno))
-            records.push_back(recno);
-    }
+    if (!m_engine)
+        m_engine = std::make_shared<TDbfEngine>();
+    auto snapshot = m_engine->Snapshot(Path());
+    std::vector<int> records = snapshot->live;
     if (Filtered && !Filter.trimmed().isEmpty()) {
-        if (!m_engine)
-            m_engine = std::make_shared<TDbfEngine>();
         const TQueryResult shown = m_engine->Run(
             DatabaseName, u"SELECT rowid FROM "_s + quotedLiteral(TableName) + u" WHERE "_s + Filter, CharacterSet);
         std::vector<int> keep;
@@ -278,9 +272,9 @@ int TSelvanTable::Load(int keepRecord)
         std::erase_if(records, [&](int recno) { return !std::binary_search(keep.begin(), keep.end(), recno); });
     }
     m_columns.clear();
-    for (const DbfField& field : file->fields())
+    for (const DbfField& field : snapshot->file.fields())
         m_columns.push_back({field.name, field.length});
-    m_file = std::move(file);
+    m_snapshot = std::move(snapshot);
     m_records = std::move(records);
     const auto at = std::lower_bound(m_records.begin(), m_records.end(), keepRecord);
     return at == m_records.end() ? std::max(0, int(m_records.size()) - 1) : int(at - m_records.begin());
@@ -423,7 +417,7 @@ QString TSelvanTable::Value(int row, int column) const
         if (m_state == State::Insert)
             return {};
     }
-    return m_file->fieldText(m_records[row], column, CharacterSet);
+    return m_snapshot->file.fieldText(m_records[row], column, CharacterSet);
 }
 
 void TSelvanTable::Scrolled()

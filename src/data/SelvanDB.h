@@ -13,8 +13,8 @@
 
 namespace sv {
 
-class DbfFile;
 class TDbfEngine;
+struct TDbfSnapshot;
 
 // What both data sets share: the mode settings, the cursor over the rows and the
 // field readers. A data set is opened for one read and closed right after it.
@@ -133,6 +133,7 @@ private:
 
 // A dBase table of DatabaseName read in place: the live records in natural order,
 // positioned directly (no SQL). Changes (the logo table) are written through at Post.
+// Reads through its engine, so data sets sharing one engine share unchanged files.
 class TSelvanTable : public TSelvanDataSet
 {
 public:
@@ -194,7 +195,7 @@ private:
     void RequireBrowse() const;
 
     std::shared_ptr<TDbfEngine> m_engine;
-    std::unique_ptr<DbfFile> m_file;
+    std::shared_ptr<const TDbfSnapshot> m_snapshot;
     std::vector<Column> m_columns;
     std::vector<int> m_records; // visible record numbers in natural order
     State m_state = State::Browse;

@@ -1,6 +1,7 @@
 // How the engine reads the files: names, compare semantics, code pages, errors.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 
 #include "data/DataError.h"
@@ -155,6 +156,33 @@ TEST_F(QueryEngine, EachStatementSeesTheFileAsItIsNow)
     // The tournament system rebuilt the table with another layout.
     writeTable(path, {textField(u"PRNR"_s, 2), textField(u"NEU"_s, 4)}, {{u"05"_s, u"neu"_s}});
     EXPECT_EQ(run(u"SELECT PRNR, NEU FROM PR.DBF"_s), (Rows{{u"05"_s, u"neu"_s}}));
+}
+
+TEST_F(QueryEngine, ChangesInPlaceAreSeenByTheNextStatement)
+{
+    const QString count = u"SELECT COUNT(*) FROM '123VAPR.DBF' WHERE PLATZ<>''"_s;
+    EXPECT_EQ(run(count), Rows{{u"2"_s}});
+    DbfWriter(event.path() + u"/123VAPR.DBF"_s).setField(4, u"PLATZ", u"003"_s); // same size, same second
+    EXPECT_EQ(run(count), Rows{{u"3"_s}});
+}
+
+TEST_F(QueryEngine, SettledFilesAreReadAgainOnlyWhenChanged)
+{
+    const QString path = event.path() + u"/123VAPR.DBF"_s;
+    const auto age = [&](int minutes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutes),
+                                     QFileDevice::FileModificationTime));
+    };
+    age(60);
+    const auto first = engine.Snapshot(path);
+    EXPECT_EQ(engine.Snapshot(path), first);
+    DbfWriter(path).setField(4, u"PLATZ", u"003"_s);
+    age(30);
+    const auto changed = engine.Snapshot(path);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed->file.fieldText(4, u"PLATZ"), u"003"_s);
 }
 
 TEST_F(QueryEngine, ColumnsCarryTheDeclaredSizesOfTheirFields)
