@@ -38,7 +38,7 @@ struct TCompetitionContext {
     QString Ort;
     QString PRNR;  // empty: no current competition
     QString ABTLG; // may be blank
-    int LastResultRecord = 0; // record number in the riding entries table, 0 = none
+    int LastResultRecord = 0; // physical record number in the riding entries table, 0 = none
 
     // Competition row ("PR.DBF").
     QString DIS;    // upper case
@@ -70,9 +70,8 @@ struct TCompetitionContext {
     QString LastKOPFNR;
     QString LastRPNR;
     QString LastRUENUM;
-    // Position of the last result's row among the rows of the entries table below, from
-    // 1 (first row, then n - 1 further; for driving the matching turnout row); 0 when
-    // there is no last result.
+    // Physical record number of the last result in the entries table below (for
+    // driving the matching turnout row); 0 when there is no last result.
     int LastEntryRecord = 0;
 
     // Derived values.

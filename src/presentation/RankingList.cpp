@@ -102,8 +102,8 @@ void fillLastResult(const TCompetitionContext& context, TPresentationData& data,
         TSelvanTable& table;
         ~TCloser() { table.Close(); }
     } closer{starters};
-    starters.First();
-    starters.MoveBy(context.LastEntryRecord - 1);
+    if (!starters.SetRecNo(context.LastEntryRecord))
+        return;
 
     const TDataSetRecord record(starters);
     const bool percentMode = IsPercentageMode(context);

@@ -101,6 +101,11 @@ void TPresentationFixture::Entries(const std::vector<TFields>& rows)
     Write(u"1VAPR.DBF"_s, entryFields, rows, division);
 }
 
+void TPresentationFixture::DeleteEntry(int recno)
+{
+    DbfWriter(QDir(m_dir.path()).filePath(Context.EntriesTable)).markDeleted(recno);
+}
+
 void TPresentationFixture::DrivingEntries(const std::vector<TFields>& rows)
 {
     Write(u"1VAFA.DBF"_s, entryFields, rows, division);

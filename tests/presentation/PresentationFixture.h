@@ -46,6 +46,8 @@ public:
 
     // Rows of the entries table; PRNUM and ABTEILUNG of the division are added.
     void Entries(const std::vector<TFields>& rows);
+    // Marks a record of the entries table deleted (physical record number from 1).
+    void DeleteEntry(int recno);
     // Driving entries ("1VAFA.DBF"); the context is switched to them.
     void DrivingEntries(const std::vector<TFields>& rows);
     // Single marks NOTE1..NOTE5 (with KOPFNR and RIBEI given per row).

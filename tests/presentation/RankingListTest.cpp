@@ -86,6 +86,25 @@ TEST(RankingList, DoubleSpacedJumpingStacksHorseOverRider)
                                     "001 | H1 | Alpha\r\nMeier, Anna | 4 |  | 61.5 | 4.00/61.50\n"_s);
 }
 
+TEST(RankingList, LastResultIsAPhysicalRecord)
+{
+    TPresentationFixture fixture;
+    fixture.Entries({
+        starter(u"1"_s, Active, u"002"_s, u"H1"_s, u"Alpha"_s, u"Meier, Anna"_s),
+        starter(u"2"_s, Active, u"001"_s, u"H2"_s, u"Bravo"_s, u"Huber, Bernd"_s),
+        starter(u"3"_s, Out, {}, u"H3"_s, u"Cosima"_s, u"Schulz, Carla"_s, {{u"AUSGRUND"_s, u"4"_s}}),
+    });
+    fixture.DeleteEntry(1);
+    fixture.Context.LastEntryRecord = 3;
+    sv::TRankingList list;
+    sv::BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, list);
+    EXPECT_EQ(Render(list.LastResult), u"{PLATZ} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+                                       " |  |  |  | {Disqualifiziert}\n"_s);
+    fixture.Context.LastEntryRecord = 1;
+    sv::BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, list);
+    EXPECT_EQ(list.LastResult.RowCells(1).join(QString()), QString());
+}
+
 TEST(RankingList, NobodyRankedYet)
 {
     TPresentationFixture fixture;
