@@ -91,6 +91,9 @@ QString Translate(const QString& id)
 
 QString TranslateInDomain(const QString& domain, const QString& id)
 {
+    // The empty id is the catalogue's header entry in gettext, no text.
+    if (id.isEmpty())
+        return id;
     const Catalogues& c = started();
     const std::string text = boost::locale::translate(id.toStdString()).str(c.locale, domain.toStdString());
     return QString::fromStdString(text);

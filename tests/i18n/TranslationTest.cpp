@@ -40,6 +40,7 @@ TEST_F(Translation, LanguagesFallbackAndUnknownIds)
         {u"en"_s, u"@Abbrechen@"_s, u"Cancel"_s},
         {u"en_GB"_s, u"@Schließen@"_s, u"Close"_s},
         {u"de"_s, u"@Gibt es nicht@"_s, u"@Gibt es nicht@"_s},
+        {u"de"_s, QString(), QString()}, // not the catalogue's header
         {u"xx_YY"_s, u"@Abbrechen@"_s, u"@Abbrechen@"_s},
         {u"../de"_s, u"@Abbrechen@"_s, u"@Abbrechen@"_s}, // a code is no path
         {u""_s, u"@Abbrechen@"_s, u"@Abbrechen@"_s},
