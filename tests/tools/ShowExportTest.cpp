@@ -5,6 +5,7 @@
 
 #include "ShowExport.h"
 #include "ShowFixture.h"
+#include "ShowPlayer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +50,25 @@ TEST(ShowExport, CopyHasSuffixOneAnsiTextAndTheIndexFlag)
     QFile pointer(QDir(show.dir.path()).filePath(u"expfold.sel"_s));
     ASSERT_TRUE(pointer.open(QIODevice::ReadOnly));
     EXPECT_EQ(QDir::cleanPath(QString::fromLocal8Bit(pointer.readLine()).trimmed()), QDir::cleanPath(out.path()));
+}
+
+TEST(ShowExport, PlayerRenewsTheCopyThePointerFileNames)
+{
+    const ShowFolder show;
+    QTemporaryDir out;
+    exportShow(show.dir.path(), out.path());
+    const auto step = ShowPlayer(show.dir.path()).step();
+    ASSERT_TRUE(step.has_value());
+
+    const QDir target(out.path());
+    const DbfFile notify = DbfFile::open(target.filePath(u"NOTIFY.DBF"_s));
+    EXPECT_EQ(notify.tableFlags() & 0x01, 0x01);
+    EXPECT_EQ(notify.fieldText(1, u"SATZ").toInt(), step->satz);
+    const DbfFile entries = DbfFile::open(target.filePath(u"123VAPR1.DBF"_s));
+    const Entry copied = readEntries(entries, csANSI)[std::size_t(step->satz - 1)];
+    EXPECT_EQ(copied.v, show.entries()[std::size_t(step->satz - 1)].v);
+    EXPECT_TRUE(isResult(copied));
+    EXPECT_TRUE(target.entryList({u"*.part"_s}).isEmpty());
 }
 
 } // namespace sv::showsim::test

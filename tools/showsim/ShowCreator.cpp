@@ -397,7 +397,7 @@ std::vector<Entry> Creator::makeEntries(Plan& p)
                 e[STARTDS] = start;
         }
         if (number == 1)
-            e[STEXT] = p.d.prart == u"SP"_s ? u"Parcoursbesichtigung für alle Teilnehmer 15 Minuten vor Beginn"_s
+            e[STEXT] = p.d.prart == u"SP"_s ? u"Parcoursbesichtigung 15 Minuten vor Beginn"_s
                                             : u"Begrüßung der Teilnehmer"_s;
         else if (number == 13)
             e[STEXT] = u"Ab hier Reiter der Leistungsklasse 4"_s;

@@ -1,5 +1,7 @@
 #include "ShowExport.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -72,9 +74,17 @@ void exportShow(const QString& dir, const QString& out)
         {normal.marks, exported.marks},
         {u"NOTIFY.DBF"_s, u"NOTIFY.DBF"_s}};
     for (const auto& [from, to] : tables) {
+        // Written beside and renamed over the old copy, so a display reading the export
+        // folder while the player runs sees either the old table or the new one.
         const QString path = tablePath(out, to);
-        copyTable(tablePath(dir, from), path);
-        setIndexFlag(path);
+        const QString part = path + u".part"_s;
+        copyTable(tablePath(dir, from), part);
+        setIndexFlag(part);
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
+                                std::filesystem::path(path.toStdU16String()), error);
+        if (error)
+            throw DataError(path, u"cannot replace the table: "_s + QString::fromStdString(error.message()));
         QFile::remove(tablePath(out, QFileInfo(path).completeBaseName() + u".cdx"_s));
     }
 

@@ -114,7 +114,7 @@ EventFiles EventFiles::of(const QString& vnr, const QString& suffix)
     return {name(u"VAPR"_s), name(u"VAFA"_s), name(u"MS"_s), name(u"VAMS"_s), name(u"FO"_s)};
 }
 
-std::vector<Entry> readEntries(const DbfFile& table)
+std::vector<Entry> readEntries(const DbfFile& table, TCharacterSet charset)
 {
     std::array<int, ColCount> index{};
     for (int c = 0; c < ColCount; ++c)
@@ -128,7 +128,7 @@ std::vector<Entry> readEntries(const DbfFile& table)
         e.recno = r;
         for (int c = 0; c < ColCount; ++c) {
             if (index[std::size_t(c)] >= 0)
-                e.v[std::size_t(c)] = table.fieldText(r, index[std::size_t(c)], csASCII);
+                e.v[std::size_t(c)] = table.fieldText(r, index[std::size_t(c)], charset);
         }
         entries.push_back(std::move(e));
     }

@@ -91,8 +91,9 @@ std::vector<DbfField> marksFields();
 std::vector<DbfField> teamResultFields();
 std::vector<DbfField> notifyFields();
 
-// The rows of table (riding or driving) as entries, in natural order, deleted ones skipped.
-std::vector<Entry> readEntries(const DbfFile& table);
+// The rows of table (riding or driving) as entries, text decoded with charset, in
+// natural order, deleted ones skipped.
+std::vector<Entry> readEntries(const DbfFile& table, TCharacterSet charset = csASCII);
 DbfWriter::Values entryValues(const Entry& e, EntriesKind kind);
 
 // Path of name in dir, matched without regard to case (the tournament folder may be a

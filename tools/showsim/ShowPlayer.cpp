@@ -9,7 +9,9 @@
 #include <QTime>
 
 #include "Judging.h"
+#include "ShowExport.h"
 #include "ShowModel.h"
+#include "data/SelvanDB.h"
 #include "data/dbf/DbfFile.h"
 #include "data/dbf/DbfWriter.h"
 
@@ -228,6 +230,9 @@ std::optional<PlayedStep> ShowPlayer::step()
             updateTeams(m_dir, d, after, files);
 
         writeNotification(m_dir, m_client, d, entry.recno);
+        const QString exportFolder = ExportFolder(m_dir);
+        if (!exportFolder.isEmpty())
+            exportShow(m_dir, exportFolder);
         return PlayedStep{d.pruefung(), entry.recno, describe(d, entry, turn->jumpOff)};
     }
     return std::nullopt;

@@ -18,6 +18,8 @@ struct PlayedStep
 // by division in timetable order, each starter's round (or jump-off round) with its
 // start state, values, marks and elimination, the division's places recomputed, team
 // standings updated, and then the notification row of the client rewritten.
+// When dir holds the pointer file "expfold.sel", the export copy it names is renewed
+// after each result, so a display in export mode follows the show too.
 // Holds no state between steps: every step reads the tables afresh, so the player can
 // be stopped and started again at any moment.
 class ShowPlayer
