@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -42,12 +43,24 @@ bool IsOffscreen()
     return QGuiApplication::platformName() == u"offscreen"_s;
 }
 
-// Saves the main window as it shows after its first refresh, then ends the loop.
-void ArmScreenshot(TSvMain& main, const QString& file)
+// The main window with the floating windows that stand over it, as a viewer sees it.
+QImage Picture(TSvMain& main, const QList<QWidget*>& floating)
 {
-    QObject::connect(&main, &TSvMain::RefreshApplied, &main, [&main, file] {
+    QImage image = main.grab().toImage();
+    QPainter painter(&image);
+    for (QWidget* window : floating) {
+        if (window->isVisible())
+            painter.drawPixmap(window->geometry().topLeft() - main.geometry().topLeft(), window->grab());
+    }
+    return image;
+}
+
+// Saves the main window as it shows after its first refresh, then ends the loop.
+void ArmScreenshot(TSvMain& main, const QList<QWidget*>& floating, const QString& file)
+{
+    QObject::connect(&main, &TSvMain::RefreshApplied, &main, [&main, floating, file] {
         QApplication::processEvents();
-        const bool saved = main.grab().save(file, "PNG");
+        const bool saved = Picture(main, floating).save(file, "PNG");
         PrintLine(saved ? stdout : stderr, saved ? u"Screenshot: "_s + file : u"Cannot write "_s + file);
         QApplication::exit(saved ? 0 : 1);
     }, Qt::SingleShotConnection);
@@ -55,15 +68,15 @@ void ArmScreenshot(TSvMain& main, const QString& file)
 }
 
 // Without a screen the display keeps a picture of itself up to date.
-void ArmLiveScreenshots(TSvMain& main, const QString& file)
+void ArmLiveScreenshots(TSvMain& main, const QList<QWidget*>& floating, const QString& file)
 {
     PrintLine(stdout, u"No graphical display: the display runs offscreen and saves what it shows to "_s + file
                           + u" after each full refresh."_s);
-    QObject::connect(&main, &TSvMain::RefreshApplied, &main, [&main, file](TRefreshDecision decision) {
+    QObject::connect(&main, &TSvMain::RefreshApplied, &main, [&main, floating, file](TRefreshDecision decision) {
         if (decision != TRefreshDecision::FullRebuild && decision != TRefreshDecision::EmptyDisplay)
             return;
         QApplication::processEvents();
-        if (main.grab().save(file, "PNG"))
+        if (Picture(main, floating).save(file, "PNG"))
             PrintLine(stdout, u"Screenshot: "_s + file);
     });
     QTimer::singleShot(0, &main, [&main] { main.UpdateView(true); });
@@ -109,9 +122,9 @@ int RunDisplay(const TCommandLine& commandLine, QApplication& application)
     main.SetSideWindows(&overview, &team);
     if (IsOffscreen()) {
         if (commandLine.ScreenshotFile.isEmpty())
-            ArmLiveScreenshots(main, QDir(main.Settings().DataDir).filePath(u"SViewer-screen.png"_s));
+            ArmLiveScreenshots(main, {&overview, &team}, QDir(main.Settings().DataDir).filePath(u"SViewer-screen.png"_s));
         else
-            ArmScreenshot(main, commandLine.ScreenshotFile);
+            ArmScreenshot(main, {&overview, &team}, commandLine.ScreenshotFile);
         main.setGeometry(QRect(QPoint(0, 0), screenshotSize));
         main.show();
     } else {

@@ -1,6 +1,7 @@
 #include "FrmMannschaft.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -86,6 +87,9 @@ void TFrmMannschaft::ShowTeamRanking(const TGrid& team, const TDesign& design)
     SetColor(colors.NormalBack);
     setFont(ToQFont(design.Font));
     CopyTableToGrid(team, *MannschaftGrid);
+    // Fitted at the grid's real width, which it only has once the window is laid out.
+    show();
+    layout()->activate();
     Fit();
     // Word-wrapped names need rows as high as their wrapped text.
     const QFontMetrics metrics(MannschaftGrid->font());
@@ -101,7 +105,6 @@ void TFrmMannschaft::ShowTeamRanking(const TGrid& team, const TDesign& design)
         }
         MannschaftGrid->SetRowHeight(row, height);
     }
-    show();
     m_userMove = true;
 }
 

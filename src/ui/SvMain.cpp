@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -175,6 +176,17 @@ void TSvMain::CreateComponents()
     connect(tiLaufschrift, &TViewTimer::Timeout, this, [this] { Guarded([&] { tiLaufschriftTimer(); }); });
     connect(tiChangeView, &TViewTimer::Timeout, this, [this] { Guarded([&] { tiChangeViewTimer(); }); });
     connect(tiAutoscroll, &TViewTimer::Timeout, this, [this] { Guarded([&] { tiAutoscrollTimer(); }); });
+    m_watcher = new QFileSystemWatcher(this);
+    m_changeSettle = new QTimer(this);
+    m_changeSettle->setSingleShot(true);
+    m_changeSettle->setInterval(ChangeSettleMs);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &TSvMain::DatabaseChanged);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &TSvMain::DatabaseChanged);
+    connect(m_changeSettle, &QTimer::timeout, this, [this] {
+        // Paused with the refresh timers (menus, dialogs, "@Timer deaktivieren@").
+        if (tiUpdateView->Enabled())
+            Guarded([&] { UpdateView(false); });
+    });
     connect(AnzTeilnStechen, &QSpinBox::valueChanged, this,
             [this](int value) { Guarded([&] { AnzTeilnStechenChange(value); }); });
     connect(PageControl1, &QWidget::customContextMenuRequested, this,
@@ -1220,6 +1232,45 @@ void TSvMain::ADisableTimerExecute()
 
 // Refresh -------------------------------------------------------------------------------
 
+void TSvMain::DatabaseChanged()
+{
+    m_changeSettle->start();
+}
+
+void TSvMain::UpdateWatches()
+{
+    // Files replaced by their writer drop out of the watch, so the list is renewed each time.
+    QStringList wanted;
+    if (const QString base = m_settings->DBPath.trimmed(); !base.isEmpty()) {
+        wanted.append(base);
+        const QDir dir(base);
+        for (const QString& name : dir.entryList({u"expfold.sel"_s}, QDir::Files))
+            wanted.append(dir.filePath(name));
+    }
+    const TDatabaseTables& tables = m_refresh->Tables();
+    if (!tables.Folder.isEmpty()) {
+        wanted.append(tables.Folder);
+        const QDir dir(tables.Folder);
+        for (const QString& name : dir.entryList({tables.NotifyTable}, QDir::Files))
+            wanted.append(dir.filePath(name));
+    }
+    QStringList watched = m_watcher->files() + m_watcher->directories();
+    QStringList stale;
+    for (const QString& path : watched) {
+        if (!wanted.contains(path))
+            stale.append(path);
+    }
+    if (!stale.isEmpty())
+        m_watcher->removePaths(stale);
+    QStringList fresh;
+    for (const QString& path : wanted) {
+        if (!watched.contains(path) && QFileInfo::exists(path))
+            fresh.append(path);
+    }
+    if (!fresh.isEmpty())
+        m_watcher->addPaths(fresh);
+}
+
 void TSvMain::AnzTeilnStechenChange(int value)
 {
     if (value > 0 && value <= AnzTeilnStechen->maximum())
@@ -1241,6 +1292,7 @@ void TSvMain::UpdateView(bool Force)
     tiUpdateView->SetEnabled(false);
     TRefreshResult result = m_refresh->UpdateView(inputs);
     ApplyRefreshResult(result);
+    UpdateWatches();
     emit RefreshApplied(result.Decision);
 }
 

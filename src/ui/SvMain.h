@@ -11,6 +11,7 @@
 #include "refresh/ViewerStart.h"
 #include "support/Grid.h"
 
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QSpinBox;
@@ -83,6 +84,11 @@ public:
     void ApplyTimeTablePage();
     void RemovePages(int Tag);
     void UpdateTabs();
+
+    // Light refresh soon after the notification table (or the export pointer) changed;
+    // a burst of writes gives one refresh.
+    static constexpr int ChangeSettleMs = 100;
+    void DatabaseChanged();
 
     void tiUpdateViewTimer(int tag);
     void tiLaufschriftTimer();
@@ -197,6 +203,7 @@ private:
     QWidget* AddPage(int tag, const QString& captionId);
     void ClosePageOf(QWidget*& content, QAction* action, int tag);
     void poContextPopup(const QPoint& pos);
+    void UpdateWatches();
     template <typename Handler> void Guarded(Handler handler);
 
     void AStandardgroesseExecute(int tag);
@@ -221,6 +228,8 @@ private:
     std::unique_ptr<TScreenSaverInhibitor> m_screenSaver;
     std::unique_ptr<TSponsorLogoView> m_logoWindow;
     std::function<std::unique_ptr<TSponsorLogoView>()> m_logoWindowFactory;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_changeSettle = nullptr;
     QPointer<TFrmUebersicht> m_overview;
     QPointer<TFrmMannschaft> m_team;
     QLabel* m_statusPanels[4] = {};

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "ShowPlayer.h"
 #include "UiFixture.h"
 #include "config/SvSettings.h"
 #include "i18n/Translation.h"
@@ -322,4 +325,35 @@ TEST(MainWindow, TaggedMenusAreCopiedIntoBothPopupsAndWorkThere)
     EXPECT_TRUE(main->menuBar()->isVisible());
     EXPECT_TRUE(main->Settings().ShowMainMenu);
     SwitchLanguage(u"de"_s);
+}
+
+TEST(MainWindow, ANewNotificationRefreshesAtOnceAndABurstOnlyOnce)
+{
+    sv::test::TUiFixture fixture;
+    const QString folder = fixture.CreateShow();
+    // The timers alone would take ten minutes.
+    fixture.WriteConfig(folder, {{u"UpdateInterval"_s, u"600000"_s}, {u"UpdateInterval2"_s, u"600000"_s}});
+    auto main = fixture.Start();
+    main->UpdateView(true);
+    QSignalSpy refreshes(main.get(), &TSvMain::RefreshApplied);
+
+    sv::showsim::ShowPlayer player(folder);
+    ASSERT_TRUE(player.step().has_value());
+    ASSERT_TRUE(refreshes.wait(2000));
+    EXPECT_EQ(refreshes.constLast().at(0).value<sv::TRefreshDecision>(), sv::TRefreshDecision::FullRebuild);
+
+    refreshes.clear();
+    // The same notification written three times in a row.
+    QFile notification(QDir(folder).filePath(u"NOTIFY.DBF"_s));
+    ASSERT_TRUE(notification.open(QIODevice::ReadOnly));
+    const QByteArray content = notification.readAll();
+    notification.close();
+    for (int write = 0; write < 3; ++write) {
+        ASSERT_TRUE(notification.open(QIODevice::WriteOnly));
+        notification.write(content);
+        notification.close();
+        QTest::qWait(10);
+    }
+    QTest::qWait(4 * TSvMain::ChangeSettleMs);
+    EXPECT_EQ(refreshes.size(), 1);
 }
