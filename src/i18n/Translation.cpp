@@ -39,7 +39,8 @@ Catalogues& catalogues()
 // "de_DE.UTF-8" or "sr_RS@latin" and nothing that could lead out of the locale folder.
 bool isPlainCode(const QString& code)
 {
-    static const QRegularExpression plain(u"^[A-Za-z0-9]+(_[A-Za-z0-9]+)?(\\.[A-Za-z0-9-]+)?(@[A-Za-z0-9]+)?$"_s);
+    static const QRegularExpression plain(
+        u"^[A-Za-z0-9]+(_[A-Za-z0-9]+)?(\\.[A-Za-z0-9-]+)?(@[A-Za-z0-9]+)?$"_s);
     return plain.match(code).hasMatch();
 }
 
@@ -65,7 +66,8 @@ void load(Catalogues& c)
     for (const char* domain : {"default", "languagecodes", "update"})
         info.domains.emplace_back(domain);
     try {
-        c.locale = std::locale(std::locale::classic(), boost::locale::gnu_gettext::create_messages_facet<char>(info));
+        c.locale = std::locale(std::locale::classic(),
+                               boost::locale::gnu_gettext::create_messages_facet<char>(info));
     } catch (const std::exception&) {
         // A damaged catalogue: the ids are shown, as without one.
     }
@@ -119,7 +121,8 @@ QStringList LanguagesOfDomain(const QString& domain)
     const QStringList entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QString& entry : entries) {
         const QString code = entry.toLower();
-        if (!codes.contains(code) && QFileInfo::exists(folder.filePath(entry + u"/LC_MESSAGES/"_s + domain + u".mo"_s)))
+        if (!codes.contains(code) &&
+            QFileInfo::exists(folder.filePath(entry + u"/LC_MESSAGES/"_s + domain + u".mo"_s)))
             codes.append(code);
     }
     return codes;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 QList<int> FitColumnWidths(const TColumnFitGrid& grid, bool skipFixedRows, int margin,
-    const QList<int>& shrinkColumns, const QList<int>& hideColumns, int spreadStart)
+                           const QList<int>& shrinkColumns, const QList<int>& hideColumns, int spreadStart)
 {
     const int colCount = static_cast<int>(grid.TextWidths.size());
     const int lineWidth = grid.GridLineWidth;

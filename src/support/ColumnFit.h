@@ -21,4 +21,4 @@ struct TColumnFitGrid
 // switches spreading off), or narrowed to it by hiding the hideColumns and then
 // shrinking the shrinkColumns.
 QList<int> FitColumnWidths(const TColumnFitGrid& grid, bool skipFixedRows, int margin,
-    const QList<int>& shrinkColumns, const QList<int>& hideColumns, int spreadStart);
+                           const QList<int>& shrinkColumns, const QList<int>& hideColumns, int spreadStart);

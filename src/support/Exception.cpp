@@ -1,10 +1,6 @@
 #include "support/Exception.h"
 
-Exception::Exception(const QString& message)
-    : m_message(message)
-    , m_what(message.toUtf8())
-{
-}
+Exception::Exception(const QString& message) : m_message(message), m_what(message.toUtf8()) {}
 
 QString Exception::ClassName() const
 {

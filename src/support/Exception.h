@@ -22,12 +22,12 @@ private:
     QByteArray m_what;
 };
 
-#define SV_EXCEPTION_CLASS(Name, Base)                                                   \
-    class Name : public Base                                                             \
-    {                                                                                    \
-    public:                                                                              \
-        using Base::Base;                                                                \
-        QString ClassName() const override { return QStringLiteral(#Name); }             \
+#define SV_EXCEPTION_CLASS(Name, Base)                                                                       \
+    class Name : public Base                                                                                 \
+    {                                                                                                        \
+    public:                                                                                                  \
+        using Base::Base;                                                                                    \
+        QString ClassName() const override { return QStringLiteral(#Name); }                                 \
     }
 
 // A text that is not a number, date or time where one is required.

@@ -19,10 +19,7 @@ QString oneLine(QString text)
 
 } // namespace
 
-LogFile::LogFile(const QString& fileName)
-    : m_fileName(fileName)
-{
-}
+LogFile::LogFile(const QString& fileName) : m_fileName(fileName) {}
 
 QString LogFile::SeverityName(TLogSeverity severity)
 {
@@ -44,8 +41,8 @@ bool LogFile::Add(TLogSeverity severity, const QString& title, const QString& te
     if (m_entries.size() > MaxEntries)
         m_entries.removeFirst();
 
-    const QString line = entry.Time.toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\t' + SeverityName(severity) + u'\t'
-        + entry.Title + u'\t' + entry.Text + u'\n';
+    const QString line = entry.Time.toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\t' + SeverityName(severity) +
+                         u'\t' + entry.Title + u'\t' + entry.Text + u'\n';
     // Opened and closed per entry: the line is on disk before anything else happens.
     QFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -4,7 +4,12 @@
 #include <QList>
 #include <QString>
 
-enum TLogSeverity { lesError, lesWarning, lesInformation };
+enum TLogSeverity
+{
+    lesError,
+    lesWarning,
+    lesInformation
+};
 
 struct TLogEntry
 {

@@ -103,9 +103,9 @@ QTime ReadTime(const QString& text)
 {
     static const QRegularExpression time(u"^([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?$"_s);
     const auto match = time.match(trimmedText(text));
-    const QTime result = match.hasMatch()
-        ? QTime(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt())
-        : QTime();
+    const QTime result = match.hasMatch() ? QTime(match.captured(1).toInt(), match.captured(2).toInt(),
+                                                  match.captured(3).toInt())
+                                          : QTime();
     if (!result.isValid())
         throw EConvertError(u"'%1' is not a valid time"_s.arg(text));
     return result;

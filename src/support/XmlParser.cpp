@@ -201,14 +201,12 @@ TXMLTag::TXMLTag(TXMLTag* parent)
         parent->Items.Add(this);
 }
 
-TXMLTag::TXMLTag(TXMLTag* parent, const QString& name)
-    : TXMLTag(parent)
+TXMLTag::TXMLTag(TXMLTag* parent, const QString& name) : TXMLTag(parent)
 {
     Name = name;
 }
 
-TXMLTag::TXMLTag(TXMLTag* parent, const QString& name, const QString& text)
-    : TXMLTag(parent, name)
+TXMLTag::TXMLTag(TXMLTag* parent, const QString& name, const QString& text) : TXMLTag(parent, name)
 {
     Items.AddText(text);
 }
@@ -436,7 +434,8 @@ void TXMLParser::WriteNode(TXMLTag* node, QStringList& lines, bool writeSelf, in
         auto* tag = dynamic_cast<TXMLTag*>(item);
         if (!tag)
             return;
-        const QString startTag = TrimControls(QString(u'<' + tag->Name + u' ' + tag->Attributes.GetText())).toString();
+        const QString startTag =
+            TrimControls(QString(u'<' + tag->Name + u' ' + tag->Attributes.GetText())).toString();
         if (tag->Items.Count() == 0) {
             lines.append(margin + startTag + u" />");
             return;

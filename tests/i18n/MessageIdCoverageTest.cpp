@@ -108,8 +108,9 @@ TEST(MessageIdCoverage, FindsIdsOnlyWhereTheyAre)
     QStringList found;
     for (const FoundId& id : messageIds(source))
         found.append(id.id + u':' + QString::number(id.line));
-    EXPECT_EQ(found, (QStringList{u"@Einstellungen@:2"_s, u"{Ergebnis}:5"_s, u"{Prüfung Nr.}:6"_s,
-                         u"@Datei %s existiert nicht@:7"_s, u"@Nach Zahl@:8"_s, u"@Nach Zeichen@:9"_s}));
+    EXPECT_EQ(found,
+              (QStringList{u"@Einstellungen@:2"_s, u"{Ergebnis}:5"_s, u"{Prüfung Nr.}:6"_s,
+                           u"@Datei %s existiert nicht@:7"_s, u"@Nach Zahl@:8"_s, u"@Nach Zeichen@:9"_s}));
 }
 
 // Every message id written in the program's sources has a German translation.

@@ -96,7 +96,7 @@ TEST(TranslationStart, EnvironmentLanguage)
 {
     const QByteArray saved = qgetenv("LANG");
     for (const auto& [lang, code] : {std::pair{"de_DE.UTF-8", u"de_DE"_s}, std::pair{"fr_CH", u"fr_CH"_s},
-             std::pair{"C.UTF-8", u"C"_s}}) {
+                                     std::pair{"C.UTF-8", u"C"_s}}) {
         qputenv("LANG", lang);
         EXPECT_EQ(EnvironmentLanguage(), code) << lang;
     }

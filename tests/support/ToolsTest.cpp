@@ -16,9 +16,22 @@ TEST(Tools, ReadNumberIsTolerant)
         QString text;
         double value;
     } cases[] = {
-        {u"3,20"_s, 3.2}, {u"12.5"_s, 12.5}, {u"1.234,5"_s, 1234.5}, {u"1,234.5"_s, 1234.5},
-        {u"1.000.000"_s, 1000.0}, {u" -7 "_s, -7}, {u"42"_s, 42}, {u",5"_s, 0.5}, {u"5,"_s, 5},
-        {u""_s, 0}, {u"abc"_s, 0}, {u"1a"_s, 0}, {u"inf"_s, 0}, {u"nan"_s, 0}, {u"1e999"_s, 0}, {u"."_s, 0},
+        {u"3,20"_s, 3.2},
+        {u"12.5"_s, 12.5},
+        {u"1.234,5"_s, 1234.5},
+        {u"1,234.5"_s, 1234.5},
+        {u"1.000.000"_s, 1000.0},
+        {u" -7 "_s, -7},
+        {u"42"_s, 42},
+        {u",5"_s, 0.5},
+        {u"5,"_s, 5},
+        {u""_s, 0},
+        {u"abc"_s, 0},
+        {u"1a"_s, 0},
+        {u"inf"_s, 0},
+        {u"nan"_s, 0},
+        {u"1e999"_s, 0},
+        {u"."_s, 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value) << c.text.toStdString();
@@ -31,8 +44,8 @@ TEST(Tools, ReadInteger)
         QString text;
         int value;
     } cases[] = {
-        {u"17"_s, 17}, {u"  -3"_s, -3}, {u"+8 "_s, 8}, {u"1.5"_s, 0}, {u""_s, 0}, {u"x"_s, 0},
-        {u"99999999999"_s, 0},
+        {u"17"_s, 17}, {u"  -3"_s, -3}, {u"+8 "_s, 8},         {u"1.5"_s, 0},
+        {u""_s, 0},    {u"x"_s, 0},     {u"99999999999"_s, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadInteger(c.text), c.value) << c.text.toStdString();
@@ -59,7 +72,8 @@ TEST(Tools, ReadTimeAndDateTime)
     EXPECT_EQ(ReadDateTime(u"2010-05-17T14:03:09"_s), QDateTime(QDate(2010, 5, 17), QTime(14, 3, 9)));
     EXPECT_EQ(ReadDateTime(u"2010-05-17 14:03"_s), QDateTime(QDate(2010, 5, 17), QTime(14, 3)));
     EXPECT_EQ(ReadDateTime(u"2010-05-17"_s), QDateTime(QDate(2010, 5, 17), QTime(0, 0)));
-    for (const QString& text : {u""_s, u"17.05.2010 14:03"_s, u"2010-02-30T10:00:00"_s, u"2010-05-17T24:00"_s})
+    for (const QString& text :
+         {u""_s, u"17.05.2010 14:03"_s, u"2010-02-30T10:00:00"_s, u"2010-05-17T24:00"_s})
         EXPECT_THROW(ReadDateTime(text), EConvertError) << text.toStdString();
 }
 

@@ -30,8 +30,8 @@ QString dump(const TXMLTag& tag)
     const QString inner = children.join(u',');
     if (tag.Name.isEmpty() && attributes.isEmpty())
         return inner;
-    return tag.Name + (attributes.isEmpty() ? QString() : u'[' + attributes + u']')
-        + (children.isEmpty() ? QString() : u'(' + inner + u')');
+    return tag.Name + (attributes.isEmpty() ? QString() : u'[' + attributes + u']') +
+           (children.isEmpty() ? QString() : u'(' + inner + u')');
 }
 
 QByteArray declared(const QByteArray& body)
@@ -52,24 +52,27 @@ struct ReadCase
 TEST(XmlParser, ReadsDocuments)
 {
     const ReadCase cases[] = {
-        {"settings layout", declared("<settings>\r\n  <Viewer>\r\n    <DBPath>C:\\Turnier</DBPath>\r\n"
-                                     "    <Empty></Empty>\r\n  </Viewer>\r\n</settings>\r\n"),
-            u"settings(Viewer(DBPath(\"C:\\Turnier\"),Empty))"_s, true},
-        {"lines before the declaration", "<!-- made by hand -->\r\nrubbish\r\n" + declared("<a>1</a>"), u"a(\"1\")"_s, true},
+        {"settings layout",
+         declared("<settings>\r\n  <Viewer>\r\n    <DBPath>C:\\Turnier</DBPath>\r\n"
+                  "    <Empty></Empty>\r\n  </Viewer>\r\n</settings>\r\n"),
+         u"settings(Viewer(DBPath(\"C:\\Turnier\"),Empty))"_s, true},
+        {"lines before the declaration", "<!-- made by hand -->\r\nrubbish\r\n" + declared("<a>1</a>"),
+         u"a(\"1\")"_s, true},
         {"closing tag in other case", declared("<Abc>x</aBC>"), u"Abc(\"x\")"_s, true},
         {"name that is a prefix of the next sibling",
-            declared("<UpdateInterval>5</UpdateInterval>\r\n<UpdateInterval2>9</UpdateInterval2>"),
-            u"UpdateInterval(\"5\"),UpdateInterval2(\"9\")"_s, true},
-        {"nested element of the same name", declared("<a><a>1</a><b>2</b></a>"), u"a(a(\"1\"),b(\"2\"))"_s, true},
+         declared("<UpdateInterval>5</UpdateInterval>\r\n<UpdateInterval2>9</UpdateInterval2>"),
+         u"UpdateInterval(\"5\"),UpdateInterval2(\"9\")"_s, true},
+        {"nested element of the same name", declared("<a><a>1</a><b>2</b></a>"), u"a(a(\"1\"),b(\"2\"))"_s,
+         true},
         {"empty element whose name begins with the outer name",
-            declared("<Font>\r\n<FontColor />\r\n<Size>3</Size>\r\n</Font>"), u"FontColor,Size(\"3\")"_s, false},
+         declared("<Font>\r\n<FontColor />\r\n<Size>3</Size>\r\n</Font>"), u"FontColor,Size(\"3\")"_s, false},
         {"comment and processing instruction", declared("<!-- note --><?pi x?>\r\n<a>1</a>"),
-            u"--[note= --=],pi[x=],a(\"1\")"_s, true},
+         u"--[note= --=],pi[x=],a(\"1\")"_s, true},
         {"text across lines is joined", declared("<a>one\r\n     two\r\n</a>"), u"a(\"onetwo\")"_s, true},
         {"attributes", declared("<a x=\"1\" y=2 z='3' w/>"), u"a[x=1 y=2 z='3' w=]"_s, true},
         {"mixed text and elements", declared("<a> lead <b/> tail </a>"), u"a(\"lead\",b,\"tail\")"_s, true},
         {"references", declared("<a>&lt;b&gt; &amp; &#8364;&#x41; &unknown; A&B &#xD800;</a>"),
-            u"a(\"<b> & \u20ACA &unknown; A&B &#xD800;\")"_s, true},
+         u"a(\"<b> & \u20ACA &unknown; A&B &#xD800;\")"_s, true},
         {"unclosed element is dropped, content read on", declared("<a><b>1</b>"), u"b(\"1\")"_s, true},
         {"stray closing tag fails the last step", declared("<b>1</b></c>"), u"b(\"1\")"_s, false},
         {"start tag without end", declared("<a>1</a><b"), u"a(\"1\")"_s, false},
@@ -92,8 +95,8 @@ TEST(XmlParser, TruncatedFileKeepsWhatWasRead)
 {
     TXMLParser parser;
     TXMLTag root;
-    EXPECT_FALSE(parser.LoadFromBytes(declared("<settings>\r\n<Viewer>\r\n<DBPath>C:\\x</DBPath>\r\n<CLName>A</CL"),
-        u"f"_s, &root));
+    EXPECT_FALSE(parser.LoadFromBytes(
+        declared("<settings>\r\n<Viewer>\r\n<DBPath>C:\\x</DBPath>\r\n<CLName>A</CL"), u"f"_s, &root));
     // settings and Viewer are never closed: their start tags go, their content is read on.
     EXPECT_EQ(dump(root), u"DBPath(\"C:\\x\"),\"A\""_s);
     EXPECT_EQ(parser.LastError(), u"Abschließender Tag fehlt! </CL"_s);
@@ -143,17 +146,20 @@ TEST(XmlParser, PathologicalInputEndsQuickly)
         SCOPED_TRACE("many unclosed tags");
         TXMLParser parser;
         TXMLTag root;
-        EXPECT_THROW(parser.LoadFromBytes(declared(QByteArray("<a>").repeated(200000)), u"f"_s, &root), EXMLException);
+        EXPECT_THROW(parser.LoadFromBytes(declared(QByteArray("<a>").repeated(200000)), u"f"_s, &root),
+                     EXMLException);
     }
     {
         SCOPED_TRACE("deep nesting");
         TXMLParser parser;
         TXMLTag root;
         const int levels = 400;
-        parser.LoadFromBytes(declared(QByteArray("<a>").repeated(levels) + "x" + QByteArray("</a>").repeated(levels)),
-            u"f"_s, &root);
+        parser.LoadFromBytes(
+            declared(QByteArray("<a>").repeated(levels) + "x" + QByteArray("</a>").repeated(levels)), u"f"_s,
+            &root);
         int depth = 0;
-        for (const TXMLTag* tag = &root; tag->Items.Count() > 0 && dynamic_cast<const TXMLTag*>(tag->Items.Item(0));
+        for (const TXMLTag* tag = &root;
+             tag->Items.Count() > 0 && dynamic_cast<const TXMLTag*>(tag->Items.Item(0));
              tag = static_cast<const TXMLTag*>(tag->Items.Item(0)))
             ++depth;
         EXPECT_LE(depth, TXMLParser::MaxDepth + 1);
@@ -254,8 +260,9 @@ TEST(XmlParser, EightyCharacterRule)
 // Any text survives writing and reading, on one line or split over three.
 TEST(XmlParser, ArbitraryTextsRoundTrip)
 {
-    const char16_t alphabet[] = {u' ', u' ', u'a', u'Z', u'<', u'>', u'&', u';', u'#', u'"', u'\'', u'\t', u'\r',
-        u'\n', 0, 1, 31, 127, 0x80, 0x9F, 0xA0, 0xE4, 0xFF, 0x20AC, 0x0178, 0x03A9, 0x4E2D, 0xD83D, 0xDC0E};
+    const char16_t alphabet[] = {u' ',  u' ',  u'a',  u'Z',   u'<',   u'>',   u'&',   u';',   u'#',  u'"',
+                                 u'\'', u'\t', u'\r', u'\n',  0,      1,      31,     127,    0x80,  0x9F,
+                                 0xA0,  0xE4,  0xFF,  0x20AC, 0x0178, 0x03A9, 0x4E2D, 0xD83D, 0xDC0E};
     QRandomGenerator random(42);
     for (int round = 0; round < 300; ++round) {
         QString text;
@@ -274,7 +281,8 @@ TEST(XmlParser, ArbitraryTextsRoundTrip)
         // A lone half of a surrogate pair is no character; it comes back as U+FFFD.
         QString expected = text;
         for (qsizetype i = 0; i < expected.size(); ++i) {
-            if (expected.at(i).isHighSurrogate() && i + 1 < expected.size() && expected.at(i + 1).isLowSurrogate())
+            if (expected.at(i).isHighSurrogate() && i + 1 < expected.size() &&
+                expected.at(i + 1).isLowSurrogate())
                 ++i;
             else if (expected.at(i).isSurrogate())
                 expected[i] = QChar(0xFFFD);
@@ -301,7 +309,8 @@ TEST(XmlCodec, EncodesAndDecodes)
 {
     const TXMLCodec codec;
     EXPECT_EQ(codec.Encode(u"Az09 ()*+,-./:;=?@"_s), u"Az09 ()*+,-./:;=?@"_s);
-    EXPECT_EQ(codec.Encode(u"\"&<>!#'[`{~\u007F\u00A0\u00E4\u00FF\u20AC\t"_s),
+    EXPECT_EQ(
+        codec.Encode(u"\"&<>!#'[`{~\u007F\u00A0\u00E4\u00FF\u20AC\t"_s),
         u"&quot;&amp;&lt;&gt;&#33;&#35;&#39;&#91;&#96;&#123;&#126;&#127;&nbsp;&auml;&yuml;&#8364;&#9;"_s);
     struct
     {
@@ -309,7 +318,8 @@ TEST(XmlCodec, EncodesAndDecodes)
         QString decoded;
     } const decodes[] = {
         {u"&AUML;&Auml;&auml;&ETH;&eth;&NBSP;&Amp;"_s, u"\u00C4\u00E4\u00D0\u00F0\u00A0&"_s},
-        {u"&euro;&EURO;&#65;&#x42;&#X43;&#128014;"_s, u"\u20AC\u20AC" "ABC\U0001F40E"_s},
+        {u"&euro;&EURO;&#65;&#x42;&#X43;&#128014;"_s, u"\u20AC\u20AC"
+                                                      "ABC\U0001F40E"_s},
         {u"a&nosuch;b"_s, u"ab"_s},
         {u"a & b"_s, u"a & b"_s},
     };
