@@ -10,6 +10,7 @@
 #include "data/DataError.h"
 #include "data/DbfEngine.h"
 #include "data/dbf/DbfWriter.h"
+#include "support/Tools.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,13 +24,6 @@ QString rightTrimmed(const QString& text)
     while (n > 0 && text[n - 1] == u' ')
         --n;
     return text.left(n);
-}
-
-QString quotedLiteral(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(u'\'', u"''"_s);
-    return u'\'' + escaped + u'\'';
 }
 
 } // namespace
@@ -264,7 +258,7 @@ int TSelvanTable::Load(int keepRecord)
     std::vector<int> records = snapshot->live;
     if (Filtered && !Filter.trimmed().isEmpty()) {
         const TQueryResult shown = m_engine->Run(
-            DatabaseName, u"SELECT rowid FROM "_s + quotedLiteral(TableName) + u" WHERE "_s + Filter, CharacterSet);
+            DatabaseName, u"SELECT rowid FROM "_s + QuotedSql(TableName) + u" WHERE "_s + Filter, CharacterSet);
         std::vector<int> keep;
         for (const QStringList& row : shown.rows)
             keep.push_back(row.value(0).toInt());
