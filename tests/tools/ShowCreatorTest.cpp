@@ -1,13 +1,11 @@
-#include <set>
-
-#include <gtest/gtest.h>
+#include "ShowFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
-
-#include "ShowFixture.h"
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -43,10 +41,11 @@ ShowFolder* ShowCreatorTest::s_show = nullptr;
 
 TEST_F(ShowCreatorTest, TablesHaveEveryColumnTheDisplayReads)
 {
-    const QString entryColumns =
-        u"IDCODE PRNUM ABTEILUNG STARTNUM STARTNAM PSTARTNAM SBEREIT PLATZ AUSGRUND STECHEN KOPFNR PFNAM NAME "
-        "VNAME TEAM VSCHL RPNR STEXT ZEIT1 FEHLER ZEITFEHL1 ZEIT3 FEHLER3 ZEITFEHL3 FEHLER5 DRE_E DRE_H DRE_C "
-        "DRE_M DRE_B GEWINN GEWINN2"_s;
+    const QString entryColumns = u"IDCODE PRNUM ABTEILUNG STARTNUM STARTNAM PSTARTNAM SBEREIT PLATZ AUSGRUND "
+                                 u"STECHEN KOPFNR PFNAM NAME "
+                                 "VNAME TEAM VSCHL RPNR STEXT ZEIT1 FEHLER ZEITFEHL1 ZEIT3 FEHLER3 ZEITFEHL3 "
+                                 "FEHLER5 DRE_E DRE_H DRE_C "
+                                 "DRE_M DRE_B GEWINN GEWINN2"_s;
     const struct
     {
         QString file;
@@ -55,9 +54,10 @@ TEST_F(ShowCreatorTest, TablesHaveEveryColumnTheDisplayReads)
         {u"vaa.dbf"_s, u"VNR Ort"_s},
         {u"NOTIFY.DBF"_s, u"CLNAME PRUEFUNG SATZ"_s},
         {u"PR.DBF"_s, u"vnr PRNR PRFBEZ DIS SFTP MAEI RESERVE0 REFNUM STARTFOL"_s},
-        {u"PR1.DBF"_s, u"vnr PRNR ABTLG DATUM STARTDS PLATZTXT PRART SPEZIAL ANZRI MAXPKT1 AUFGABE STECHYN "
-                       "ANZSTECH SABSTANDZ FEIKUER PRTEXT1 PRTEXT2 PRTEXT3 PRTEXT4 RICHTER1 RICHTER2 RICHTER3 "
-                       "RICHTER4 RICHTER5 RICHTER6 RICHTER7 SPK1 SPK2 SPK3 SPK4 SPK5 PAUSEN PAUSZEIT"_s},
+        {u"PR1.DBF"_s,
+         u"vnr PRNR ABTLG DATUM STARTDS PLATZTXT PRART SPEZIAL ANZRI MAXPKT1 AUFGABE STECHYN "
+         "ANZSTECH SABSTANDZ FEIKUER PRTEXT1 PRTEXT2 PRTEXT3 PRTEXT4 RICHTER1 RICHTER2 RICHTER3 "
+         "RICHTER4 RICHTER5 RICHTER6 RICHTER7 SPK1 SPK2 SPK3 SPK4 SPK5 PAUSEN PAUSZEIT"_s},
         {u"aufgaben.dbf"_s, u"AUFGABE ANZLEK ANZRI ENDEA"_s},
         {u"GRBMP.dbf"_s, u"VNR PRNR ABTLG BMPVIEWER VIEWTIME"_s},
         {u"123VAPR.DBF"_s, entryColumns + u" RUENUM STARTDS"_s},
@@ -87,7 +87,8 @@ TEST_F(ShowCreatorTest, ProgrammeCoversEveryDisciplineOverTwoDaysAndTwoArenas)
     EXPECT_EQ(values(pr1, u"DATUM"_s), (std::set<QString>{u"20.06.2026"_s, u"21.06.2026"_s}));
     EXPECT_EQ(values(pr1, u"PLATZTXT"_s).size(), 2u);
     for (const QString& time : values(pr1, u"STARTDS"_s))
-        EXPECT_TRUE(QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d$"_s).match(time).hasMatch()) << time.toStdString();
+        EXPECT_TRUE(QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d$"_s).match(time).hasMatch())
+            << time.toStdString();
     const auto prart = values(pr1, u"PRART"_s);
     for (const QString& code : {u"SP"_s, u"DS"_s, u"DSG"_s, u"FAH"_s})
         EXPECT_TRUE(prart.count(code)) << code.toStdString();
@@ -99,8 +100,8 @@ TEST_F(ShowCreatorTest, ProgrammeCoversEveryDisciplineOverTwoDaysAndTwoArenas)
         if (pr1.isDeleted(r))
             continue;
         jumpOff |= pr1.fieldText(r, u"STECHYN") == u"J"_s && pr1.fieldText(r, u"ANZSTECH") == u"1"_s;
-        fiveJudges |= pr1.fieldText(r, u"PRART") == u"DSG"_s && pr1.fieldText(r, u"ANZRI") == u"5"_s
-            && pr1.fieldText(r, u"MAXPKT1").toDouble() > 0 && !pr1.fieldText(r, u"RICHTER5").isEmpty();
+        fiveJudges |= pr1.fieldText(r, u"PRART") == u"DSG"_s && pr1.fieldText(r, u"ANZRI") == u"5"_s &&
+                      pr1.fieldText(r, u"MAXPKT1").toDouble() > 0 && !pr1.fieldText(r, u"RICHTER5").isEmpty();
         breaks |= !pr1.fieldText(r, u"PAUSEN").isEmpty() && !pr1.fieldText(r, u"PAUSZEIT").isEmpty();
     }
     EXPECT_TRUE(jumpOff);
@@ -127,20 +128,21 @@ TEST_F(ShowCreatorTest, DivisionsAreFinishedRunningOrOpen)
         QString prnr, abtlg;
         double minShare, maxShare; // share of the start field with a result
     } cases[] = {
-        {u"01"_s, u"1"_s, 1.0, 1.0},  // finished jumping
-        {u"03"_s, u"1"_s, 1.0, 1.0},  // finished with jump-off
-        {u"08"_s, u"1"_s, 1.0, 1.0},  // finished five-judge dressage
-        {u"09"_s, u"1"_s, 1.0, 1.0},  // finished driving
-        {u"03"_s, u"2"_s, 0.4, 0.6},  // running
-        {u"10"_s, u"1"_s, 0.0, 0.0},  // start list only
-        {u"12"_s, u"1"_s, 0.0, 0.0},  // second day
+        {u"01"_s, u"1"_s, 1.0, 1.0}, // finished jumping
+        {u"03"_s, u"1"_s, 1.0, 1.0}, // finished with jump-off
+        {u"08"_s, u"1"_s, 1.0, 1.0}, // finished five-judge dressage
+        {u"09"_s, u"1"_s, 1.0, 1.0}, // finished driving
+        {u"03"_s, u"2"_s, 0.4, 0.6}, // running
+        {u"10"_s, u"1"_s, 0.0, 0.0}, // start list only
+        {u"12"_s, u"1"_s, 0.0, 0.0}, // second day
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString(c.prnr + u"/"_s + c.abtlg).toStdString());
         const auto entries = s_show->division(c.prnr, c.abtlg);
         const double field = double(count(entries, inStartField));
         ASSERT_GT(field, 5);
-        const double share = double(count(entries, [](const Entry& e) { return inStartField(e) && isResult(e); })) / field;
+        const double share =
+            double(count(entries, [](const Entry& e) { return inStartField(e) && isResult(e); })) / field;
         EXPECT_GE(share, c.minShare);
         EXPECT_LE(share, c.maxShare);
     }

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "ShowExport.h"
+
+#include "ShowFixture.h"
+#include "ShowPlayer.h"
 
 #include <QDir>
 #include <QFile>
-
-#include "ShowExport.h"
-#include "ShowFixture.h"
-#include "ShowPlayer.h"
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,8 +20,8 @@ TEST(ShowExport, CopyHasSuffixOneAnsiTextAndTheIndexFlag)
     const struct
     {
         QString from, to;
-    } tables[] = {{u"vaa.dbf"_s, u"va1.dbf"_s},         {u"PR.DBF"_s, u"PR.DBF"_s},
-                  {u"PR1.DBF"_s, u"PR1.DBF"_s},         {u"123VAPR.DBF"_s, u"123VAPR1.DBF"_s},
+    } tables[] = {{u"vaa.dbf"_s, u"va1.dbf"_s},          {u"PR.DBF"_s, u"PR.DBF"_s},
+                  {u"PR1.DBF"_s, u"PR1.DBF"_s},          {u"123VAPR.DBF"_s, u"123VAPR1.DBF"_s},
                   {u"123VAFA.DBF"_s, u"123VAFA1.DBF"_s}, {u"123MS.DBF"_s, u"123MS1.DBF"_s},
                   {u"123VAMS.DBF"_s, u"123VAMS1.DBF"_s}, {u"123FO.DBF"_s, u"123FO1.DBF"_s},
                   {u"NOTIFY.DBF"_s, u"NOTIFY.DBF"_s}};
@@ -49,7 +49,8 @@ TEST(ShowExport, CopyHasSuffixOneAnsiTextAndTheIndexFlag)
 
     QFile pointer(QDir(show.dir.path()).filePath(u"expfold.sel"_s));
     ASSERT_TRUE(pointer.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QDir::cleanPath(QString::fromLocal8Bit(pointer.readLine()).trimmed()), QDir::cleanPath(out.path()));
+    EXPECT_EQ(QDir::cleanPath(QString::fromLocal8Bit(pointer.readLine()).trimmed()),
+              QDir::cleanPath(out.path()));
 }
 
 TEST(ShowExport, PlayerRenewsTheCopyThePointerFileNames)

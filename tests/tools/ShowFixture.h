@@ -1,20 +1,18 @@
 #pragma once
 
-#include <vector>
-
-#include <QTemporaryDir>
-
 #include "ShowCreator.h"
 #include "ShowModel.h"
 #include "data/dbf/DbfFile.h"
+
+#include <QTemporaryDir>
+#include <vector>
 
 namespace sv::showsim::test {
 
 // A freshly created small demo show in a folder of its own.
 struct ShowFolder
 {
-    explicit ShowFolder(const ShowOptions& options = defaultOptions())
-        : info(createShow(dir.path(), options))
+    explicit ShowFolder(const ShowOptions& options = defaultOptions()) : info(createShow(dir.path(), options))
     {
     }
     static ShowOptions defaultOptions()

@@ -1,9 +1,9 @@
-#include <map>
-
-#include <gtest/gtest.h>
+#include "ShowPlayer.h"
 
 #include "ShowFixture.h"
-#include "ShowPlayer.h"
+
+#include <gtest/gtest.h>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +22,8 @@ std::vector<Notification> notifications(const ShowFolder& show)
     const DbfFile t = show.table(u"NOTIFY.DBF"_s);
     std::vector<Notification> rows;
     for (int r = 1; r <= t.recordCount(); ++r)
-        rows.push_back({t.fieldText(r, u"CLNAME"), t.fieldText(r, u"PRUEFUNG"), t.fieldText(r, u"SATZ").toInt()});
+        rows.push_back(
+            {t.fieldText(r, u"CLNAME"), t.fieldText(r, u"PRUEFUNG"), t.fieldText(r, u"SATZ").toInt()});
     return rows;
 }
 
@@ -148,7 +149,8 @@ TEST(ShowPlayer, PlaysTheWholeShowAndMirrorsTurnouts)
 
     std::map<QString, Entry> byRuenum;
     for (const Entry& e : show.entries()) {
-        EXPECT_FALSE(inStartField(e) && !isResult(e)) << e[PRNUM].toStdString() << " " << e[STARTNUM].toStdString();
+        EXPECT_FALSE(inStartField(e) && !isResult(e))
+            << e[PRNUM].toStdString() << " " << e[STARTNUM].toStdString();
         if (!e[RUENUM].isEmpty())
             byRuenum[e[PRNUM] + e[RUENUM]] = e;
     }

@@ -1,10 +1,10 @@
 #include "Judging.h"
 
+#include "Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
-
-#include "Random.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,7 +12,13 @@ namespace sv::showsim::judging {
 
 namespace {
 
-enum class Family { Jumping, SingleMark, Judges, Other };
+enum class Family
+{
+    Jumping,
+    SingleMark,
+    Judges,
+    Other
+};
 
 Family familyOf(const Division& d)
 {
@@ -32,10 +38,14 @@ std::vector<Col> judgeCols(int n)
 {
     switch (n) {
     case 0:
-    case 1: return {DRE_H};
-    case 2: return {DRE_H, DRE_C};
-    case 3: return {DRE_H, DRE_C, DRE_M};
-    default: return {kJudgeCols.begin(), kJudgeCols.end()};
+    case 1:
+        return {DRE_H};
+    case 2:
+        return {DRE_H, DRE_C};
+    case 3:
+        return {DRE_H, DRE_C, DRE_M};
+    default:
+        return {kJudgeCols.begin(), kJudgeCols.end()};
     }
 }
 
@@ -226,7 +236,8 @@ std::optional<Turn> nextTurn(const Division& division, const std::vector<Entry>&
     }
     if (!division.jumpOff || familyOf(division) != Family::Jumping)
         return std::nullopt;
-    const auto clears = std::count_if(order.begin(), order.end(), [&](int i) { return clearRound(entries[std::size_t(i)]); });
+    const auto clears =
+        std::count_if(order.begin(), order.end(), [&](int i) { return clearRound(entries[std::size_t(i)]); });
     if (clears < 2)
         return std::nullopt;
     for (int i : order) {
@@ -352,7 +363,8 @@ std::vector<TeamResult> rankTeams(const std::vector<Entry>& entries, const std::
             order.push_back(i);
     }
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::tie(standings[a].faults, standings[a].time) < std::tie(standings[b].faults, standings[b].time);
+        return std::tie(standings[a].faults, standings[a].time) <
+               std::tie(standings[b].faults, standings[b].time);
     });
     for (std::size_t n = 0; n < order.size(); ++n)
         standings[order[n]].result.platz = threeDigits(int(n) + 1);

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <vector>
+#include "ShowModel.h"
 
 #include <QString>
-
-#include "ShowModel.h"
+#include <optional>
+#include <vector>
 
 namespace sv::showsim::judging {
 

@@ -1,16 +1,16 @@
 #include "Logos.h"
 
-#include <array>
-
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <array>
 
 namespace sv::showsim {
 
 QImage drawLogo(const QString& sponsor, int variant)
 {
-    static const std::array<QSize, 4> sizes = {QSize(400, 200), QSize(300, 300), QSize(90, 60), QSize(1200, 500)};
+    static const std::array<QSize, 4> sizes = {QSize(400, 200), QSize(300, 300), QSize(90, 60),
+                                               QSize(1200, 500)};
     static const std::array<QColor, 4> colours = {QColor(0, 84, 159), QColor(170, 20, 40), QColor(0, 120, 60),
                                                   QColor(230, 150, 0)};
     const QSize size = sizes[std::size_t(variant) % sizes.size()];
@@ -20,8 +20,9 @@ QImage drawLogo(const QString& sponsor, int variant)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(image.rect()).adjusted(size.width() * 0.04, size.height() * 0.04,
-                                                       -size.width() * 0.04, -size.height() * 0.04);
+    const QRectF frame =
+        QRectF(image.rect())
+            .adjusted(size.width() * 0.04, size.height() * 0.04, -size.width() * 0.04, -size.height() * 0.04);
     painter.setPen(QPen(colour, std::max(2.0, size.height() / 40.0)));
     painter.setBrush(colour.lighter(185));
     painter.drawRoundedRect(frame, size.height() / 10.0, size.height() / 10.0);
@@ -42,7 +43,8 @@ QImage drawLogo(const QString& sponsor, int variant)
         font.setPixelSize(std::max(8, int(frame.height() / 5)));
         painter.setFont(font);
         painter.setPen(colour.darker(130));
-        const QRectF textBox(centre.x() + r * 1.3, frame.top(), frame.right() - centre.x() - r * 1.4, frame.height());
+        const QRectF textBox(centre.x() + r * 1.3, frame.top(), frame.right() - centre.x() - r * 1.4,
+                             frame.height());
         painter.drawText(textBox, Qt::AlignCenter | Qt::TextWordWrap, sponsor);
     }
     painter.end();

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
 #include <QStringView>
+#include <cstdint>
 
 namespace sv::showsim {
 
@@ -37,8 +36,10 @@ public:
     double uniform() { return double(next() >> 11) / double(1ULL << 53); }
     double uniform(double lo, double hi) { return lo + uniform() * (hi - lo); }
     bool chance(double p) { return uniform() < p; }
-    template <typename List>
-    const auto& pick(const List& items) { return items[range(0, int(items.size()) - 1)]; }
+    template <typename List> const auto& pick(const List& items)
+    {
+        return items[range(0, int(items.size()) - 1)];
+    }
 
 private:
     std::uint64_t m_state;

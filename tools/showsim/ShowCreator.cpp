@@ -1,11 +1,5 @@
 #include "ShowCreator.h"
 
-#include <algorithm>
-#include <map>
-#include <set>
-
-#include <QDir>
-
 #include "Judging.h"
 #include "Logos.h"
 #include "Random.h"
@@ -13,13 +7,23 @@
 #include "data/DataError.h"
 #include "data/dbf/DbfWriter.h"
 
+#include <QDir>
+#include <algorithm>
+#include <map>
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 namespace sv::showsim {
 
 namespace {
 
-enum class Progress { Finished, Running, Open };
+enum class Progress
+{
+    Finished,
+    Running,
+    Open
+};
 
 // One division of the programme with everything the tables say about it.
 struct Plan
@@ -48,7 +52,7 @@ struct Pair
 
 struct Rider
 {
-    QString name;   // "Surname, First name"
+    QString name; // "Surname, First name"
     QString club;
     QString clubKey;
     QString region; // TEAM: region, or nation of a rider from abroad
@@ -56,32 +60,34 @@ struct Rider
 
 const QStringList kArenas = {u"Springplatz"_s, u"Dressurplatz"_s};
 
-const QStringList kFirstNames = {
-    u"Jürgen"_s, u"Anna"_s, u"Sören"_s, u"Käthe"_s, u"Lena"_s, u"Thomas"_s, u"Björn"_s, u"Jörg"_s,
-    u"Sophie"_s, u"Hannah"_s, u"Lukas"_s, u"Marie"_s, u"Jonas"_s, u"Clara"_s, u"Felix"_s, u"Maren"_s,
-    u"Günter"_s, u"Ute"_s, u"Bärbel"_s, u"Heiner"_s, u"Frauke"_s, u"Ole"_s, u"Jannik"_s, u"Greta"_s,
-    u"Mütze"_s, u"Tönjes"_s, u"Änne"_s, u"Hauke"_s, u"Wiebke"_s, u"Malte"_s};
+const QStringList kFirstNames = {u"Jürgen"_s, u"Anna"_s,   u"Sören"_s,  u"Käthe"_s,  u"Lena"_s,   u"Thomas"_s,
+                                 u"Björn"_s,  u"Jörg"_s,   u"Sophie"_s, u"Hannah"_s, u"Lukas"_s,  u"Marie"_s,
+                                 u"Jonas"_s,  u"Clara"_s,  u"Felix"_s,  u"Maren"_s,  u"Günter"_s, u"Ute"_s,
+                                 u"Bärbel"_s, u"Heiner"_s, u"Frauke"_s, u"Ole"_s,    u"Jannik"_s, u"Greta"_s,
+                                 u"Mütze"_s,  u"Tönjes"_s, u"Änne"_s,   u"Hauke"_s,  u"Wiebke"_s, u"Malte"_s};
 const QStringList kSurnames = {
-    u"Müller"_s, u"Schröder"_s, u"Weiß"_s, u"Köhler"_s, u"Bäumer"_s, u"Groß"_s, u"Hüttemann"_s, u"Krüger"_s,
-    u"Schäfer"_s, u"Möller"_s, u"Jäger"_s, u"Böhm"_s, u"Lübbers"_s, u"Große-Brömmel"_s, u"Meyer"_s, u"Becker"_s,
-    u"Hoffmann"_s, u"Wagner"_s, u"Fuß"_s, u"Strauß"_s, u"Dörr"_s, u"Görtz"_s, u"Schulze Höping"_s, u"Thöle"_s,
-    u"Brüggemann"_s, u"Kämper"_s, u"Wöhler"_s, u"Rüther"_s, u"Jöhnk"_s, u"Heßler"_s};
-const QStringList kHorseStart = {u"Fürsten"_s, u"Dünen"_s, u"Götter"_s, u"Bären"_s, u"Märchen"_s, u"Löwen"_s,
-                                 u"Sonnen"_s, u"Sturm"_s, u"Nord"_s, u"Cäsar"_s, u"Quick"_s, u"Don"_s,
-                                 u"Lord"_s, u"Colours"_s, u"Herz"_s, u"Zauber"_s, u"Schön"_s, u"Gräfin"_s};
-const QStringList kHorseEnd = {u"glück"_s, u"wind"_s, u"funke"_s, u"prinz"_s, u"stern"_s, u"traum"_s,
-                               u"blüte"_s, u"könig"_s, u"dame"_s, u" Boy"_s, u" Star"_s, u"sand"_s,
-                               u"feuer"_s, u"tänzer"_s, u"flügel"_s};
-const QStringList kClubs = {u"RFV Münster-Handorf"_s, u"RV Großenkneten"_s, u"ZRFV Lüneburg"_s,
-                            u"RuFV Schöppingen"_s, u"RV St. Georg Löningen"_s, u"PSV Fürstenau"_s,
-                            u"RFV Bückeburg"_s, u"RV Gießen-Wieseck"_s, u"Reitclub Weißenburg"_s,
-                            u"RFV Königslutter"_s, u"RV Höxter"_s, u"ZRV Dülmen"_s};
-const QStringList kRegions = {u"Westfalen"_s, u"Weser-Ems"_s, u"Hannover"_s, u"Baden-Württemberg"_s,
-                              u"Rheinland"_s, u"Schleswig-Holstein"_s};
+    u"Müller"_s,     u"Schröder"_s,      u"Weiß"_s,    u"Köhler"_s, u"Bäumer"_s,         u"Groß"_s,
+    u"Hüttemann"_s,  u"Krüger"_s,        u"Schäfer"_s, u"Möller"_s, u"Jäger"_s,          u"Böhm"_s,
+    u"Lübbers"_s,    u"Große-Brömmel"_s, u"Meyer"_s,   u"Becker"_s, u"Hoffmann"_s,       u"Wagner"_s,
+    u"Fuß"_s,        u"Strauß"_s,        u"Dörr"_s,    u"Görtz"_s,  u"Schulze Höping"_s, u"Thöle"_s,
+    u"Brüggemann"_s, u"Kämper"_s,        u"Wöhler"_s,  u"Rüther"_s, u"Jöhnk"_s,          u"Heßler"_s};
+const QStringList kHorseStart = {u"Fürsten"_s, u"Dünen"_s,  u"Götter"_s, u"Bären"_s,   u"Märchen"_s,
+                                 u"Löwen"_s,   u"Sonnen"_s, u"Sturm"_s,  u"Nord"_s,    u"Cäsar"_s,
+                                 u"Quick"_s,   u"Don"_s,    u"Lord"_s,   u"Colours"_s, u"Herz"_s,
+                                 u"Zauber"_s,  u"Schön"_s,  u"Gräfin"_s};
+const QStringList kHorseEnd = {u"glück"_s, u"wind"_s,  u"funke"_s, u"prinz"_s,  u"stern"_s,
+                               u"traum"_s, u"blüte"_s, u"könig"_s, u"dame"_s,   u" Boy"_s,
+                               u" Star"_s, u"sand"_s,  u"feuer"_s, u"tänzer"_s, u"flügel"_s};
+const QStringList kClubs = {
+    u"RFV Münster-Handorf"_s,   u"RV Großenkneten"_s,  u"ZRFV Lüneburg"_s, u"RuFV Schöppingen"_s,
+    u"RV St. Georg Löningen"_s, u"PSV Fürstenau"_s,    u"RFV Bückeburg"_s, u"RV Gießen-Wieseck"_s,
+    u"Reitclub Weißenburg"_s,   u"RFV Königslutter"_s, u"RV Höxter"_s,     u"ZRV Dülmen"_s};
+const QStringList kRegions = {u"Westfalen"_s,         u"Weser-Ems"_s, u"Hannover"_s,
+                              u"Baden-Württemberg"_s, u"Rheinland"_s, u"Schleswig-Holstein"_s};
 const QStringList kNations = {u"NED"_s, u"BEL"_s, u"AUT"_s, u"SUI"_s, u"DEN"_s};
-const QStringList kJudges = {u"Hans-Jürgen Köhler"_s, u"Dr. Bärbel Weiß"_s, u"Günter Schäfer"_s,
-                             u"Ulrike Möller-Brück"_s, u"Jörg Strauß"_s, u"Käthe Großmann"_s,
-                             u"Friedrich Lübke"_s, u"Anneliese Dörfler"_s, u"Sören Brückner"_s,
+const QStringList kJudges = {u"Hans-Jürgen Köhler"_s,  u"Dr. Bärbel Weiß"_s,   u"Günter Schäfer"_s,
+                             u"Ulrike Möller-Brück"_s, u"Jörg Strauß"_s,       u"Käthe Großmann"_s,
+                             u"Friedrich Lübke"_s,     u"Anneliese Dörfler"_s, u"Sören Brückner"_s,
                              u"Mareike Fürst"_s};
 const QStringList kSponsors = {u"Autohaus Müller"_s, u"Raiffeisenbank Lüneburg"_s, u"Reitsport Schröder"_s,
                                u"Brauerei Weißbräu"_s, u"Landmaschinen Köhler"_s};
@@ -109,36 +115,47 @@ std::vector<Plan> programme(ShowSize size)
     const auto F = Progress::Finished;
     const auto O = Progress::Open;
     std::vector<Plan> plans;
-    auto add = [&](Plan p) -> Plan& { plans.push_back(std::move(p)); return plans.back(); };
+    auto add = [&](Plan p) -> Plan& {
+        plans.push_back(std::move(p));
+        return plans.back();
+    };
 
-    Plan& a = add(plan(u"01"_s, u"1"_s, u"Springprüfung Kl. A*"_s, u"SP"_s, u"SPR"_s, 0, 0, u"07:30"_s, F, 24));
+    Plan& a =
+        add(plan(u"01"_s, u"1"_s, u"Springprüfung Kl. A*"_s, u"SP"_s, u"SPR"_s, 0, 0, u"07:30"_s, F, 24));
     a.pausen = u"8, 16"_s;
     a.pauszeit = u"00:15"_s;
     a.d.prizeMoney = true;
-    Plan& style = add(plan(u"02"_s, u"1"_s, u"Stilspringprüfung Kl. L"_s, u"SP"_s, u"SPR"_s, 0, 0, u"09:00"_s, F, 18));
+    Plan& style =
+        add(plan(u"02"_s, u"1"_s, u"Stilspringprüfung Kl. L"_s, u"SP"_s, u"SPR"_s, 0, 0, u"09:00"_s, F, 18));
     style.d.spezial = u"05"_s;
     style.d.prizeMoney = true;
-    Plan& style13 = add(plan(u"05"_s, u"1"_s, u"Stilspring-Wettbewerb Kl. E"_s, u"SP"_s, u"SPR"_s, 0, 0, u"10:15"_s, F, 14));
+    Plan& style13 = add(
+        plan(u"05"_s, u"1"_s, u"Stilspring-Wettbewerb Kl. E"_s, u"SP"_s, u"SPR"_s, 0, 0, u"10:15"_s, F, 14));
     style13.d.spezial = u"13"_s;
-    Plan& team = add(plan(u"04"_s, u""_s, u"Mannschaftsspringprüfung Kl. L"_s, u"SP"_s, u"SPR"_s, 0, 0, u"11:30"_s, F,
-                          size == ShowSize::Large ? 48 : 24));
+    Plan& team = add(plan(u"04"_s, u""_s, u"Mannschaftsspringprüfung Kl. L"_s, u"SP"_s, u"SPR"_s, 0, 0,
+                          u"11:30"_s, F, size == ShowSize::Large ? 48 : 24));
     team.d.team = true;
     for (const QString& abt : {u"1"_s, u"2"_s}) {
-        Plan& m = add(plan(u"03"_s, abt, u"Springprüfung Kl. M* mit Stechen"_s, u"SP"_s, u"SPR"_s, 0, 0,
-                           abt == u"1"_s ? u"13:00"_s : u"14:30"_s, abt == u"1"_s ? F : Progress::Running, 20));
+        Plan& m =
+            add(plan(u"03"_s, abt, u"Springprüfung Kl. M* mit Stechen"_s, u"SP"_s, u"SPR"_s, 0, 0,
+                     abt == u"1"_s ? u"13:00"_s : u"14:30"_s, abt == u"1"_s ? F : Progress::Running, 20));
         m.d.jumpOff = true;
         m.d.prizeMoney = true;
     }
-    add(plan(u"10"_s, u"1"_s, u"Springprüfung Kl. L"_s, u"SP"_s, u"SPR"_s, 0, 0, u"16:30"_s, O, 22)).d.prizeMoney = true;
+    add(plan(u"10"_s, u"1"_s, u"Springprüfung Kl. L"_s, u"SP"_s, u"SPR"_s, 0, 0, u"16:30"_s, O, 22))
+        .d.prizeMoney = true;
 
-    Plan& rpf = add(plan(u"06"_s, u"1"_s, u"Reitpferdeprüfung"_s, u"DSG"_s, u"RPF"_s, 0, 1, u"08:00"_s, F, 12));
+    Plan& rpf =
+        add(plan(u"06"_s, u"1"_s, u"Reitpferdeprüfung"_s, u"DSG"_s, u"RPF"_s, 0, 1, u"08:00"_s, F, 12));
     rpf.d.judges = 1;
     rpf.interval = 7;
-    Plan& ds = add(plan(u"07"_s, u"1"_s, u"Dressurreiterprüfung Kl. A"_s, u"DS"_s, u"DRE"_s, 0, 1, u"09:30"_s, F, 16));
+    Plan& ds = add(
+        plan(u"07"_s, u"1"_s, u"Dressurreiterprüfung Kl. A"_s, u"DS"_s, u"DRE"_s, 0, 1, u"09:30"_s, F, 16));
     ds.d.judges = 1;
     ds.aufgabe = u"A5"_s;
     ds.interval = 8;
-    Plan& dsg = add(plan(u"08"_s, u"1"_s, u"Dressurprüfung Kl. L - Trense"_s, u"DSG"_s, u"DRE"_s, 0, 1, u"11:00"_s, F, 14));
+    Plan& dsg = add(plan(u"08"_s, u"1"_s, u"Dressurprüfung Kl. L - Trense"_s, u"DSG"_s, u"DRE"_s, 0, 1,
+                         u"11:00"_s, F, 14));
     dsg.d.judges = 5;
     dsg.d.maxPoints = 340;
     dsg.aufgabe = u"L8"_s;
@@ -146,24 +163,30 @@ std::vector<Plan> programme(ShowSize size)
     dsg.pausen = u"7"_s;
     dsg.pauszeit = u"00:20:00"_s;
     dsg.d.prizeMoney = true;
-    Plan& drive = add(plan(u"09"_s, u"1"_s, u"Hindernisfahren Zweispänner"_s, u"FAH"_s, u"FAH"_s, 0, 1, u"13:30"_s, F, 12));
+    Plan& drive = add(
+        plan(u"09"_s, u"1"_s, u"Hindernisfahren Zweispänner"_s, u"FAH"_s, u"FAH"_s, 0, 1, u"13:30"_s, F, 12));
     drive.interval = 5;
     drive.d.prizeMoney = true;
-    Plan& dpf = add(plan(u"11"_s, u"1"_s, u"Dressurpferdeprüfung Kl. A"_s, u"DSG"_s, u"DPF"_s, 0, 1, u"15:00"_s, O, 14));
+    Plan& dpf = add(
+        plan(u"11"_s, u"1"_s, u"Dressurpferdeprüfung Kl. A"_s, u"DSG"_s, u"DPF"_s, 0, 1, u"15:00"_s, O, 14));
     dpf.d.judges = 2;
     dpf.interval = 7;
 
     add(plan(u"13"_s, u"1"_s, u"Punktespringprüfung Kl. L"_s, u"SP"_s, u"SPR"_s, 1, 0, u"08:00"_s, O, 16));
-    Plan& s = add(plan(u"12"_s, u"1"_s, u"Springprüfung Kl. S* mit Stechen"_s, u"SP"_s, u"SPR"_s, 1, 0, u"10:30"_s, O, 24));
+    Plan& s = add(plan(u"12"_s, u"1"_s, u"Springprüfung Kl. S* mit Stechen"_s, u"SP"_s, u"SPR"_s, 1, 0,
+                       u"10:30"_s, O, 24));
     s.d.jumpOff = true;
     s.d.prizeMoney = true;
-    Plan& lead = add(plan(u"16"_s, u""_s, u"Führzügelwettbewerb"_s, u"WB"_s, u"WB"_s, 1, 0, u"14:00"_s, O, 8));
+    Plan& lead =
+        add(plan(u"16"_s, u""_s, u"Führzügelwettbewerb"_s, u"WB"_s, u"WB"_s, 1, 0, u"14:00"_s, O, 8));
     lead.refnum = u"WB-16"_s;
-    Plan& epr = add(plan(u"14"_s, u"1"_s, u"Eignungsprüfung für Reitpferde"_s, u"DSG"_s, u"EPR"_s, 1, 1, u"08:30"_s, O, 10));
+    Plan& epr = add(plan(u"14"_s, u"1"_s, u"Eignungsprüfung für Reitpferde"_s, u"DSG"_s, u"EPR"_s, 1, 1,
+                         u"08:30"_s, O, 10));
     epr.d.judges = 1;
     epr.d.sftp = u"T"_s;
     epr.numbered = false;
-    Plan& m = add(plan(u"15"_s, u"1"_s, u"Dressurprüfung Kl. M"_s, u"DSG"_s, u"DRE"_s, 1, 1, u"11:00"_s, O, 12));
+    Plan& m =
+        add(plan(u"15"_s, u"1"_s, u"Dressurprüfung Kl. M"_s, u"DSG"_s, u"DRE"_s, 1, 1, u"11:00"_s, O, 12));
     m.d.judges = 5;
     m.d.maxPoints = 380;
     m.aufgabe = u"M6"_s;
@@ -187,8 +210,8 @@ std::vector<Plan> programme(ShowSize size)
             Plan& f = add(plan(QString::number(20 + n), u"1"_s,
                                dressage ? u"Dressurprüfung Kl. A (Abteilung %1)"_s.arg(n + 1)
                                         : u"Springprüfung Kl. A** (Abteilung %1)"_s.arg(n + 1),
-                               dressage ? u"DSG"_s : u"SP"_s, dressage ? u"DRE"_s : u"SPR"_s, day, arena, time,
-                               progress, 260 + (n * 7) % 30));
+                               dressage ? u"DSG"_s : u"SP"_s, dressage ? u"DRE"_s : u"SPR"_s, day, arena,
+                               time, progress, 260 + (n * 7) % 30));
             if (dressage) {
                 f.d.judges = 3;
                 f.d.maxPoints = 300;
@@ -205,7 +228,8 @@ std::vector<Plan> programme(ShowSize size)
         else if (p.d.spezial == u"13"_s)
             p.texts[0] = u"Wertnote abzüglich Fehler- und Zeitpunkte"_s;
         else if (p.d.prart == u"SP"_s)
-            p.texts[0] = p.d.jumpOff ? u"Fehler/Zeit mit einem Stechen"_s : u"Wertung nach Fehlern und Zeit"_s;
+            p.texts[0] =
+                p.d.jumpOff ? u"Fehler/Zeit mit einem Stechen"_s : u"Wertung nach Fehlern und Zeit"_s;
         else if (p.d.prart == u"DSG"_s || p.d.prart == u"DS"_s)
             p.texts[0] = p.aufgabe.isEmpty() ? u"Gemeinsames Richtverfahren"_s : u"Aufgabe "_s + p.aufgabe;
         else if (p.d.driving())
@@ -226,8 +250,7 @@ class Creator
 {
 public:
     Creator(const QString& dir, const ShowOptions& options)
-        : m_dir(dir), m_options(options), m_random(options.seed),
-          m_files(EventFiles::of(options.event))
+        : m_dir(dir), m_options(options), m_random(options.seed), m_files(EventFiles::of(options.event))
     {
         if (!m_options.date.isValid())
             m_options.date = QDate::currentDate();
@@ -257,9 +280,9 @@ private:
     std::vector<Rider> m_riders;
     std::vector<QString> m_horses;
     std::vector<Pair> m_pairs;
-    std::vector<std::vector<Entry>> m_entries; // per plan, in plan order
+    std::vector<std::vector<Entry>> m_entries;        // per plan, in plan order
     std::vector<std::pair<QString, QString>> m_teams; // MANUM, MANAME
-    QString m_runningLast; // IDCODE of the last result of the running division
+    QString m_runningLast;                            // IDCODE of the last result of the running division
     int m_nextId = 1;
     ShowInfo m_info;
 };
@@ -391,7 +414,8 @@ std::vector<Entry> Creator::makeEntries(Plan& p)
             e[STARTNUM] = judging::threeDigits(number);
         if (p.interval > 0) {
             const QString start = QTime::fromString(p.d.startTime, u"hh:mm:ss"_s)
-                                      .addSecs((number - 1) * p.interval * 60).toString(u"hh:mm"_s);
+                                      .addSecs((number - 1) * p.interval * 60)
+                                      .toString(u"hh:mm"_s);
             e[p.d.driving() ? STARTZEIT : STARTDS] = start;
             if (p.d.driving())
                 e[STARTDS] = start;
@@ -437,27 +461,31 @@ void Creator::play(Plan& p, std::vector<Entry>& entries)
 void Creator::writeEvent()
 {
     DbfWriter vaa = create(u"vaa.dbf"_s, {field(u"VNR"_s, 'C', 6), field(u"Ort"_s, 'C', 30),
-                                           field(u"VABEZ"_s, 'C', 60), field(u"VDATUM"_s, 'C', 10)});
-    vaa.append({{u"VNR"_s, m_options.event}, {u"Ort"_s, m_info.ort},
-                {u"VABEZ"_s, u"Sommerturnier des RFV Münster-Handorf"_s}, {u"VDATUM"_s, dayText(0)}});
+                                          field(u"VABEZ"_s, 'C', 60), field(u"VDATUM"_s, 'C', 10)});
+    vaa.append({{u"VNR"_s, m_options.event},
+                {u"Ort"_s, m_info.ort},
+                {u"VABEZ"_s, u"Sommerturnier des RFV Münster-Handorf"_s},
+                {u"VDATUM"_s, dayText(0)}});
     // Only the first record counts; the tournament system keeps older events behind it.
-    vaa.append({{u"VNR"_s, u"OLD"_s}, {u"Ort"_s, u"Großenkneten"_s},
-                {u"VABEZ"_s, u"Frühjahrsturnier"_s}, {u"VDATUM"_s, m_options.date.addYears(-1).toString(u"dd.MM.yyyy"_s)}});
+    vaa.append({{u"VNR"_s, u"OLD"_s},
+                {u"Ort"_s, u"Großenkneten"_s},
+                {u"VABEZ"_s, u"Frühjahrsturnier"_s},
+                {u"VDATUM"_s, m_options.date.addYears(-1).toString(u"dd.MM.yyyy"_s)}});
 }
 
 void Creator::writeProgramme()
 {
-    std::vector<DbfField> prFields = {
-        field(u"vnr"_s, 'C', 6),      field(u"PRNR"_s, 'C', 2),     field(u"PRFBEZ"_s, 'C', 60),
-        field(u"DIS"_s, 'C', 3),      field(u"SFTP"_s, 'C', 1),     field(u"MAEI"_s, 'C', 1),
-        field(u"RESERVE0"_s, 'C', 2), field(u"REFNUM"_s, 'C', 10),  field(u"STARTFOL"_s, 'C', 20),
-        field(u"DOTIERUNG"_s, 'C', 10)};
+    std::vector<DbfField> prFields = {field(u"vnr"_s, 'C', 6),       field(u"PRNR"_s, 'C', 2),
+                                      field(u"PRFBEZ"_s, 'C', 60),   field(u"DIS"_s, 'C', 3),
+                                      field(u"SFTP"_s, 'C', 1),      field(u"MAEI"_s, 'C', 1),
+                                      field(u"RESERVE0"_s, 'C', 2),  field(u"REFNUM"_s, 'C', 10),
+                                      field(u"STARTFOL"_s, 'C', 20), field(u"DOTIERUNG"_s, 'C', 10)};
     std::vector<DbfField> pr1Fields = {
-        field(u"vnr"_s, 'C', 6),       field(u"PRNR"_s, 'C', 2),      field(u"ABTLG"_s, 'C', 1),
-        field(u"DATUM"_s, 'C', 10),    field(u"STARTDS"_s, 'C', 8),   field(u"PLATZTXT"_s, 'C', 20),
-        field(u"PRART"_s, 'C', 3),     field(u"SPEZIAL"_s, 'C', 2),   field(u"ANZRI"_s, 'N', 1),
-        field(u"MAXPKT1"_s, 'N', 6, 1), field(u"AUFGABE"_s, 'C', 10), field(u"STECHYN"_s, 'C', 1),
-        field(u"ANZSTECH"_s, 'N', 1),  field(u"SABSTANDZ"_s, 'C', 8), field(u"FEIKUER"_s, 'C', 10)};
+        field(u"vnr"_s, 'C', 6),        field(u"PRNR"_s, 'C', 2),      field(u"ABTLG"_s, 'C', 1),
+        field(u"DATUM"_s, 'C', 10),     field(u"STARTDS"_s, 'C', 8),   field(u"PLATZTXT"_s, 'C', 20),
+        field(u"PRART"_s, 'C', 3),      field(u"SPEZIAL"_s, 'C', 2),   field(u"ANZRI"_s, 'N', 1),
+        field(u"MAXPKT1"_s, 'N', 6, 1), field(u"AUFGABE"_s, 'C', 10),  field(u"STECHYN"_s, 'C', 1),
+        field(u"ANZSTECH"_s, 'N', 1),   field(u"SABSTANDZ"_s, 'C', 8), field(u"FEIKUER"_s, 'C', 10)};
     for (int n = 1; n <= 4; ++n)
         pr1Fields.push_back(field(u"PRTEXT"_s + QString::number(n), 'C', 60));
     for (int n = 1; n <= 7; ++n)
@@ -472,9 +500,16 @@ void Creator::writeProgramme()
 
     // Competitions of an older event stand in the same tables.
     for (const QString& prnr : {u"01"_s, u"02"_s}) {
-        pr.append({{u"vnr"_s, u"OLD"_s}, {u"PRNR"_s, prnr}, {u"PRFBEZ"_s, u"Springprüfung Kl. E"_s}, {u"DIS"_s, u"SPR"_s}});
-        pr1.append({{u"vnr"_s, u"OLD"_s}, {u"PRNR"_s, prnr}, {u"ABTLG"_s, u"1"_s},
-                    {u"DATUM"_s, dayText(0)}, {u"STARTDS"_s, u"09:00:00"_s}, {u"PLATZTXT"_s, kArenas[0]},
+        pr.append({{u"vnr"_s, u"OLD"_s},
+                   {u"PRNR"_s, prnr},
+                   {u"PRFBEZ"_s, u"Springprüfung Kl. E"_s},
+                   {u"DIS"_s, u"SPR"_s}});
+        pr1.append({{u"vnr"_s, u"OLD"_s},
+                    {u"PRNR"_s, prnr},
+                    {u"ABTLG"_s, u"1"_s},
+                    {u"DATUM"_s, dayText(0)},
+                    {u"STARTDS"_s, u"09:00:00"_s},
+                    {u"PLATZTXT"_s, kArenas[0]},
                     {u"PRART"_s, u"SP"_s}});
     }
 
@@ -482,33 +517,51 @@ void Creator::writeProgramme()
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::tie(m_plans[a].d.prnr, m_plans[a].d.abtlg) < std::tie(m_plans[b].d.prnr, m_plans[b].d.abtlg);
+        return std::tie(m_plans[a].d.prnr, m_plans[a].d.abtlg) <
+               std::tie(m_plans[b].d.prnr, m_plans[b].d.abtlg);
     });
     QString lastPrnr;
     for (std::size_t i : order) {
         const Plan& p = m_plans[i];
         const Division& d = p.d;
         if (d.prnr != lastPrnr) {
-            pr.append({{u"vnr"_s, m_options.event}, {u"PRNR"_s, d.prnr}, {u"PRFBEZ"_s, p.title}, {u"DIS"_s, d.dis},
-                       {u"SFTP"_s, d.sftp}, {u"MAEI"_s, d.team ? u"M"_s : u"E"_s}, {u"REFNUM"_s, p.refnum},
+            pr.append({{u"vnr"_s, m_options.event},
+                       {u"PRNR"_s, d.prnr},
+                       {u"PRFBEZ"_s, p.title},
+                       {u"DIS"_s, d.dis},
+                       {u"SFTP"_s, d.sftp},
+                       {u"MAEI"_s, d.team ? u"M"_s : u"E"_s},
+                       {u"REFNUM"_s, p.refnum},
                        {u"STARTFOL"_s, p.numbered ? u"lt. Startliste"_s : u"nach Namen"_s},
                        {u"DOTIERUNG"_s, d.prizeMoney ? u"1500.00"_s : QString()}});
             lastPrnr = d.prnr;
         }
         DbfWriter::Values row = {
-            {u"vnr"_s, m_options.event}, {u"PRNR"_s, d.prnr}, {u"ABTLG"_s, d.abtlg}, {u"DATUM"_s, d.date},
-            {u"STARTDS"_s, d.startTime}, {u"PLATZTXT"_s, kArenas[p.arena]}, {u"PRART"_s, d.prart},
-            {u"SPEZIAL"_s, d.spezial}, {u"ANZRI"_s, QString::number(d.judges)},
-            {u"MAXPKT1"_s, judging::number(d.maxPoints, 1)}, {u"AUFGABE"_s, p.aufgabe},
-            {u"STECHYN"_s, d.jumpOff ? u"J"_s : u"N"_s}, {u"ANZSTECH"_s, d.jumpOff ? u"1"_s : u"0"_s},
-            {u"SABSTANDZ"_s, p.interval > 0 ? QTime(0, 0).addSecs(p.interval * 60).toString(u"hh:mm:ss"_s) : QString()},
-            {u"PRTEXT1"_s, p.texts[0]}, {u"PRTEXT2"_s, p.texts[1]},
-            {u"PAUSEN"_s, p.pausen}, {u"PAUSZEIT"_s, p.pauszeit}};
+            {u"vnr"_s, m_options.event},
+            {u"PRNR"_s, d.prnr},
+            {u"ABTLG"_s, d.abtlg},
+            {u"DATUM"_s, d.date},
+            {u"STARTDS"_s, d.startTime},
+            {u"PLATZTXT"_s, kArenas[p.arena]},
+            {u"PRART"_s, d.prart},
+            {u"SPEZIAL"_s, d.spezial},
+            {u"ANZRI"_s, QString::number(d.judges)},
+            {u"MAXPKT1"_s, judging::number(d.maxPoints, 1)},
+            {u"AUFGABE"_s, p.aufgabe},
+            {u"STECHYN"_s, d.jumpOff ? u"J"_s : u"N"_s},
+            {u"ANZSTECH"_s, d.jumpOff ? u"1"_s : u"0"_s},
+            {u"SABSTANDZ"_s,
+             p.interval > 0 ? QTime(0, 0).addSecs(p.interval * 60).toString(u"hh:mm:ss"_s) : QString()},
+            {u"PRTEXT1"_s, p.texts[0]},
+            {u"PRTEXT2"_s, p.texts[1]},
+            {u"PAUSEN"_s, p.pausen},
+            {u"PAUSZEIT"_s, p.pauszeit}};
         const int judges = d.prart == u"SP"_s || d.driving() ? 2 : std::max(1, d.judges);
         static const QStringList fivePositions = {u"E"_s, u"H"_s, u"C"_s, u"M"_s, u"B"_s};
         static const QStringList threePositions = {u"H"_s, u"C"_s, u"M"_s};
         for (int n = 1; n <= judges; ++n) {
-            row.emplace_back(u"RICHTER"_s + QString::number(n), kJudges[(d.prnr.toInt() * 3 + n) % kJudges.size()]);
+            row.emplace_back(u"RICHTER"_s + QString::number(n),
+                             kJudges[(d.prnr.toInt() * 3 + n) % kJudges.size()]);
             if (d.prart == u"DSG"_s)
                 row.emplace_back(u"SPK"_s + QString::number(n),
                                  u"Richter "_s + (judges > 3 ? fivePositions : threePositions).value(n - 1));
@@ -518,25 +571,38 @@ void Creator::writeProgramme()
         pr1.append(row);
     }
     // A division taken out of the programme stays as a deleted record.
-    const int cancelled = pr1.append({{u"vnr"_s, m_options.event}, {u"PRNR"_s, u"17"_s}, {u"ABTLG"_s, u"1"_s},
-                                      {u"DATUM"_s, dayText(1)}, {u"STARTDS"_s, u"16:00:00"_s},
-                                      {u"PLATZTXT"_s, kArenas[0]}, {u"PRART"_s, u"SP"_s}});
+    const int cancelled = pr1.append({{u"vnr"_s, m_options.event},
+                                      {u"PRNR"_s, u"17"_s},
+                                      {u"ABTLG"_s, u"1"_s},
+                                      {u"DATUM"_s, dayText(1)},
+                                      {u"STARTDS"_s, u"16:00:00"_s},
+                                      {u"PLATZTXT"_s, kArenas[0]},
+                                      {u"PRART"_s, u"SP"_s}});
     pr1.markDeleted(cancelled);
 }
 
 void Creator::writeTests()
 {
     DbfWriter tests = create(u"aufgaben.dbf"_s, {field(u"AUFGABE"_s, 'C', 10), field(u"BEZEICH"_s, 'C', 40),
-                                                  field(u"ANZLEK"_s, 'N', 2), field(u"ANZRI"_s, 'N', 1),
-                                                  field(u"ENDEA"_s, 'N', 3)});
-    const struct { QString id; QString title; int marks; int judges; int endea; } rows[] = {
-        {u"E2"_s, u"Dressurreiterwettbewerb E2"_s, 5, 1, 0},
-        {u"A5"_s, u"Dressurreiterprüfung A5"_s, 6, 1, 1},
-        {u"L8"_s, u"Dressurprüfung L8 auf Trense"_s, 34, 5, 0},
-        {u"M6"_s, u"Dressurprüfung M6"_s, 38, 5, 0}};
+                                                 field(u"ANZLEK"_s, 'N', 2), field(u"ANZRI"_s, 'N', 1),
+                                                 field(u"ENDEA"_s, 'N', 3)});
+    const struct
+    {
+        QString id;
+        QString title;
+        int marks;
+        int judges;
+        int endea;
+    } rows[] = {{u"E2"_s, u"Dressurreiterwettbewerb E2"_s, 5, 1, 0},
+                {u"A5"_s, u"Dressurreiterprüfung A5"_s, 6, 1, 1},
+                {u"L8"_s, u"Dressurprüfung L8 auf Trense"_s, 34, 5, 0},
+                {u"M6"_s, u"Dressurprüfung M6"_s, 38, 5, 0}};
     for (const auto& r : rows)
-        tests.append({{u"AUFGABE"_s, r.id}, {u"BEZEICH"_s, r.title}, {u"ANZLEK"_s, QString::number(r.marks)},
-                      {u"ANZRI"_s, QString::number(r.judges)}, {u"ENDEA"_s, QString::number(r.endea)}});
+        tests.append({{u"AUFGABE"_s, r.id},
+                      {u"BEZEICH"_s, r.title},
+                      {u"ANZLEK"_s, QString::number(r.marks)},
+                      {u"ANZRI"_s, QString::number(r.judges)},
+                      {u"ENDEA"_s, QString::number(r.endea)}});
 }
 
 void Creator::writeEntries()
@@ -559,8 +625,10 @@ void Creator::writeEntries()
     for (Entry* e : all) {
         e->recno = riding.append(entryValues(*e, EntriesKind::Riding));
         if (!e->notes.empty()) {
-            DbfWriter::Values row = {{u"PRNUM"_s, (*e)[PRNUM]}, {u"ABTEILUNG"_s, (*e)[ABTEILUNG]},
-                                     {u"KOPFNR"_s, (*e)[KOPFNR]}, {u"RIBEI"_s, u"H"_s}};
+            DbfWriter::Values row = {{u"PRNUM"_s, (*e)[PRNUM]},
+                                     {u"ABTEILUNG"_s, (*e)[ABTEILUNG]},
+                                     {u"KOPFNR"_s, (*e)[KOPFNR]},
+                                     {u"RIBEI"_s, u"H"_s}};
             for (std::size_t n = 0; n < e->notes.size(); ++n)
                 row.emplace_back(u"NOTE"_s + QString::number(n + 1), e->notes[n]);
             marks.append(row);
@@ -598,8 +666,11 @@ void Creator::writeTeams()
         if (!m_plans[i].d.team)
             continue;
         for (const judging::TeamResult& t : judging::rankTeams(m_entries[i], numbers))
-            results.append({{u"PRNR"_s, m_plans[i].d.prnr}, {u"ABTEILUNG"_s, m_plans[i].d.abtlg},
-                            {u"PLATZ"_s, t.platz}, {u"MANUM"_s, t.manum}, {u"ERGEBNIS"_s, t.ergebnis},
+            results.append({{u"PRNR"_s, m_plans[i].d.prnr},
+                            {u"ABTEILUNG"_s, m_plans[i].d.abtlg},
+                            {u"PLATZ"_s, t.platz},
+                            {u"MANUM"_s, t.manum},
+                            {u"ERGEBNIS"_s, t.ergebnis},
                             {u"AUSGRUND"_s, t.ausgrund}});
     }
 }
@@ -618,27 +689,38 @@ void Creator::writeLogos()
         const QString absolute = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
         paths.push_back(absolute.size() <= 70 ? absolute : u"logos/sponsor%1.png"_s.arg(n + 1));
     }
-    DbfWriter logos = create(u"GRBMP.dbf"_s, {field(u"VNR"_s, 'C', 6), field(u"PRNR"_s, 'C', 2),
-                                              field(u"ABTLG"_s, 'C', 1), field(u"BMPVIEWER"_s, 'C', 70),
-                                              field(u"VIEWTIME"_s, 'N', 5, 1)});
-    const struct { QString prnr; QString abtlg; std::vector<int> sponsors; } rows[] = {
-        {u"01"_s, u"1"_s, {0}},       {u"03"_s, u"1"_s, {1, 2}}, {u"03"_s, u"2"_s, {0, 1, 3}},
-        {u"08"_s, u"1"_s, {2}},       {u"09"_s, u"1"_s, {3}},    {u"04"_s, u""_s, {4, 0}},
-        {u"12"_s, u"1"_s, {1, 4}}};
+    DbfWriter logos =
+        create(u"GRBMP.dbf"_s, {field(u"VNR"_s, 'C', 6), field(u"PRNR"_s, 'C', 2), field(u"ABTLG"_s, 'C', 1),
+                                field(u"BMPVIEWER"_s, 'C', 70), field(u"VIEWTIME"_s, 'N', 5, 1)});
+    const struct
+    {
+        QString prnr;
+        QString abtlg;
+        std::vector<int> sponsors;
+    } rows[] = {{u"01"_s, u"1"_s, {0}},   {u"03"_s, u"1"_s, {1, 2}}, {u"03"_s, u"2"_s, {0, 1, 3}},
+                {u"08"_s, u"1"_s, {2}},   {u"09"_s, u"1"_s, {3}},    {u"04"_s, u""_s, {4, 0}},
+                {u"12"_s, u"1"_s, {1, 4}}};
     for (const auto& r : rows) {
         for (int s : r.sponsors)
-            logos.append({{u"VNR"_s, m_options.event}, {u"PRNR"_s, r.prnr}, {u"ABTLG"_s, r.abtlg},
-                          {u"BMPVIEWER"_s, paths[std::size_t(s)]}, {u"VIEWTIME"_s, u"20"_s}});
+            logos.append({{u"VNR"_s, m_options.event},
+                          {u"PRNR"_s, r.prnr},
+                          {u"ABTLG"_s, r.abtlg},
+                          {u"BMPVIEWER"_s, paths[std::size_t(s)]},
+                          {u"VIEWTIME"_s, u"20"_s}});
     }
     // A logo removed in the editor.
-    logos.markDeleted(logos.append({{u"VNR"_s, m_options.event}, {u"PRNR"_s, u"02"_s}, {u"ABTLG"_s, u"1"_s},
-                                    {u"BMPVIEWER"_s, paths[4]}, {u"VIEWTIME"_s, u"20"_s}}));
+    logos.markDeleted(logos.append({{u"VNR"_s, m_options.event},
+                                    {u"PRNR"_s, u"02"_s},
+                                    {u"ABTLG"_s, u"1"_s},
+                                    {u"BMPVIEWER"_s, paths[4]},
+                                    {u"VIEWTIME"_s, u"20"_s}}));
 }
 
 void Creator::writeNotification()
 {
     DbfWriter notify = create(u"NOTIFY.DBF"_s, notifyFields());
-    notify.append({{u"CLNAME"_s, QString()}, {u"PRUEFUNG"_s, m_info.runningPrnr + m_info.runningAbtlg.leftJustified(1, u' ')},
+    notify.append({{u"CLNAME"_s, QString()},
+                   {u"PRUEFUNG"_s, m_info.runningPrnr + m_info.runningAbtlg.leftJustified(1, u' ')},
                    {u"SATZ"_s, QString::number(m_info.runningSatz)}});
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 
-#include <cstdint>
-
 #include <QDate>
 #include <QString>
+#include <cstdint>
 
 namespace sv::showsim {
 
-enum class ShowSize { Small, Large };
+enum class ShowSize
+{
+    Small,
+    Large
+};
 
 struct ShowOptions
 {
-    QDate date;                  // first day of the show; invalid means today
+    QDate date;                            // first day of the show; invalid means today
     QString event = QStringLiteral("123"); // VNR, first part of the per-event file names
     ShowSize size = ShowSize::Small;
     std::uint64_t seed = 20240615; // same seed and date, same files byte for byte
@@ -22,11 +25,11 @@ struct ShowInfo
 {
     QString vnr;
     QString ort;
-    int entries = 0;           // live rows of the riding entries table
-    QString runningPrnr;       // the division that is half way through
+    int entries = 0;     // live rows of the riding entries table
+    QString runningPrnr; // the division that is half way through
     QString runningAbtlg;
-    int runningSatz = 0;       // record of its last result (the notification's SATZ)
-    QString largestPrnr;       // the division with the most entries
+    int runningSatz = 0; // record of its last result (the notification's SATZ)
+    QString largestPrnr; // the division with the most entries
     QString largestAbtlg;
     int largestEntries = 0;
 };

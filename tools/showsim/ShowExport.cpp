@@ -1,19 +1,18 @@
 #include "ShowExport.h"
 
-#include <filesystem>
-#include <system_error>
-#include <utility>
-#include <vector>
+#include "ShowModel.h"
+#include "data/DataError.h"
+#include "data/dbf/DbfFile.h"
+#include "data/dbf/DbfWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include "ShowModel.h"
-#include "data/DataError.h"
-#include "data/dbf/DbfFile.h"
-#include "data/dbf/DbfWriter.h"
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -45,8 +44,8 @@ void setIndexFlag(const QString& path)
 {
     QFile file(path);
     char flags = 0;
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(kTableFlagsOffset) || !file.getChar(&flags)
-        || !file.seek(kTableFlagsOffset) || !file.putChar(char(flags | 0x01)))
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(kTableFlagsOffset) || !file.getChar(&flags) ||
+        !file.seek(kTableFlagsOffset) || !file.putChar(char(flags | 0x01)))
         throw DataError(path, u"cannot set the index flag: "_s + file.errorString());
 }
 
@@ -64,14 +63,10 @@ void exportShow(const QString& dir, const QString& out)
     const EventFiles normal = EventFiles::of(vnr);
     const EventFiles exported = EventFiles::of(vnr, u"1"_s);
     const std::vector<std::pair<QString, QString>> tables = {
-        {u"vaa.dbf"_s, u"va1.dbf"_s},
-        {u"PR.DBF"_s, u"PR.DBF"_s},
-        {u"PR1.DBF"_s, u"PR1.DBF"_s},
-        {normal.entries, exported.entries},
-        {normal.driving, exported.driving},
-        {normal.teamResults, exported.teamResults},
-        {normal.teams, exported.teams},
-        {normal.marks, exported.marks},
+        {u"vaa.dbf"_s, u"va1.dbf"_s},       {u"PR.DBF"_s, u"PR.DBF"_s},
+        {u"PR1.DBF"_s, u"PR1.DBF"_s},       {normal.entries, exported.entries},
+        {normal.driving, exported.driving}, {normal.teamResults, exported.teamResults},
+        {normal.teams, exported.teams},     {normal.marks, exported.marks},
         {u"NOTIFY.DBF"_s, u"NOTIFY.DBF"_s}};
     for (const auto& [from, to] : tables) {
         // Written beside and renamed over the old copy, so a display reading the export

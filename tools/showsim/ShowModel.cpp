@@ -1,8 +1,7 @@
 #include "ShowModel.h"
 
-#include <algorithm>
-
 #include <QDir>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -21,19 +20,19 @@ struct ColDef
 const std::array<ColDef, ColCount>& colDefs()
 {
     static const std::array<ColDef, ColCount> defs = {{
-        {u"IDCODE"_s, 'C', 10, 0},   {u"PRNUM"_s, 'C', 2, 0},      {u"ABTEILUNG"_s, 'C', 1, 0},
-        {u"STARTNUM"_s, 'C', 3, 0},  {u"STARTNAM"_s, 'C', 30, 0},  {u"PSTARTNAM"_s, 'C', 30, 0},
-        {u"SBEREIT"_s, 'C', 1, 0},   {u"PLATZ"_s, 'C', 3, 0},      {u"AUSGRUND"_s, 'C', 1, 0},
-        {u"STECHEN"_s, 'C', 6, 0},   {u"KOPFNR"_s, 'C', 7, 0},     {u"PFNAM"_s, 'C', 30, 0},
-        {u"NAME"_s, 'C', 40, 0},     {u"VNAME"_s, 'C', 40, 0},     {u"TEAM"_s, 'C', 25, 0},
-        {u"VSCHL"_s, 'C', 6, 0},     {u"RPNR"_s, 'C', 8, 0},       {u"RUENUM"_s, 'C', 6, 0},
-        {u"GESPANN"_s, 'C', 6, 0},   {u"STARTDS"_s, 'C', 5, 0},    {u"STARTZEIT"_s, 'C', 5, 0},
-        {u"STEXT"_s, 'C', 60, 0},    {u"ZEIT1"_s, 'C', 7, 0},      {u"FEHLER"_s, 'C', 6, 0},
-        {u"ZEITFEHL1"_s, 'C', 6, 0}, {u"ZEIT3"_s, 'C', 7, 0},      {u"FEHLER3"_s, 'C', 6, 0},
-        {u"ZEITFEHL3"_s, 'C', 6, 0}, {u"FEHLER5"_s, 'C', 5, 0},    {u"DRE_E"_s, 'C', 7, 0},
-        {u"DRE_H"_s, 'C', 7, 0},     {u"DRE_C"_s, 'C', 7, 0},      {u"DRE_M"_s, 'C', 7, 0},
-        {u"DRE_B"_s, 'C', 7, 0},     {u"GEWINN"_s, 'C', 9, 0},     {u"GEWINN2"_s, 'C', 9, 0},
-        {u"MANUM"_s, 'C', 2, 0},     {u"NENNDAT"_s, 'D', 8, 0},    {u"BEZAHLT"_s, 'L', 1, 0},
+        {u"IDCODE"_s, 'C', 10, 0},   {u"PRNUM"_s, 'C', 2, 0},     {u"ABTEILUNG"_s, 'C', 1, 0},
+        {u"STARTNUM"_s, 'C', 3, 0},  {u"STARTNAM"_s, 'C', 30, 0}, {u"PSTARTNAM"_s, 'C', 30, 0},
+        {u"SBEREIT"_s, 'C', 1, 0},   {u"PLATZ"_s, 'C', 3, 0},     {u"AUSGRUND"_s, 'C', 1, 0},
+        {u"STECHEN"_s, 'C', 6, 0},   {u"KOPFNR"_s, 'C', 7, 0},    {u"PFNAM"_s, 'C', 30, 0},
+        {u"NAME"_s, 'C', 40, 0},     {u"VNAME"_s, 'C', 40, 0},    {u"TEAM"_s, 'C', 25, 0},
+        {u"VSCHL"_s, 'C', 6, 0},     {u"RPNR"_s, 'C', 8, 0},      {u"RUENUM"_s, 'C', 6, 0},
+        {u"GESPANN"_s, 'C', 6, 0},   {u"STARTDS"_s, 'C', 5, 0},   {u"STARTZEIT"_s, 'C', 5, 0},
+        {u"STEXT"_s, 'C', 60, 0},    {u"ZEIT1"_s, 'C', 7, 0},     {u"FEHLER"_s, 'C', 6, 0},
+        {u"ZEITFEHL1"_s, 'C', 6, 0}, {u"ZEIT3"_s, 'C', 7, 0},     {u"FEHLER3"_s, 'C', 6, 0},
+        {u"ZEITFEHL3"_s, 'C', 6, 0}, {u"FEHLER5"_s, 'C', 5, 0},   {u"DRE_E"_s, 'C', 7, 0},
+        {u"DRE_H"_s, 'C', 7, 0},     {u"DRE_C"_s, 'C', 7, 0},     {u"DRE_M"_s, 'C', 7, 0},
+        {u"DRE_B"_s, 'C', 7, 0},     {u"GEWINN"_s, 'C', 9, 0},    {u"GEWINN2"_s, 'C', 9, 0},
+        {u"MANUM"_s, 'C', 2, 0},     {u"NENNDAT"_s, 'D', 8, 0},   {u"BEZAHLT"_s, 'L', 1, 0},
     }};
     return defs;
 }
@@ -104,7 +103,8 @@ int singleMarkCount(const Division& division, bool hasTest, int testJudges, int 
 {
     if (hasTest)
         return testJudges == 1 ? std::min(testMarks, kMaxNotes) : 0;
-    const bool horseTest = division.prart == u"DSG"_s && (division.dis == u"RPF"_s || division.dis == u"DPF"_s);
+    const bool horseTest =
+        division.prart == u"DSG"_s && (division.dis == u"RPF"_s || division.dis == u"DPF"_s);
     return horseTest && division.judges < 3 ? 5 : 0;
 }
 

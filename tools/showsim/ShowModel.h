@@ -1,13 +1,12 @@
 #pragma once
 
-#include <array>
-#include <vector>
+#include "data/dbf/DbfFile.h"
+#include "data/dbf/DbfWriter.h"
 
 #include <QChar>
 #include <QString>
-
-#include "data/dbf/DbfFile.h"
-#include "data/dbf/DbfWriter.h"
+#include <array>
+#include <vector>
 
 namespace sv::showsim {
 
@@ -16,15 +15,55 @@ inline constexpr QChar kActive = QChar(17);
 inline constexpr QChar kOut = QChar(18);
 
 // Columns of the entries tables ("%sVAPR%s.DBF" riding, "%sVAFA%s.DBF" driving).
-enum Col {
-    IDCODE, PRNUM, ABTEILUNG, STARTNUM, STARTNAM, PSTARTNAM, SBEREIT, PLATZ, AUSGRUND, STECHEN,
-    KOPFNR, PFNAM, NAME, VNAME, TEAM, VSCHL, RPNR, RUENUM, GESPANN, STARTDS, STARTZEIT, STEXT,
-    ZEIT1, FEHLER, ZEITFEHL1, ZEIT3, FEHLER3, ZEITFEHL3, FEHLER5,
-    DRE_E, DRE_H, DRE_C, DRE_M, DRE_B, GEWINN, GEWINN2, MANUM, NENNDAT, BEZAHLT,
+enum Col
+{
+    IDCODE,
+    PRNUM,
+    ABTEILUNG,
+    STARTNUM,
+    STARTNAM,
+    PSTARTNAM,
+    SBEREIT,
+    PLATZ,
+    AUSGRUND,
+    STECHEN,
+    KOPFNR,
+    PFNAM,
+    NAME,
+    VNAME,
+    TEAM,
+    VSCHL,
+    RPNR,
+    RUENUM,
+    GESPANN,
+    STARTDS,
+    STARTZEIT,
+    STEXT,
+    ZEIT1,
+    FEHLER,
+    ZEITFEHL1,
+    ZEIT3,
+    FEHLER3,
+    ZEITFEHL3,
+    FEHLER5,
+    DRE_E,
+    DRE_H,
+    DRE_C,
+    DRE_M,
+    DRE_B,
+    GEWINN,
+    GEWINN2,
+    MANUM,
+    NENNDAT,
+    BEZAHLT,
     ColCount
 };
 
-enum class EntriesKind { Riding, Driving };
+enum class EntriesKind
+{
+    Riding,
+    Driving
+};
 
 // Field definitions of an entries table in column order; columns the kind does not
 // have (RUENUM and STARTDS are riding only, GESPANN and STARTZEIT driving only) left out.
@@ -54,14 +93,14 @@ struct Division
     QString sftp;
     QString prart;
     QString spezial;
-    int judges = 0;      // ANZRI
+    int judges = 0;       // ANZRI
     double maxPoints = 0; // MAXPKT1
     bool jumpOff = false; // STECHYN "J" with ANZSTECH 1
     bool team = false;    // MAEI "M"
     bool prizeMoney = false;
-    int singleMarks = 0;  // NOTE columns of a starter's marks
-    QString date;         // DATUM dd.MM.yyyy
-    QString startTime;    // STARTDS hh:mm:ss
+    int singleMarks = 0; // NOTE columns of a starter's marks
+    QString date;        // DATUM dd.MM.yyyy
+    QString startTime;   // STARTDS hh:mm:ss
 
     bool driving() const;
     // PRNR + ABTLG as the notification writes it (PRUEFUNG).
@@ -77,11 +116,11 @@ int singleMarkCount(const Division& division, bool hasTest, int testJudges, int 
 // The per-event file names of one mode ("" for normal, "1" for export).
 struct EventFiles
 {
-    QString entries;  // %sVAPR%s.DBF
-    QString driving;  // %sVAFA%s.DBF
+    QString entries;     // %sVAPR%s.DBF
+    QString driving;     // %sVAFA%s.DBF
     QString teamResults; // %sMS%s.DBF
-    QString teams;    // %sVAMS%s.DBF
-    QString marks;    // %sFO%s.DBF
+    QString teams;       // %sVAMS%s.DBF
+    QString marks;       // %sFO%s.DBF
     static EventFiles of(const QString& vnr, const QString& suffix = {});
 };
 

@@ -1,19 +1,18 @@
 #include "ShowPlayer.h"
 
-#include <algorithm>
-#include <map>
-#include <utility>
-
-#include <QDate>
-#include <QFile>
-#include <QTime>
-
 #include "Judging.h"
 #include "ShowExport.h"
 #include "ShowModel.h"
 #include "data/SelvanDB.h"
 #include "data/dbf/DbfFile.h"
 #include "data/dbf/DbfWriter.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTime>
+#include <algorithm>
+#include <map>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -40,10 +39,10 @@ std::vector<Division> readProgramme(const QString& dir, const QString& vnr)
     for (int r = 1; r <= pr.recordCount(); ++r) {
         if (pr.isDeleted(r) || pr.fieldText(r, u"vnr") != vnr)
             continue;
-        competitions[pr.fieldText(r, u"PRNR")] = {pr.fieldText(r, u"DIS").toUpper(),
-                                                  pr.fieldText(r, u"SFTP").trimmed().toUpper(),
-                                                  pr.fieldText(r, u"MAEI") == u"M"_s,
-                                                  pr.fieldIndex(u"DOTIERUNG") >= 0 && !pr.fieldText(r, u"DOTIERUNG").isEmpty()};
+        competitions[pr.fieldText(r, u"PRNR")] = {
+            pr.fieldText(r, u"DIS").toUpper(), pr.fieldText(r, u"SFTP").trimmed().toUpper(),
+            pr.fieldText(r, u"MAEI") == u"M"_s,
+            pr.fieldIndex(u"DOTIERUNG") >= 0 && !pr.fieldText(r, u"DOTIERUNG").isEmpty()};
     }
     std::map<QString, std::pair<int, int>> tests; // AUFGABE -> judges, single marks
     if (QFile::exists(tablePath(dir, u"aufgaben.dbf"_s))) {
@@ -66,8 +65,8 @@ std::vector<Division> readProgramme(const QString& dir, const QString& vnr)
         d.spezial = pr1.fieldText(r, u"SPEZIAL").toUpper();
         d.judges = pr1.fieldText(r, u"ANZRI").toInt();
         d.maxPoints = pr1.fieldText(r, u"MAXPKT1").toDouble();
-        d.jumpOff = pr1.fieldText(r, u"STECHYN").trimmed().toUpper() == u"J"_s
-            && pr1.fieldText(r, u"ANZSTECH").toInt() > 0;
+        d.jumpOff = pr1.fieldText(r, u"STECHYN").trimmed().toUpper() == u"J"_s &&
+                    pr1.fieldText(r, u"ANZSTECH").toInt() > 0;
         d.date = pr1.fieldText(r, u"DATUM");
         d.startTime = pr1.fieldText(r, u"STARTDS");
         const Competition& c = competitions[d.prnr];
@@ -91,8 +90,9 @@ std::vector<Division> readProgramme(const QString& dir, const QString& vnr)
 }
 
 // Result columns the show office changes; the rest of an entry stays as it was drawn.
-constexpr Col kResultCols[] = {SBEREIT, PLATZ, AUSGRUND, STECHEN, ZEIT1, FEHLER, ZEITFEHL1, ZEIT3, FEHLER3,
-                               ZEITFEHL3, FEHLER5, DRE_E, DRE_H, DRE_C, DRE_M, DRE_B, GEWINN};
+constexpr Col kResultCols[] = {SBEREIT,   PLATZ, AUSGRUND, STECHEN,   ZEIT1,   FEHLER,
+                               ZEITFEHL1, ZEIT3, FEHLER3,  ZEITFEHL3, FEHLER5, DRE_E,
+                               DRE_H,     DRE_C, DRE_M,    DRE_B,     GEWINN};
 
 void writeChanges(DbfWriter& table, int recno, const Entry& before, const Entry& after)
 {
@@ -104,15 +104,16 @@ void writeChanges(DbfWriter& table, int recno, const Entry& before, const Entry&
 
 QString describe(const Division& d, const Entry& e, bool jumpOff)
 {
-    QString text = d.prnr + u"/"_s + (d.abtlg.isEmpty() ? u"-"_s : d.abtlg) + u" "_s
-        + (e[STARTNUM].isEmpty() ? u"---"_s : e[STARTNUM]) + u" "_s + e[NAME] + u" - "_s + e[PFNAM] + u": "_s;
+    QString text = d.prnr + u"/"_s + (d.abtlg.isEmpty() ? u"-"_s : d.abtlg) + u" "_s +
+                   (e[STARTNUM].isEmpty() ? u"---"_s : e[STARTNUM]) + u" "_s + e[NAME] + u" - "_s + e[PFNAM] +
+                   u": "_s;
     if (e.state() == kOut)
         return text + (jumpOff ? u"out in the jump-off, code "_s : u"out, code "_s) + e[AUSGRUND];
     if (jumpOff)
         text += u"jump-off "_s + e[FEHLER3] + u" faults, "_s + e[ZEIT3] + u" s"_s;
     else if (!e[ZEIT1].isEmpty())
-        text += e[FEHLER] + u" faults, "_s + e[ZEITFEHL1] + u" time faults, "_s + e[ZEIT1] + u" s"_s
-            + (e[DRE_H].isEmpty() ? QString() : u", mark "_s + e[DRE_H]);
+        text += e[FEHLER] + u" faults, "_s + e[ZEITFEHL1] + u" time faults, "_s + e[ZEIT1] + u" s"_s +
+                (e[DRE_H].isEmpty() ? QString() : u", mark "_s + e[DRE_H]);
     else {
         QStringList marks;
         for (Col c : {DRE_E, DRE_H, DRE_C, DRE_M, DRE_B}) {
@@ -124,7 +125,8 @@ QString describe(const Division& d, const Entry& e, bool jumpOff)
     return text + u", place "_s + (e[PLATZ].isEmpty() ? u"-"_s : e[PLATZ]);
 }
 
-void updateTeams(const QString& dir, const Division& d, const std::vector<Entry>& entries, const EventFiles& files)
+void updateTeams(const QString& dir, const Division& d, const std::vector<Entry>& entries,
+                 const EventFiles& files)
 {
     std::vector<QString> teams;
     for (const Entry& e : entries) {
@@ -135,13 +137,13 @@ void updateTeams(const QString& dir, const Division& d, const std::vector<Entry>
     const DbfFile table = openTable(dir, files.teamResults);
     DbfWriter results(tablePath(dir, files.teamResults), csASCII);
     for (const judging::TeamResult& t : judging::rankTeams(entries, teams)) {
-        const DbfWriter::Values values = {{u"PRNR"_s, d.prnr}, {u"ABTEILUNG"_s, d.abtlg}, {u"PLATZ"_s, t.platz},
-                                          {u"MANUM"_s, t.manum}, {u"ERGEBNIS"_s, t.ergebnis},
-                                          {u"AUSGRUND"_s, t.ausgrund}};
+        const DbfWriter::Values values = {{u"PRNR"_s, d.prnr},         {u"ABTEILUNG"_s, d.abtlg},
+                                          {u"PLATZ"_s, t.platz},       {u"MANUM"_s, t.manum},
+                                          {u"ERGEBNIS"_s, t.ergebnis}, {u"AUSGRUND"_s, t.ausgrund}};
         int row = 0;
         for (int r = 1; r <= table.recordCount() && row == 0; ++r) {
-            if (!table.isDeleted(r) && table.fieldText(r, u"PRNR") == d.prnr
-                && table.fieldText(r, u"ABTEILUNG") == d.abtlg && table.fieldText(r, u"MANUM") == t.manum)
+            if (!table.isDeleted(r) && table.fieldText(r, u"PRNR") == d.prnr &&
+                table.fieldText(r, u"ABTEILUNG") == d.abtlg && table.fieldText(r, u"MANUM") == t.manum)
                 row = r;
         }
         if (row == 0) {
@@ -175,7 +177,10 @@ void writeNotification(const QString& dir, const QString& client, const Division
 
 } // namespace
 
-ShowPlayer::ShowPlayer(QString dir, QString clientName) : m_dir(std::move(dir)), m_client(std::move(clientName)) {}
+ShowPlayer::ShowPlayer(QString dir, QString clientName)
+    : m_dir(std::move(dir)), m_client(std::move(clientName))
+{
+}
 
 std::optional<PlayedStep> ShowPlayer::step()
 {
@@ -220,8 +225,10 @@ std::optional<PlayedStep> ShowPlayer::step()
         }
         if (!entry.notes.empty()) {
             DbfWriter marks(tablePath(m_dir, files.marks), csASCII);
-            DbfWriter::Values row = {{u"PRNUM"_s, d.prnr}, {u"ABTEILUNG"_s, d.abtlg},
-                                     {u"KOPFNR"_s, entry[KOPFNR]}, {u"RIBEI"_s, u"H"_s}};
+            DbfWriter::Values row = {{u"PRNUM"_s, d.prnr},
+                                     {u"ABTEILUNG"_s, d.abtlg},
+                                     {u"KOPFNR"_s, entry[KOPFNR]},
+                                     {u"RIBEI"_s, u"H"_s}};
             for (std::size_t n = 0; n < entry.notes.size(); ++n)
                 row.emplace_back(u"NOTE"_s + QString::number(n + 1), entry.notes[n]);
             marks.append(row);

@@ -1,20 +1,19 @@
 // sviewer-showsim: makes a demo show in a folder of dBase tables and plays it live, as the
 // tournament system would, so the display can be tried without a real show.
 
+#include "ShowCreator.h"
+#include "ShowExport.h"
+#include "ShowPlayer.h"
+#include "data/DataError.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QGuiApplication>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <thread>
-
-#include <QCommandLineParser>
-#include <QDate>
-#include <QGuiApplication>
-
-#include "ShowCreator.h"
-#include "ShowExport.h"
-#include "ShowPlayer.h"
-#include "data/DataError.h"
 
 using namespace Qt::StringLiterals;
 
