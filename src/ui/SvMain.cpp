@@ -899,6 +899,64 @@ void TSvMain::AShowMannschaftExecute()
         m_team->show();
 }
 
+// Options -------------------------------------------------------------------------------
+
+void TSvMain::ApplyOptions(const QString& configFile)
+{
+    TSvSettings& settings = *m_settings;
+    const QString oldDBPath = settings.DBPath.trimmed();
+    const QString oldStyleSheet = settings.StyleSheet;
+    const int oldMonitor = settings.MonitorNum;
+    const QString oldLanguage = settings.Language;
+    const QString oldConfigFile = settings.ConfigFile;
+    settings.ConfigFile = configFile;
+    if (const QString report = settings.LoadSettings(); !report.isEmpty())
+        ShowMessageCentered(report);
+    if (settings.Language.isEmpty())
+        settings.Language = CurrentLanguage();
+
+    if (settings.DBPath.trimmed() != oldDBPath)
+        UpdateView(true);
+    if (settings.StyleSheet != oldStyleSheet)
+        StyleSheetChanged = true;
+    if (settings.MonitorNum != oldMonitor)
+        OnPrimaryMonitor = MoveToMonitor(settings.MonitorNum);
+    ApplyDesign();
+    if (settings.Language != oldLanguage) {
+        SwitchLanguage(settings.Language);
+        RetranslateForm();
+        // Texts built in code (tab captions, lists) are built again in the new language.
+        CloseResultPage();
+        CloseStartListPage();
+        CloseHtmlPage();
+        CloseTimeTablePage();
+        if (settings.ShowResult)
+            OpenResultPage();
+        if (settings.ShowStarterListe)
+            OpenStartListPage();
+        if (settings.ShowHTML)
+            OpenHtmlPage();
+        if (settings.ShowTimeTable)
+            OpenTimeTablePage();
+        ApplyOrientation();
+        if (m_team)
+            m_team->Retranslate();
+        UpdateView(true);
+        ViewIndex = 0;
+    }
+    if (settings.ConfigFile != oldConfigFile)
+        ModifyTrayIcon(isMinimized(), TrayHint(QString()));
+    m_statusPanels[2]->setText(settings.DBPath);
+    m_statusPanels[3]->setText(settings.CLName);
+    tiUpdateView->SetInterval(settings.UpdateInterval);
+    tiForceUpdateView->SetInterval(settings.UpdateInterval2);
+    tiChangeView->SetInterval(settings.ChangeViewInterval);
+    tiAutoscroll->SetInterval(settings.AutoScrollInterval);
+    tiChangeView->SetEnabled(settings.ChangeView);
+    tiAutoscroll->SetEnabled(settings.AutoScroll);
+    EnableTimers();
+}
+
 // Design --------------------------------------------------------------------------------
 
 void TSvMain::ApplyDesign()

@@ -53,6 +53,10 @@ public:
     // Shows the window maximised on its screen (the start's maximise command).
     void ShowOnStart();
 
+    // After the options dialog closed with OK: reads configFile and applies what changed
+    // (folder, style sheet, monitor, design, language with the pages built anew, timers).
+    void ApplyOptions(const QString& configFile);
+
     void UpdateView(bool Force);
     void EnableTimers();
     void DisableTimers();

@@ -357,3 +357,28 @@ TEST(MainWindow, ANewNotificationRefreshesAtOnceAndABurstOnlyOnce)
     QTest::qWait(4 * TSvMain::ChangeSettleMs);
     EXPECT_EQ(refreshes.size(), 1);
 }
+
+TEST(MainWindow, OptionsWithAnotherLanguageRebuildPagesInIt)
+{
+    sv::test::TUiFixture fixture;
+    fixture.WriteConfig(QString(), {{u"Language"_s, u"de"_s}, {u"ShowStarterListe"_s, u"true"_s}});
+    auto main = fixture.Start();
+    EXPECT_EQ(main->PageControl1->tabText(0), u"Ergebnis"_s);
+    main->lbNumStechen->setText(u"1. Stechen"_s);
+    main->ADisableTimer->trigger();
+
+    fixture.WriteConfig(QString(), {{u"Language"_s, u"en"_s},
+                                    {u"ShowStarterListe"_s, u"true"_s},
+                                    {u"ChangeView"_s, u"true"_s},
+                                    {u"ChangeViewInterval"_s, u"5000"_s}});
+    main->ApplyOptions(fixture.ConfigFile());
+    EXPECT_EQ(main->PageControl1->count(), 2);
+    EXPECT_EQ(main->PageControl1->tabText(0), u"Result"_s);
+    EXPECT_EQ(main->PageControl1->tabText(1), u"Start list"_s);
+    EXPECT_EQ(main->menuBar()->actions().at(1)->text(), u"View"_s);
+    EXPECT_EQ(main->lbNumStechen->text(), u"1. Stechen"_s) << "a text set at run time is not translated";
+    EXPECT_EQ(main->ViewIndex, 0);
+    EXPECT_TRUE(main->tiUpdateView->Enabled()) << "the options switch every timer on again";
+    EXPECT_TRUE(main->tiChangeView->IsRunning());
+    SwitchLanguage(u"de"_s);
+}
