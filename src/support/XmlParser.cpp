@@ -243,6 +243,7 @@ bool TXMLParser::LoadFromFile(const QString& fileName, TXMLTag* root)
 
 bool TXMLParser::LoadFromBytes(const QByteArray& bytes, const QString& name, TXMLTag* root)
 {
+    m_lastError.clear();
     if (bytes.size() > MaxFileSize)
         throw EXMLException(notXmlMessage(name));
     const QString all = DecodeWindows1252(bytes);
@@ -304,8 +305,6 @@ bool TXMLParser::parse(ParseState& state, int begin, int end, TXMLTag* parent, i
     int pos = begin;
     while (pos < end) {
         const int stepStart = pos;
-        if (depth == 0)
-            m_lastError.clear();
         try {
             const qsizetype lt = all.mid(pos, end - pos).indexOf(u'<');
             if (lt < 0) {
@@ -407,8 +406,7 @@ bool TXMLParser::parse(ParseState& state, int begin, int end, TXMLTag* parent, i
             if (state.exhausted)
                 throw;
             result = false;
-            if (depth == 0)
-                m_lastError = currentMessage();
+            m_lastError = currentMessage();
             if (pos == stepStart)
                 pos = end;
         }

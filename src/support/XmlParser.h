@@ -127,8 +127,9 @@ public:
     // Parses text into parent's items; the result of the last step. Raises
     // EXMLException when the work limit runs out (what was read stays).
     bool ParseText(const QString& text, TXMLTag* parent);
-    // Why the last top-level step of the last reading failed ("Abschließender Tag
-    // fehlt! " and the start of the text after the start tag); empty when it did not.
+    // The message of the latest step of the last reading that failed, at any
+    // depth ("Abschließender Tag fehlt! " and the start of the text after the
+    // start tag): the damage the reader read around. Empty when no step failed.
     QString LastError() const { return m_lastError; }
 
     // Appends the lines of node's children (or of node itself with writeSelf)

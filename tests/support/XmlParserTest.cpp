@@ -104,6 +104,9 @@ TEST(XmlParser, TruncatedFileKeepsWhatWasRead)
     TXMLTag second;
     EXPECT_FALSE(parser.LoadFromBytes(declared("<a>1</a><" + QByteArray(200, 'x')), u"f"_s, &second));
     EXPECT_EQ(parser.LastError(), u"Abschließender Tag fehlt! <"_s + QString(79, u'x'));
+    // Damage read around is reported even when the reading ends well.
+    EXPECT_TRUE(parser.LoadFromBytes(declared("<s><a><b>1</b></s>"), u"f"_s, &second));
+    EXPECT_EQ(parser.LastError(), u"Abschließender Tag fehlt! <b>1</b>"_s);
     EXPECT_TRUE(parser.LoadFromBytes(declared("<a>1</a>"), u"f"_s, &second));
     EXPECT_EQ(parser.LastError(), QString());
 }
