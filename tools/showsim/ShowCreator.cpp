@@ -568,6 +568,9 @@ void Creator::writeProgramme()
         }
         if (d.prart == u"SP"_s)
             row.emplace_back(u"RICHTER6"_s, u"Parcours: Ole Jürgensen"_s);
+        row.emplace_back(u"RICHTER7"_s, u"Aufsicht: Birte Schäfer"_s);
+        if (d.prart != u"WB"_s)
+            row.emplace_back(u"PRTEXT3"_s, u"Startberechtigt: Reiter der Leistungsklassen 1 bis 5"_s);
         pr1.append(row);
     }
     // A division taken out of the programme stays as a deleted record.
