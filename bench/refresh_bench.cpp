@@ -47,20 +47,17 @@ struct TLargeShow
     {
         const sv::DbfFile entries = sv::DbfFile::open(
             QDir(dir.path()).filePath(info.vnr + u"VAPR.DBF"_s));
-        int position = 0;
         int first = 0;
         int placed = 0;
         for (int recno = 1; recno <= entries.recordCount() && placed == 0; ++recno) {
-            if (entries.isDeleted(recno))
-                continue;
-            ++position;
-            if (entries.fieldText(recno, u"PRNUM") != info.largestPrnr
+            if (entries.isDeleted(recno)
+                || entries.fieldText(recno, u"PRNUM") != info.largestPrnr
                 || entries.fieldText(recno, u"ABTEILUNG") != info.largestAbtlg)
                 continue;
             if (first == 0)
-                first = position;
+                first = recno;
             if (!entries.fieldText(recno, u"PLATZ").isEmpty())
-                placed = position;
+                placed = recno;
         }
         sv::DbfWriter notify(QDir(dir.path()).filePath(u"NOTIFY.DBF"_s));
         notify.setField(1, u"PRUEFUNG", info.largestPrnr + info.largestAbtlg);

@@ -32,6 +32,8 @@ QStringList TakeOwnOptions(const QStringList& arguments, TCommandLine& line)
             line.DumpFile = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--screenshot"_s)) {
             line.ScreenshotFile = arguments[++i];
+        } else if (i > 0 && hasValue && IsSwitch(argument, u"--screenshot-each"_s)) {
+            line.ScreenshotEachDir = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--view-width"_s)) {
             bool ok = false;
             const int width = arguments[++i].toInt(&ok);

@@ -24,6 +24,7 @@ struct TCommandLine
     QString DumpFile;         // "--dump FILE" ("-" for standard output)
     int ViewWidth = 1920;     // "--view-width N"
     QString ScreenshotFile;   // "--screenshot FILE"
+    QString ScreenshotEachDir; // "--screenshot-each DIR": a picture after each full refresh
 
     static TCommandLine Parse(const QStringList& arguments);
 

@@ -225,17 +225,17 @@ int TRefreshCycle::FindCurrentCompetition(QString& PRNR, QString& ABTLG)
     if (candidate && (PRNR != notifiedPRNR || ABTLG != notifiedABTLG)) {
         N = 0; // the timetable candidate stays current
     } else {
-        QString recordPRNR;
-        QString recordABTLG;
+        // Without a record number the notification names no entry: it counts only
+        // when it names no division either.
+        bool belongs = notifiedPRNR.isEmpty() && notifiedABTLG.isEmpty();
         if (N != 0) {
-            // Stays open for the last result of this refresh: one read of the file.
+            // SATZ is the physical record number; a deleted or missing record belongs
+            // to no division. The table stays open for the last result of this refresh.
             TSelvanTable& table = StarterTable(m_eventTables.Starters);
-            table.First();
-            table.MoveBy(N - 1);
-            recordPRNR = table.FieldText(u"PRNUM");
-            recordABTLG = table.FieldText(u"ABTEILUNG");
+            belongs = table.SetRecNo(N) && table.FieldText(u"PRNUM") == notifiedPRNR
+                      && table.FieldText(u"ABTEILUNG") == notifiedABTLG;
         }
-        if (recordPRNR != notifiedPRNR || recordABTLG != notifiedABTLG) {
+        if (!belongs) {
             N = 0; // the record belongs to another division: the notification is ignored
         } else {
             PRNR = notifiedPRNR;
@@ -262,7 +262,7 @@ int TRefreshCycle::FindLastResultRecord(const QString& PRNR, const QString& ABTL
     if (IDCODE.isEmpty())
         return 0;
     TSelvanTable& table = StarterTable(m_eventTables.Starters);
-    return table.Locate(u"IDCODE", IDCODE) ? table.RowIndex() + 1 : 0;
+    return table.Locate(u"IDCODE", IDCODE) ? table.RecNo() : 0;
 }
 
 int TRefreshCycle::CountEntries()
@@ -418,8 +418,8 @@ void TRefreshCycle::ReadLastResult(TCompetitionContext& context)
     if (N == 0)
         return;
     TSelvanTable& table = StarterTable(m_eventTables.Starters);
-    table.First();
-    table.MoveBy(N - 1);
+    if (!table.SetRecNo(N))
+        return;
     const QString SBEREIT = table.FieldText(u"SBEREIT");
     const bool placed = SBEREIT == QString(QChar(StartStateActive))
                         && !table.FieldText(u"PLATZ").isEmpty();
@@ -434,7 +434,7 @@ void TRefreshCycle::ReadLastResult(TCompetitionContext& context)
         context.LastKOPFNR = context.LastHeadNumber;
         context.LastRPNR = table.FieldText(u"RPNR");
         context.LastRUENUM = table.FieldText(u"RUENUM");
-        context.LastEntryRecord = table.RowIndex() + 1;
+        context.LastEntryRecord = table.RecNo();
     }
 }
 
@@ -536,7 +536,7 @@ void TRefreshCycle::FindDrivingTurnout(TCompetitionContext& context)
         context.LastKOPFNR = table.FieldText(u"KOPFNR");
         context.LastRPNR = table.FieldText(u"RPNR");
         context.LastHeadNumber = table.FieldText(u"GESPANN");
-        context.LastEntryRecord = table.RowIndex() + 1;
+        context.LastEntryRecord = table.RecNo();
     }
 }
 

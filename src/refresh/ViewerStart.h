@@ -22,7 +22,8 @@ struct TViewerStart
     QString SettingsReport;
 };
 
-// Throws the settings' EConfigError when the data folder cannot be created.
+// Throws the settings' Exception ("Cannot create <path>") when the data folder
+// cannot be created.
 TViewerStart StartViewer(const TCommandLine& commandLine);
 
 } // namespace sv

@@ -31,13 +31,25 @@ TEST_F(CurrentCompetitionTest, NotificationNamesDivisionAndRecord)
     AddJumping(u"01"_s, u"A"_s);
     AddJumping(u"02"_s, u"B"_s);
     AddPlaced(u"01"_s, u"A"_s, u"001"_s, u"1"_s);
+    // A withdrawn entry before it: SATZ still counts physical records.
+    m_show->DeleteEntry(AddPlaced(u"02"_s, u"B"_s, u"003"_s, u"1"_s));
     const int recno = AddPlaced(u"02"_s, u"B"_s, u"004"_s, u"2"_s);
+    AddPlaced(u"02"_s, u"B"_s, u"005"_s, u"3"_s);
     m_show->AddNotification(QString(), u"02B"_s, recno);
 
     const TFound found = Find(Cycle());
     EXPECT_EQ(found.PRNR, u"02"_s);
     EXPECT_EQ(found.ABTLG, u"B"_s);
     EXPECT_EQ(found.N, recno);
+    const TRefreshResult result = Refresh();
+    EXPECT_EQ(result.Context.LastHeadNumber, u"K004"_s);
+    EXPECT_EQ(result.Context.LastEntryRecord, recno);
+
+    // The notified record deleted: it belongs to no division, the notification is ignored.
+    m_show->DeleteEntry(recno);
+    const TFound ignored = Find(Cycle());
+    EXPECT_EQ(ignored.PRNR, QString());
+    EXPECT_EQ(ignored.N, 0);
 }
 
 // Which client's notification counts: our own only when CLName is set; without a

@@ -150,4 +150,9 @@ void TShowFixture::SetEntryField(int recno, const QString& name, const QString& 
     DbfWriter(Path(m_vnr + u"VAPR.DBF"_s)).setField(recno, name, value);
 }
 
+void TShowFixture::DeleteEntry(int recno)
+{
+    DbfWriter(Path(m_vnr + u"VAPR.DBF"_s)).markDeleted(recno);
+}
+
 } // namespace sv::test

@@ -31,6 +31,7 @@ public:
     void AddTest(const QString& aufgabe, int anzlek, int anzri, int endea);
     void AddLogo(const QString& prnr, const QString& abtlg, const QString& file);
     void SetEntryField(int recno, const QString& name, const QString& value);
+    void DeleteEntry(int recno);
     void ClearNotifications();
 
     // Start states as the tournament system stores them.
