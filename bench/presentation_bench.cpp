@@ -49,32 +49,34 @@ struct TLargestDivision
         context = cycle.UpdateView(inputs).Context;
     }
 
-    // The generator leaves the largest division unstarted: judge the first half of its
-    // start field (placed in start order) and report the last of them.
+    // Half way through: the first half of the division's entries (natural order) placed,
+    // the second half still to start; the last placed one is the last result.
     void NotifyLastEntryOfDivision() const
     {
         const QString path = QDir(dir.path()).filePath(info.vnr + u"VAPR.DBF"_s);
         const sv::DbfFile entries = sv::DbfFile::open(path);
         sv::DbfWriter writer(path);
-        int position = 0;
         int satz = 0;
-        int placed = 0;
+        int seen = 0;
         for (int recno = 1; recno <= entries.recordCount(); ++recno) {
             if (entries.isDeleted(recno))
                 continue;
-            ++position;
             if (entries.fieldText(recno, u"PRNUM") != info.largestPrnr
-                || entries.fieldText(recno, u"ABTEILUNG") != info.largestAbtlg.trimmed()
-                || placed >= info.largestEntries / 2)
+                || entries.fieldText(recno, u"ABTEILUNG") != info.largestAbtlg.trimmed())
                 continue;
-            ++placed;
-            satz = position;
+            ++seen;
+            const bool placed = seen <= info.largestEntries / 2;
             writer.setField(recno, u"SBEREIT", QString(QChar(17)));
-            writer.setField(recno, u"PLATZ", QString::number(placed).rightJustified(3, u'0'));
-            writer.setField(recno, u"FEHLER", QString::number(placed % 3 * 4));
-            writer.setField(recno, u"ZEIT1", QString::number(60 + placed % 17) + u".25"_s);
+            writer.setField(recno, u"AUSGRUND", QString());
+            writer.setField(recno, u"PLATZ",
+                            placed ? QString::number(seen).rightJustified(3, u'0') : QString());
+            writer.setField(recno, u"FEHLER", placed ? QString::number(seen % 3 * 4) : QString());
+            writer.setField(recno, u"ZEIT1", placed ? QString::number(60 + seen % 17) + u".25"_s : QString());
             for (const QChar judge : u"EHCMB"_s)
-                writer.setField(recno, QString(u"DRE_"_s + judge), QString::number(200 + placed % 40));
+                writer.setField(recno, QString(u"DRE_"_s + judge),
+                                placed ? QString::number(200 + seen % 40) : QString());
+            if (placed)
+                satz = recno;
         }
         sv::DbfWriter notify(QDir(dir.path()).filePath(u"NOTIFY.DBF"_s));
         notify.setField(1, u"PRUEFUNG", info.largestPrnr + info.largestAbtlg.leftJustified(1, u' '));
