@@ -273,11 +273,16 @@ bool TXMLParser::LoadFromBytes(const QByteArray& bytes, const QString& name, TXM
     QString joined;
     for (qsizetype i = first; i < lines.size(); ++i)
         joined += TrimControls(lines.at(i));
+    bool result = false;
     try {
-        return ParseText(joined, root);
+        result = ParseText(joined, root);
     } catch (const EXMLException&) {
         throw EXMLException(notXmlMessage(name));
     }
+    // Nothing after the declaration: no step ran, so none could say what is wrong.
+    if (!result && m_lastError.isEmpty())
+        m_lastError = notXmlMessage(name);
+    return result;
 }
 
 bool TXMLParser::ParseText(const QString& text, TXMLTag* parent)

@@ -109,6 +109,8 @@ TEST(XmlParser, TruncatedFileKeepsWhatWasRead)
     EXPECT_EQ(parser.LastError(), u"Abschließender Tag fehlt! <b>1</b>"_s);
     EXPECT_TRUE(parser.LoadFromBytes(declared("<a>1</a>"), u"f"_s, &second));
     EXPECT_EQ(parser.LastError(), QString());
+    EXPECT_FALSE(parser.LoadFromBytes(declared("\r\n"), u"f"_s, &second));
+    EXPECT_EQ(parser.LastError(), u"\"f\" ist keine gültige XML-Datei!"_s);
 }
 
 TEST(XmlParser, RejectsFilesWithoutDeclarationLine)
