@@ -129,7 +129,9 @@ public:
     bool ParseText(const QString& text, TXMLTag* parent);
     // The message of the latest step of the last reading that failed, at any
     // depth ("Abschließender Tag fehlt! " and the start of the text after the
-    // start tag): the damage the reader read around. Empty when no step failed.
+    // start tag): the damage the reader read around. Empty when no step failed;
+    // a file with nothing after its declaration gives the "keine gültige
+    // XML-Datei" message. LoadFromFile returning false always leaves a message.
     QString LastError() const { return m_lastError; }
 
     // Appends the lines of node's children (or of node itself with writeSelf)
