@@ -27,12 +27,12 @@ QImage drawLogo(const QString& sponsor, int variant)
     painter.setBrush(colour.lighter(185));
     painter.drawRoundedRect(frame, size.height() / 10.0, size.height() / 10.0);
 
-    // A horseshoe as the emblem.
+    // A horseshoe, open to the top, as the emblem.
     const double r = std::min(frame.width(), frame.height()) * 0.28;
     const QPointF centre(frame.left() + r * 1.3, frame.center().y());
     QPainterPath shoe;
-    shoe.arcMoveTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), -60);
-    shoe.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), -60, 300);
+    shoe.arcMoveTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 120);
+    shoe.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 120, 300);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(colour, r * 0.35, Qt::SolidLine, Qt::RoundCap));
     painter.drawPath(shoe);
