@@ -108,6 +108,27 @@ void BM_PositionedReadOfRecord(benchmark::State& state)
     }
 }
 
+// The last-result record is found by its IDCODE after a query named it.
+void BM_LocateByKey(benchmark::State& state)
+{
+    auto shared = std::make_shared<sv::TDbfEngine>();
+    sv::TSelvanTable probe;
+    probe.DatabaseName = event().dir.path();
+    probe.TableName = event().entries;
+    probe.Open();
+    probe.MoveBy(event().info.entries * 3 / 4);
+    const QString key = probe.FieldText(u"IDCODE");
+    probe.Close();
+    for (auto _ : state) {
+        sv::TSelvanTable table(Engine(state.range(0)) == Engine::Warm ? shared : nullptr);
+        table.DatabaseName = event().dir.path();
+        table.TableName = event().entries;
+        table.Open();
+        benchmark::DoNotOptimize(table.Locate(u"IDCODE", key));
+        table.Close();
+    }
+}
+
 } // namespace
 
 void medians(benchmark::internal::Benchmark* b)
@@ -124,5 +145,6 @@ BENCHMARK(BM_SequentialReadOfEntries)->Apply(medians);
 BENCHMARK(BM_CountEntriesOfDivision)->Apply(coldAndWarm);
 BENCHMARK(BM_RankingOfDivision)->Apply(coldAndWarm);
 BENCHMARK(BM_PositionedReadOfRecord)->Apply(coldAndWarm);
+BENCHMARK(BM_LocateByKey)->Apply(coldAndWarm);
 
 BENCHMARK_MAIN();
