@@ -27,8 +27,8 @@ struct TQueryResult
 // The local SQL of the display over the dBase files of a folder: one in-memory SQLite
 // connection, a virtual table for each file a statement names. The file names in FROM
 // (bare like PR.DBF, or quoted like '123VAPR.DBF') are replaced by their virtual tables;
-// the rest of the statement runs as written. Each file is read once per statement and
-// released when the statement is done. Only reading statements are run.
+// the rest of the statement runs as written. Each file is read whole (see Snapshot) and
+// no file stays open after a statement. Only reading statements are run.
 class TDbfEngine
 {
 public:
