@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 
 #include <QHash>
 
@@ -172,6 +171,128 @@ void fillTeams(const TCompetitionContext& context, TPresentationData& data, TGri
     }
 }
 
+// What the ranking shows and how, decided once per build.
+struct TRankingLayout {
+    TSvColumnList columns;
+    QList<TIdColumn> ids;
+    QStringList notes;
+    bool percentMode = false;
+    bool doubleSpaced = false;
+    bool perJudge = false; // room for each judge's percentage beside the mark
+};
+
+// The format row and the caption row of the ranking, the caption row of the last
+// result; both tables start empty.
+void writeCaptions(const TCompetitionContext& context, const TRankingLayout& layout,
+                   TGrid& ranking, TGrid& last)
+{
+    const int valueColumns = int(layout.notes.size() + layout.columns.Result.size()) + 1;
+    ranking = TGrid();
+    ranking.FormatRows = 1;
+    ranking.SetColCount(int(layout.ids.size()) + valueColumns);
+    ranking.SetRowCount(2);
+    last = TGrid();
+    last.SetColCount(1 + valueColumns);
+    last.SetRowCount(layout.percentMode ? 3 : 2);
+
+    int column = 0;
+    for (const TIdColumn& id : layout.ids) {
+        QString text = caption(context, layout.columns.Fixed[id.field]);
+        if (id.merged >= 0)
+            text += u'/' + caption(context, layout.columns.Fixed[id.merged]);
+        ranking.SetCell(column, 0, id.merged >= 0 ? DrawMultiLine : DrawSingleLine);
+        ranking.SetCell(column++, 1, text);
+    }
+    last.SetCell(0, 0, ranking.GetCell(0, 1));
+    const QString resultMode =
+        layout.doubleSpaced && layout.percentMode ? DrawMultiLine : DrawSingleLine;
+    for (const QString& note : layout.notes) {
+        ranking.SetCell(column, 0, DrawSingleLine);
+        ranking.SetCell(column++, 1, caption(context, note));
+    }
+    for (const QString& field : layout.columns.Result) {
+        ranking.SetCell(column, 0, resultMode);
+        ranking.SetCell(column++, 1, caption(context, field));
+    }
+    ranking.SetCell(column, 0,
+                    layout.doubleSpaced == layout.percentMode ? DrawMultiLine : DrawSingleLine);
+    ranking.SetCell(column, 1, Translate(u"{Ergebnis}"_s));
+    for (int c = 1; c < last.ColCount(); ++c)
+        last.SetCell(c, 0, ranking.GetCell(int(layout.ids.size()) + c - 1, 1));
+}
+
+// The markers the next-starter list continues from: the greatest start number, or
+// without start numbers the greatest name pair, of the rows that count.
+void updateLastRanked(const TCompetitionContext& context, const TSelvanQuery& query,
+                      TRankingList& list)
+{
+    if (context.HasStartNumbers) {
+        const QString number = FieldText(query, u"STARTNUM");
+        if (number > list.LastRankedStartNumber)
+            list.LastRankedStartNumber = number;
+    } else {
+        const std::array<QString, 2> pair{FieldText(query, context.NamePair[0]),
+                                          FieldText(query, context.NamePair[1])};
+        if (pair > list.LastRankedNamePair)
+            list.LastRankedNamePair = pair;
+    }
+}
+
+void fillRanking(const QString& lastKOPFNR, const QString& lastRPNR,
+                 const TCompetitionContext& context, const TRankingLayout& layout,
+                 const QHash<QString, QStringList>& marks, TSelvanQuery& query,
+                 TRankingList& list)
+{
+    TGrid& ranking = list.Ranking;
+    ranking.SetRowCount(2 + query.RecordCount());
+    // Once a judge's percentage stands beside the marks, the total's percentage
+    // follows its result text more closely.
+    QString separator = context.ANZRI > 3 ? u"  "_s : u"    "_s;
+    const int firstResult = layout.columns.FirstResultPosition() - 1;
+    const int resultCount = int(layout.columns.Result.size());
+    const TDataSetRecord record(query);
+    for (int row = ranking.FormatRows + 1; !query.Eof(); query.Next(), ++row) {
+        const bool percentRow = isPercentageRow(context, record);
+        if (context.JumpOffCount == 0
+            || HasJumpOffResult(context.PRART, record, context.JumpOffCount))
+            updateLastRanked(context, query, list);
+        if (IsCurrentStarter(lastKOPFNR, lastRPNR, record))
+            list.HighlightedRow = row - ranking.FormatRows;
+
+        int column = 0;
+        for (const TIdColumn& id : layout.ids) {
+            QString text = FieldTextByIndex(query, id.field);
+            if (id.merged >= 0)
+                text += lineBreak + FieldTextByIndex(query, id.merged);
+            ranking.SetCell(column++, row, text);
+        }
+        if (!layout.notes.isEmpty()) {
+            const QStringList values = marks.value(FieldText(query, u"KOPFNR"));
+            for (int j = 0; j < layout.notes.size(); ++j)
+                ranking.SetCell(column++, row, values.value(j));
+        }
+        for (int i = 0; i < resultCount; ++i) {
+            QString text = FieldTextByIndex(query, firstResult + i);
+            if (percentRow && layout.perJudge) {
+                const QString p = percentText(percentOf(ReadNumber(text), context.MAXPKT1));
+                text += layout.doubleSpaced ? QString(lineBreak + p) : QString(u" ("_s + p + u')');
+                separator = layout.doubleSpaced ? lineBreak : u" "_s;
+            }
+            ranking.SetCell(column++, row, text);
+        }
+        QString result = GetResultText(context.PRART, context.DIS, context.SPEZIAL,
+                                       context.DisciplineKind, record, context.JumpOffCount);
+        if (percentRow) {
+            const QString P =
+                percentText(percentOf(ReadNumber(result), context.ANZRI * context.MAXPKT1));
+            result += layout.doubleSpaced ? QString(separator + P)
+                                          : QString(separator + u" ("_s + P + u')');
+        }
+        ranking.SetCell(column, row, result);
+    }
+    list.StartsCount = ranking.RowCount() - ranking.FormatRows - 1;
+}
+
 } // namespace
 
 bool IsPercentageMode(const TCompetitionContext& context)
@@ -198,127 +319,32 @@ void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR,
                       const TCompetitionContext& context, TPresentationData& data,
                       const TRankingOptions& options, TRankingList& list)
 {
-    const bool percentMode = IsPercentageMode(context);
-    const bool doubleSpaced = options.RankingDoubleSpaced;
-    QString separator = context.ANZRI > 3 ? u"  "_s : u"    "_s;
+    TRankingLayout layout;
+    layout.percentMode = IsPercentageMode(context);
+    layout.doubleSpaced = options.RankingDoubleSpaced;
+    layout.perJudge =
+        options.ViewWidth > 800 && double(options.PercentTextWidth) / options.ViewWidth < 0.1;
+    BuildColumnList(layout.columns, clmRanking, context);
+    BuildNoteList(layout.notes, context.SingleMarkCount);
+    layout.ids = identificationColumns(layout.columns.Fixed, layout.doubleSpaced);
+    const QHash<QString, QStringList> marks =
+        readSingleMarks(context, data.DetailQuery(), layout.notes);
 
     list.LastRankedStartNumber.clear();
     list.LastRankedNamePair = {};
-
-    TSvColumnList columns;
-    BuildColumnList(columns, clmRanking, context);
-    const int r = int(columns.Result.size());
-    const int k = context.SingleMarkCount;
-    QStringList notes;
-    BuildNoteList(notes, k);
-    const QList<TIdColumn> ids = identificationColumns(columns.Fixed, doubleSpaced);
-    const QHash<QString, QStringList> marks = readSingleMarks(context, data.DetailQuery(), notes);
-
-    // The ranking query is closed before the team table needs the list query again.
-    TSelvanQuery& query = data.ListQuery();
-    std::optional<TQueryRun> run;
-    run.emplace(query,
-                        u"SELECT "_s + columns.JoinedText() + u" FROM "_s
-                            + QuotedSql(context.EntriesTable) + u" WHERE "_s
-                            + context.CompetitionFilter
-                            + u" AND (PLATZ<>'' OR (AUSGRUND <>'' AND "_s + ResultFilter()
-                            + u")) ORDER BY SBEREIT,PLATZ"_s);
-
     list.HighlightedRow = -1;
-    TGrid& ranking = list.Ranking;
-    ranking = TGrid();
-    ranking.FormatRows = 1;
-    ranking.SetColCount(int(ids.size()) + k + r + 1);
-    ranking.SetRowCount(2 + query.RecordCount());
-    TGrid& last = list.LastResult;
-    last = TGrid();
-    last.SetColCount(1 + k + r + 1);
-    last.SetRowCount(percentMode ? 3 : 2);
-
-    // Captions and drawing modes.
-    int column = 0;
-    for (const TIdColumn& id : ids) {
-        QString text = caption(context, columns.Fixed[id.field]);
-        if (id.merged >= 0)
-            text += u'/' + caption(context, columns.Fixed[id.merged]);
-        ranking.SetCell(column, 0, id.merged >= 0 ? DrawMultiLine : DrawSingleLine);
-        ranking.SetCell(column++, 1, text);
+    writeCaptions(context, layout, list.Ranking, list.LastResult);
+    {
+        TSelvanQuery& query = data.ListQuery();
+        const TQueryRun run(query,
+                            u"SELECT "_s + layout.columns.JoinedText() + u" FROM "_s
+                                + QuotedSql(context.EntriesTable) + u" WHERE "_s
+                                + context.CompetitionFilter
+                                + u" AND (PLATZ<>'' OR (AUSGRUND <>'' AND "_s + ResultFilter()
+                                + u")) ORDER BY SBEREIT,PLATZ"_s);
+        fillRanking(lastKOPFNR, lastRPNR, context, layout, marks, query, list);
     }
-    last.SetCell(0, 0, ranking.GetCell(0, 1));
-    QStringList valueCaptions;
-    for (const QString& note : notes) {
-        ranking.SetCell(column, 0, DrawSingleLine);
-        valueCaptions << caption(context, note);
-        ranking.SetCell(column++, 1, valueCaptions.last());
-    }
-    for (const QString& field : columns.Result) {
-        ranking.SetCell(column, 0, doubleSpaced && percentMode ? DrawMultiLine : DrawSingleLine);
-        valueCaptions << caption(context, field);
-        ranking.SetCell(column++, 1, valueCaptions.last());
-    }
-    ranking.SetCell(column, 0, doubleSpaced == percentMode ? DrawMultiLine : DrawSingleLine);
-    valueCaptions << Translate(u"{Ergebnis}"_s);
-    ranking.SetCell(column, 1, valueCaptions.last());
-    for (int c = 0; c < valueCaptions.size(); ++c)
-        last.SetCell(c + 1, 0, valueCaptions[c]);
-
-    const bool perJudge = options.ViewWidth > 800
-                          && double(options.PercentTextWidth) / options.ViewWidth < 0.1;
-    const int firstResult = columns.FirstResultPosition() - 1;
-    const TDataSetRecord record(query);
-    int row = ranking.FormatRows + 1;
-    for (; !query.Eof(); query.Next(), ++row) {
-        const bool percentRow = isPercentageRow(context, record);
-        if (context.JumpOffCount == 0
-            || HasJumpOffResult(context.PRART, record, context.JumpOffCount)) {
-            if (context.HasStartNumbers) {
-                const QString number = FieldText(query, u"STARTNUM");
-                if (number > list.LastRankedStartNumber)
-                    list.LastRankedStartNumber = number;
-            } else {
-                const std::array<QString, 2> pair{FieldText(query, context.NamePair[0]),
-                                                  FieldText(query, context.NamePair[1])};
-                if (pair > list.LastRankedNamePair)
-                    list.LastRankedNamePair = pair;
-            }
-        }
-        if (IsCurrentStarter(lastKOPFNR, lastRPNR, record))
-            list.HighlightedRow = row - ranking.FormatRows;
-
-        column = 0;
-        for (const TIdColumn& id : ids) {
-            QString text = FieldTextByIndex(query, id.field);
-            if (id.merged >= 0)
-                text += lineBreak + FieldTextByIndex(query, id.merged);
-            ranking.SetCell(column++, row, text);
-        }
-        if (k > 0) {
-            const QStringList values = marks.value(FieldText(query, u"KOPFNR"));
-            for (int j = 0; j < k; ++j)
-                ranking.SetCell(column++, row, values.value(j));
-        }
-        for (int i = 0; i < r; ++i) {
-            QString text = FieldTextByIndex(query, firstResult + i);
-            if (percentRow && perJudge) {
-                const QString p = percentText(percentOf(ReadNumber(text), context.MAXPKT1));
-                text += doubleSpaced ? QString(lineBreak + p) : QString(u" ("_s + p + u')');
-                separator = doubleSpaced ? lineBreak : u" "_s;
-            }
-            ranking.SetCell(column++, row, text);
-        }
-        QString result = GetResultText(context.PRART, context.DIS, context.SPEZIAL,
-                                       context.DisciplineKind, record, context.JumpOffCount);
-        if (percentRow) {
-            const QString P =
-                percentText(percentOf(ReadNumber(result), context.ANZRI * context.MAXPKT1));
-            result += doubleSpaced ? QString(separator + P) : QString(separator + u" ("_s + P + u')');
-        }
-        ranking.SetCell(column, row, result);
-    }
-    list.StartsCount = ranking.RowCount() - ranking.FormatRows - 1;
-    run.reset();
-
-    fillLastResult(context, data, columns, marks, last);
+    fillLastResult(context, data, layout.columns, marks, list.LastResult);
     fillTeams(context, data, list.Team);
 }
 
