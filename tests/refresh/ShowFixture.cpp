@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+
 using namespace Qt::StringLiterals;
 
 namespace sv::test {
@@ -52,46 +55,66 @@ std::vector<DbfField> DivisionFields()
 
 } // namespace
 
-TShowFixture::TShowFixture(const QString& VNR, const QString& Ort)
-    : m_vnr(VNR)
+TShowFixture::TShowFixture(TDatabaseMode mode)
+    : m_tableDir(m_dir.path())
 {
-    DbfWriter::create(Path(u"vaa.dbf"_s), {C(u"VNR"_s, 6), C(u"ORT"_s, 30)})
-        .append({{u"VNR"_s, VNR}, {u"ORT"_s, Ort}});
-    DbfWriter::create(Path(u"PR.DBF"_s),
-                      {C(u"VNR"_s, 6), C(u"PRNR"_s, 2), C(u"PRFBEZ"_s, 60), C(u"DIS"_s, 3),
-                       C(u"SFTP"_s, 1), C(u"MAEI"_s, 1), C(u"RESERVE0"_s, 4), C(u"REFNUM"_s, 6),
-                       C(u"STARTFOL"_s, 4)});
-    DbfWriter::create(Path(u"PR1.DBF"_s), DivisionFields());
-    DbfWriter::create(Path(u"NOTIFY.DBF"_s),
-                      {C(u"CLNAME"_s, 20), C(u"PRUEFUNG"_s, 3), N(u"SATZ"_s, 6)});
-    DbfWriter::create(Path(VNR + u"VAPR.DBF"_s), EntryFields());
-    DbfWriter::create(Path(VNR + u"VAFA.DBF"_s), EntryFields());
-    DbfWriter::create(Path(VNR + u"MS.DBF"_s),
-                      {C(u"PRNR"_s, 2), C(u"ABTEILUNG"_s, 1), C(u"PLATZ"_s, 3), C(u"MANUM"_s, 4),
-                       C(u"ERGEBNIS"_s, 10), C(u"AUSGRUND"_s, 2)});
-    DbfWriter::create(Path(VNR + u"VAMS.DBF"_s), {C(u"MANUM"_s, 4), C(u"MANAME"_s, 40)});
+    if (mode == TDatabaseMode::Export) {
+        m_tableDir = m_dir.filePath(u"export"_s);
+        m_suffix = u"1"_s;
+        m_charset = csANSI;
+        QDir().mkpath(m_tableDir);
+        QFile pointer(m_dir.filePath(u"expfold.sel"_s));
+        if (pointer.open(QIODevice::WriteOnly))
+            pointer.write(QFile::encodeName(m_tableDir) + "\r\n");
+    }
+    const auto create = [this](const QString& name, const std::vector<DbfField>& fields) {
+        DbfWriter::create(Path(name), fields, m_charset);
+    };
+    create(mode == TDatabaseMode::Export ? u"va1.dbf"_s : u"vaa.dbf"_s,
+           {C(u"VNR"_s, 6), C(u"ORT"_s, 30)});
+    Append(mode == TDatabaseMode::Export ? u"va1.dbf"_s : u"vaa.dbf"_s, {{u"ORT"_s, u"Aachen"_s}},
+           true);
+    create(u"PR.DBF"_s, {C(u"VNR"_s, 6), C(u"PRNR"_s, 2), C(u"PRFBEZ"_s, 60), C(u"DIS"_s, 3),
+                         C(u"SFTP"_s, 1), C(u"MAEI"_s, 1), C(u"RESERVE0"_s, 4), C(u"REFNUM"_s, 6),
+                         C(u"STARTFOL"_s, 4)});
+    create(u"PR1.DBF"_s, DivisionFields());
+    create(u"NOTIFY.DBF"_s, {C(u"CLNAME"_s, 20), C(u"PRUEFUNG"_s, 3), N(u"SATZ"_s, 6)});
+    create(EventTable(u"VAPR"_s), EntryFields());
+    create(EventTable(u"VAFA"_s), EntryFields());
+    create(EventTable(u"MS"_s), {C(u"PRNR"_s, 2), C(u"ABTEILUNG"_s, 1), C(u"PLATZ"_s, 3),
+                                 C(u"MANUM"_s, 4), C(u"ERGEBNIS"_s, 10), C(u"AUSGRUND"_s, 2)});
+    create(EventTable(u"VAMS"_s), {C(u"MANUM"_s, 4), C(u"MANAME"_s, 40)});
     std::vector<DbfField> marks{C(u"PRNUM"_s, 2), C(u"ABTEILUNG"_s, 1), C(u"KOPFNR"_s, 6),
                                 C(u"RIBEI"_s, 1)};
     for (int i = 1; i <= 12; ++i)
         marks.push_back(C(u"NOTE"_s + QString::number(i), 5));
-    DbfWriter::create(Path(VNR + u"FO.DBF"_s), marks);
-    DbfWriter::create(Path(u"aufgaben.dbf"_s),
-                      {C(u"AUFGABE"_s, 10), N(u"ANZLEK"_s, 3), N(u"ANZRI"_s, 2), N(u"ENDEA"_s, 2)});
-    DbfWriter::create(Path(u"GRBMP.dbf"_s),
-                      {C(u"VNR"_s, 6), C(u"PRNR"_s, 2), C(u"ABTLG"_s, 1), C(u"BMPVIEWER"_s, 70),
-                       N(u"VIEWTIME"_s, 5)});
+    create(EventTable(u"FO"_s), marks);
+    create(u"aufgaben.dbf"_s,
+           {C(u"AUFGABE"_s, 10), N(u"ANZLEK"_s, 3), N(u"ANZRI"_s, 2), N(u"ENDEA"_s, 2)});
+    create(u"GRBMP.dbf"_s, {C(u"VNR"_s, 6), C(u"PRNR"_s, 2), C(u"ABTLG"_s, 1),
+                            C(u"BMPVIEWER"_s, 70), N(u"VIEWTIME"_s, 5)});
 }
 
 QString TShowFixture::Path(const QString& name) const
 {
-    return m_dir.filePath(name);
+    return QDir(m_tableDir).filePath(name);
+}
+
+QString TShowFixture::EventTable(const QString& kind) const
+{
+    return u"123"_s + kind + m_suffix + u".DBF"_s;
+}
+
+DbfWriter TShowFixture::Writer(const QString& name) const
+{
+    return DbfWriter(Path(name), m_charset);
 }
 
 void TShowFixture::Append(const QString& name, Values values, bool withVnr)
 {
     if (withVnr)
-        values.emplace_back(u"VNR"_s, m_vnr);
-    DbfWriter(Path(name)).append(values);
+        values.emplace_back(u"VNR"_s, u"123"_s);
+    Writer(name).append(values);
 }
 
 void TShowFixture::AddCompetition(Values values)
@@ -106,12 +129,12 @@ void TShowFixture::AddDivision(Values values)
 
 int TShowFixture::AddEntry(const Values& values)
 {
-    return DbfWriter(Path(m_vnr + u"VAPR.DBF"_s)).append(values);
+    return Writer(EventTable(u"VAPR"_s)).append(values);
 }
 
 int TShowFixture::AddTurnout(const Values& values)
 {
-    return DbfWriter(Path(m_vnr + u"VAFA.DBF"_s)).append(values);
+    return Writer(EventTable(u"VAFA"_s)).append(values);
 }
 
 void TShowFixture::AddNotification(const QString& client, const QString& pruefung, int satz)
@@ -123,7 +146,7 @@ void TShowFixture::AddNotification(const QString& client, const QString& pruefun
 
 void TShowFixture::ClearNotifications()
 {
-    DbfWriter writer(Path(u"NOTIFY.DBF"_s));
+    DbfWriter writer = Writer(u"NOTIFY.DBF"_s);
     for (int recno = 1; recno <= writer.recordCount(); ++recno)
         writer.markDeleted(recno);
 }
@@ -147,12 +170,12 @@ void TShowFixture::AddLogo(const QString& prnr, const QString& abtlg, const QStr
 
 void TShowFixture::SetEntryField(int recno, const QString& name, const QString& value)
 {
-    DbfWriter(Path(m_vnr + u"VAPR.DBF"_s)).setField(recno, name, value);
+    Writer(EventTable(u"VAPR"_s)).setField(recno, name, value);
 }
 
 void TShowFixture::DeleteEntry(int recno)
 {
-    DbfWriter(Path(m_vnr + u"VAPR.DBF"_s)).markDeleted(recno);
+    Writer(EventTable(u"VAPR"_s)).markDeleted(recno);
 }
 
 } // namespace sv::test

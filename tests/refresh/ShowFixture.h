@@ -3,22 +3,24 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "data/TableNames.h"
 #include "data/dbf/DbfWriter.h"
 
 namespace sv::test {
 
-// A small tournament database in a temporary folder, normal mode, one event.
-// Every table the refresh and the builders read exists (empty unless filled).
+// A small tournament database in a temporary folder, event 123 in Aachen. In export
+// mode the tables (suffix "1", Windows-1252 text) stand in a sub-folder that the
+// pointer file "expfold.sel" names. Every table the refresh and the builders read
+// exists (empty unless filled); so do the test and logo tables in export mode.
 class TShowFixture
 {
 public:
     using Values = DbfWriter::Values;
 
-    explicit TShowFixture(const QString& VNR = QStringLiteral("123"),
-                          const QString& Ort = QStringLiteral("Aachen"));
+    explicit TShowFixture(TDatabaseMode mode = TDatabaseMode::Normal);
 
+    // The folder to configure as DBPath.
     QString Folder() const { return m_dir.path(); }
-    QString VNR() const { return m_vnr; }
 
     // VNR is filled in where the table has it.
     void AddCompetition(Values values);
@@ -40,10 +42,14 @@ public:
 
 private:
     QString Path(const QString& name) const;
+    QString EventTable(const QString& kind) const;
     void Append(const QString& name, Values values, bool withVnr);
+    DbfWriter Writer(const QString& name) const;
 
     QTemporaryDir m_dir;
-    QString m_vnr;
+    QString m_tableDir;
+    QString m_suffix;
+    TCharacterSet m_charset = csASCII;
 };
 
 } // namespace sv::test

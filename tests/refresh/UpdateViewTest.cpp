@@ -184,6 +184,30 @@ TEST_F(UpdateViewTest, TestDataAndDisciplineKind)
     }
 }
 
+// Export mode: the folder that "expfold.sel" names, suffix "1", Windows-1252 text;
+// the logo and test tables are not used even where they exist.
+TEST_F(UpdateViewTest, ExportMode)
+{
+    m_show = std::make_unique<TShowFixture>(TDatabaseMode::Export);
+    m_settings->DBPath = m_show->Folder();
+    m_show->AddCompetition({{u"PRNR"_s, u"01"_s}, {u"DIS"_s, u"RPF"_s}});
+    m_show->AddDivision({{u"PRNR"_s, u"01"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"DSG"_s},
+                         {u"ANZRI"_s, u"1"_s}, {u"AUFGABE"_s, u"A5"_s}, {u"MAXPKT1"_s, u"10"_s}});
+    m_show->AddTest(u"A5"_s, 7, 1, 1);
+    m_show->AddLogo(u"01"_s, u"A"_s, u"logo.png"_s);
+    m_show->AddNotification(QString(), u"01A"_s,
+                            AddPlaced(u"01"_s, u"A"_s, u"001"_s, u"1"_s, u"Müller, Jörg"_s));
+
+    const TRefreshResult result = Refresh();
+    ASSERT_EQ(result.Decision, TRefreshDecision::FullRebuild) << result.ErrorText.toStdString();
+    EXPECT_TRUE(result.ExportMode);
+    EXPECT_TRUE(result.Logos.isEmpty());
+    EXPECT_EQ(result.Context.EntriesTable, u"123VAPR1.DBF"_s);
+    EXPECT_EQ(result.Context.LastRiderName, u"Müller,Jörg"_s);
+    EXPECT_EQ(result.Context.SingleMarkCount, 5) << "the rule, not the test table";
+    EXPECT_EQ(result.Context.MAXPKT1, 10);
+}
+
 TEST_F(UpdateViewTest, DrivingTakesTheTurnout)
 {
     m_show->AddCompetition({{u"PRNR"_s, u"05"_s}});
