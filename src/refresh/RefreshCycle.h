@@ -38,6 +38,8 @@ struct TRefreshInputs
     int StartListVisibleRows = 0;   // rows the start-list grid shows at once
 };
 
+// After Skipped, FullRebuild and EmptyDisplay the window refreshes its timetable
+// page; after NoTables and Failed it leaves the views as they are.
 enum class TRefreshDecision {
     NoTables,     // DBPath empty or the event table not readable
     Skipped,      // nothing changed and not forced
