@@ -157,18 +157,19 @@ QStringList SplitNames(const QString& text)
     while (true) {
         while (i < n && isSpace(text.at(i)))
             ++i;
+        if (i >= n)
+            break;
         const qsizetype start = i;
         while (i < n && text.at(i) != u',' && !isSpace(text.at(i)))
             ++i;
         names.append(text.mid(start, i - start));
-        if (i >= n)
-            break;
-        const bool comma = text.at(i) == u',';
-        ++i;
-        if (i >= n) {
-            if (comma)
+        // Blanks after a name, then at most one comma end it.
+        while (i < n && isSpace(text.at(i)))
+            ++i;
+        if (i < n && text.at(i) == u',') {
+            if (i == n - 1)
                 names.append(QString());
-            break;
+            ++i;
         }
     }
     return names;

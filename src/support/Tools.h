@@ -31,9 +31,10 @@ int JudgeIndex(const QString& text);
 // Trimmed, and without the blanks around the first comma.
 QString TightenComma(const QString& text);
 
-// Splits a list of names at commas and characters up to blank: leading blanks of
-// an item are skipped, two commas in a row give an empty item, so does a final
-// comma. Shared by SqlList and the settings' client filter.
+// Splits a list of names at commas and characters up to blank: blanks around a
+// name are skipped, and one comma after it ends it; two commas in a row give an
+// empty name, so does a comma that is the very last character. Shared by
+// SqlList and the settings' client filter.
 QStringList SplitNames(const QString& text);
 // 'A','B' for the text "A, B" (single quotes inside doubled); empty for an empty text.
 QString SqlList(const QString& text);

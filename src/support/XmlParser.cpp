@@ -235,7 +235,10 @@ bool TXMLParser::LoadFromFile(const QString& fileName, TXMLTag* root)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(fileName + u": "_s + file.errorString());
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    // Checked before reading: read(MaxFileSize + 1) would reserve that much each time.
+    if (file.size() > MaxFileSize)
+        throw EXMLException(notXmlMessage(fileName));
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EInOutError(fileName + u": "_s + file.errorString());
     return LoadFromBytes(bytes, fileName, root);

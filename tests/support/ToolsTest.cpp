@@ -102,6 +102,9 @@ TEST(Tools, SplitNamesAndSqlList)
         {u"  A\tB "_s, {u"A"_s, u"B"_s}},
         {u"A,,B"_s, {u"A"_s, QString(), u"B"_s}},
         {u"A,"_s, {u"A"_s, QString()}},
+        {u"A , B, "_s, {u"A"_s, u"B"_s}},
+        {u"Ring 2\t,C"_s, {u"Ring"_s, u"2"_s, u"C"_s}},
+        {u""_s, {}},
         {u"O'Neil"_s, {u"O'Neil"_s}},
     };
     for (const auto& c : cases)
