@@ -61,8 +61,13 @@ struct Statement
 };
 
 constexpr int maxValueBytes = 16 * 1024 * 1024;
-// Longer than the modification-time resolution of the file systems a share may have.
-constexpr qint64 settleMs = 2000;
+// How long after its last change a file must have been read for the read to be reused:
+// longer than the time-stamp resolution of its file system (whole seconds, or two on FAT,
+// when the stamp has no milliseconds) and than a burst of writes of the tournament system.
+qint64 settleMs(const QDateTime& modified)
+{
+    return modified.time().msec() == 0 ? 2000 : 100;
+}
 
 } // namespace
 
@@ -131,7 +136,7 @@ std::shared_ptr<const TDbfSnapshot> TDbfEngine::Snapshot(const QString& path)
         return cached->second.snapshot;
     const QDateTime readAt = QDateTime::currentDateTimeUtc();
     auto snapshot = std::make_shared<const TDbfSnapshot>(DbfFile::open(path));
-    m_snapshots[path] = {size, modified, modified.isValid() && modified.msecsTo(readAt) >= settleMs, snapshot};
+    m_snapshots[path] = {size, modified, modified.isValid() && modified.msecsTo(readAt) >= settleMs(modified), snapshot};
     return snapshot;
 }
 

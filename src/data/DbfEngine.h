@@ -42,9 +42,9 @@ public:
     TQueryResult Run(const QString& folder, const QString& sql, TCharacterSet charset);
 
     // The file at path as it is now: read once, and read again only when its size or
-    // modification time changed since (a snapshot whose file was modified in the last
-    // two seconds before the read is never reused, so a second change within the file
-    // system's time resolution is not missed). DataError when it is no usable table.
+    // modification time changed since. A read made right after a change (within the
+    // time-stamp resolution, or 100 ms) is not reused, so a second change in the same
+    // tick is not missed. DataError when it is no usable table.
     std::shared_ptr<const TDbfSnapshot> Snapshot(const QString& path);
 
     // Path of the table file named name inside folder, the name matched without regard
