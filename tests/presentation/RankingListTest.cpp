@@ -105,6 +105,16 @@ TEST(RankingList, LastResultIsAPhysicalRecord)
     EXPECT_EQ(list.LastResult.RowCells(1).join(QString()), QString());
 }
 
+TEST(RankingList, CurrentStarterNeedsHeadNumberAndPair)
+{
+    const sv::test::TMapRecord record{{u"KOPFNR"_s, u"H1"_s}, {u"RPNR"_s, u"R1"_s}};
+    EXPECT_TRUE(sv::IsCurrentStarter(u"H1"_s, u"R1"_s, record));
+    EXPECT_FALSE(sv::IsCurrentStarter(u"h1"_s, u"R1"_s, record));
+    EXPECT_FALSE(sv::IsCurrentStarter(u"H1"_s, QString(), record));
+    // Driving lists read no head number: nobody is highlighted, the build goes on.
+    EXPECT_FALSE(sv::IsCurrentStarter(u"H1"_s, u"R1"_s, sv::test::TMapRecord{{u"RPNR"_s, u"R1"_s}}));
+}
+
 TEST(RankingList, NobodyRankedYet)
 {
     TPresentationFixture fixture;
