@@ -11,6 +11,7 @@
 #include "config/TextForms.h"
 #include "i18n/Translation.h"
 #include "support/Exception.h"
+#include "support/Tools.h"
 #include "support/XmlParser.h"
 
 using namespace Qt::StringLiterals;
@@ -53,10 +54,21 @@ void ForceFolder(const QString& path)
         throw Exception(u"Cannot create "_s + path);
 }
 
-// Characters up to the blank separate client names as commas do.
-bool IsSeparatorBlank(QChar ch)
+// Reads a configuration or template file. A file the reader could not read to its end
+// raises the reader's error; one it read around damage (a tag never closed, the file
+// cut short) is read all the same, and the damage comes back so that the user learns
+// why the settings may not be those of the file.
+QString ReadXmlFile(TXMLParser& parser, const QString& path, TXMLTag& root)
 {
-    return ch.unicode() <= 32;
+    if (!parser.LoadFromFile(path, &root))
+        throw EXMLException(parser.LastError());
+    return parser.LastError();
+}
+
+// The report of damage the reader read around, unless an error came first.
+QString WithDamage(const QString& report, const QString& damage)
+{
+    return report.isEmpty() && !damage.isEmpty() ? ErrorReport(EXMLException(damage)) : report;
 }
 
 // Reading helpers: a missing element (or parent) leaves the value as it is.
@@ -255,9 +267,8 @@ QString TSvSettings::LoadSettings()
         return {};
     try {
         TXMLTag root;
-        if (!m_parser->LoadFromFile(ConfigFile, &root))
-            return {};
-        return ReadSettingsTree(root);
+        const QString damage = ReadXmlFile(*m_parser, ConfigFile, root);
+        return WithDamage(ReadSettingsTree(root), damage);
     } catch (const Exception& error) {
         return ErrorReport(error);
     }
@@ -312,7 +323,7 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
         Ftp.Password = DecodePassword(password->GetText());
     // Uploading without a server cannot work: it is switched off while reading.
     if (const TXMLTag* upload = Child(ftp, u"Upload"_s)) {
-        const bool hasHost = !Ftp.Host.trimmed().isEmpty();
+        const bool hasHost = !TrimControls(Ftp.Host).isEmpty();
         Ftp.Upload = TextToBool(upload->GetText()) && hasHost;
     }
     ReadText(ftp, u"DefaultDirectory"_s, Ftp.DefaultDirectory);
@@ -397,11 +408,10 @@ QString TSvSettings::LoadDesignTemplate(const QString& path)
     Template = path;
     try {
         TXMLTag root;
-        if (m_parser->LoadFromFile(path, &root)) {
-            if (const TXMLTag* svclr = root.Items.FindTag(u"svclr"_s))
-                ReadDesign(*svclr);
-        }
-        return {};
+        const QString damage = ReadXmlFile(*m_parser, path, root);
+        if (const TXMLTag* svclr = root.Items.FindTag(u"svclr"_s))
+            ReadDesign(*svclr);
+        return WithDamage(QString(), damage);
     } catch (const Exception& error) {
         return ErrorReport(error);
     }
@@ -475,30 +485,33 @@ QString TSvSettings::ClientFilter() const
 {
     if (CLName.isEmpty())
         return u"CLNAME=''"_s;
+    // Items end at a comma or a blank; blanks after an item belong to its separator,
+    // so only two commas in a row or a final comma give an empty item.
+    const auto isBlank = [](QChar ch) { return ch.unicode() <= 32; };
     QStringList items;
     const qsizetype n = CLName.size();
     qsizetype i = 0;
-    while (i < n && IsSeparatorBlank(CLName[i]))
+    while (i < n && isBlank(CLName[i]))
         ++i;
     while (i < n) {
         const qsizetype start = i;
-        while (i < n && !IsSeparatorBlank(CLName[i]) && CLName[i] != u',')
+        while (i < n && !isBlank(CLName[i]) && CLName[i] != u',')
             ++i;
         items << CLName.mid(start, i - start);
-        while (i < n && IsSeparatorBlank(CLName[i]))
+        while (i < n && isBlank(CLName[i]))
             ++i;
         if (i < n && CLName[i] == u',') {
             if (i + 1 == n)
                 items << QString();
             do
                 ++i;
-            while (i < n && IsSeparatorBlank(CLName[i]));
+            while (i < n && isBlank(CLName[i]));
         }
     }
-    // Client names come from the user: quotes are doubled so they stay inside the literal.
+    // Client names come from the user: quoted so they stay inside the literal.
     QStringList conditions;
-    for (const QString& item : std::as_const(items))
-        conditions << u"CLNAME='"_s + QString(item).replace(u'\'', u"''"_s) + u'\'';
+    for (const QString& name : std::as_const(items))
+        conditions << u"CLNAME="_s + QuotedSql(name);
     return conditions.join(u" OR "_s);
 }
 
@@ -550,11 +563,10 @@ bool IsConfigFile(const QString& path, QString* message)
     try {
         TXMLParser parser;
         TXMLTag root;
-        if (!parser.LoadFromFile(path, &root))
-            return false;
+        const QString damage = ReadXmlFile(parser, path, root);
         const TXMLTag* settings = root.Items.FindTag(u"settings"_s);
         if (!settings)
-            return false;
+            return damage.isEmpty() ? false : report(damage);
         if (!settings->Items.FindTag(u"Viewer"_s))
             return report(
                 Translate(u"@Datei %s ist keine SViewer-Konfigurationsdatei@"_s).replace(u"%s"_s, path));

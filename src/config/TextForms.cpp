@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "support/Tools.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -84,7 +86,7 @@ QString FloatToText(double value)
 std::optional<double> TextToFloat(const QString& text)
 {
     static const QRegularExpression number(u"^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"_s);
-    const QString trimmed = text.trimmed();
+    const QString trimmed = TrimControls(text).toString();
     if (!number.match(trimmed).hasMatch())
         return std::nullopt;
     bool ok = false;

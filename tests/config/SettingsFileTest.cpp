@@ -320,6 +320,7 @@ TEST_F(SettingsFileTest, BadFilesGiveTheReportAndKeepWhatWasRead)
     {
         None,
         NotXml,
+        Unclosed,
         Other
     };
     struct BadCase
@@ -335,9 +336,9 @@ TEST_F(SettingsFileTest, BadFilesGiveTheReportAndKeepWhatWasRead)
         {"declaration and content on one line",
          "<?xml version=\"1.0\"?><settings><Viewer></Viewer></settings>", NotXml},
         {"enormous", enormous, NotXml},
-        {"truncated", good.left(good.size() / 2), None},
-        {"unclosed tags", QByteArray(good).replace("</Viewer>", "<a><b><c>"), None},
-        {"unclosed Viewer", good.left(good.indexOf("</Viewer>")), None},
+        {"truncated", good.left(good.size() / 2), Unclosed},
+        {"unclosed tags", QByteArray(good).replace("</Viewer>", "<a><b><c>"), Unclosed},
+        {"unclosed Viewer", good.left(good.indexOf("</Viewer>")), Unclosed},
         {"nested beyond reason", deep, Other},
     };
     TSvSettings settings;
@@ -356,6 +357,19 @@ TEST_F(SettingsFileTest, BadFilesGiveTheReportAndKeepWhatWasRead)
                 << report.left(200).toStdString();
         EXPECT_EQ(settings.UpdateInterval, 10000);
     }
+}
+
+TEST_F(SettingsFileTest, AnUnclosedSettingIsReportedAndTheOthersRead)
+{
+    TSvSettings settings;
+    settings.ConfigFile = writeFile(
+        u"inner.svcfg"_s, ViewerFile("<CLName>Ring 1</CLName><Court>Halle<MonitorNum>2</MonitorNum>"));
+    const QString report = settings.LoadSettings();
+    EXPECT_TRUE(report.startsWith(u"EXMLException error raised, with message : Abschließender Tag fehlt! "_s))
+        << report.toStdString();
+    EXPECT_EQ(settings.CLName, u"Ring 1"_s);
+    EXPECT_EQ(settings.MonitorNum, 2);
+    EXPECT_TRUE(settings.Court.isEmpty());
 }
 
 TEST_F(SettingsFileTest, ABrokenTemplateKeepsTheSettingsReadBefore)
@@ -377,17 +391,20 @@ TEST_F(SettingsFileTest, IsConfigFileTellsWhyNot)
     struct Case
     {
         const char* name;
-        QByteArray bytes; // empty name: no file
+        QByteArray bytes; // empty: no file
         bool expected;
-        bool hasMessage;
+        QString message; // "%1" stands for the path
     };
     const Case cases[] = {
-        {"missing", {}, false, true},
-        {"viewer file", ViewerFile(""), true, false},
-        {"no settings", "<?xml version=\"1.0\"?>\r\n<svclr><Design></Design></svclr>", false, false},
+        {"missing", {}, false, u"%1"_s},
+        {"viewer file", ViewerFile(""), true, {}},
+        {"no settings", "<?xml version=\"1.0\"?>\r\n<svclr><Design></Design></svclr>", false, {}},
         {"settings without viewer", "<?xml version=\"1.0\"?>\r\n<settings><Common></Common></settings>",
-         false, true},
-        {"no declaration", "<settings><Viewer></Viewer></settings>", false, true},
+         false, u"%1"_s},
+        {"no declaration", "<settings><Viewer></Viewer></settings>", false,
+         u"\"%1\" ist keine gültige XML-Datei!"_s},
+        {"unclosed settings", "<?xml version=\"1.0\"?>\r\n<settings><Viewer></Viewer>", false,
+         u"Abschließender Tag fehlt! "_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,10 +413,10 @@ TEST_F(SettingsFileTest, IsConfigFileTellsWhyNot)
             writeFile(QFileInfo(file).fileName(), c.bytes);
         QString message = u"stale"_s;
         EXPECT_EQ(IsConfigFile(file, &message), c.expected);
-        if (c.hasMessage)
-            EXPECT_TRUE(message.contains(file)) << message.toStdString();
-        else
+        if (c.message.isEmpty())
             EXPECT_EQ(message, QString());
+        else
+            EXPECT_TRUE(message.contains(QString(c.message).replace(u"%1"_s, file))) << message.toStdString();
     }
 }
 

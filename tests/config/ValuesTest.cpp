@@ -120,6 +120,7 @@ TEST_F(ClientFilterTest, NamesBecomeQuotedConditions)
         {"A, B", "CLNAME='A' OR CLNAME='B'"},
         {"A,B,", "CLNAME='A' OR CLNAME='B' OR CLNAME=''"},
         {"A,,B", "CLNAME='A' OR CLNAME='' OR CLNAME='B'"},
+        {"A , B, ", "CLNAME='A' OR CLNAME='B'"},
         {"  Ring 2\t,C", "CLNAME='Ring' OR CLNAME='2' OR CLNAME='C'"},
         {"O'Brien", "CLNAME='O''Brien'"},
         {"x' OR '1'='1", "CLNAME='x''' OR CLNAME='OR' OR CLNAME='''1''=''1'"},
