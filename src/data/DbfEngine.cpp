@@ -81,6 +81,8 @@ TDbfEngine::TDbfEngine()
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, maxValueBytes);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     try {
+        // Sorting stays in memory: the display writes no scratch files.
+        Execute(u"PRAGMA temp_store=MEMORY"_s);
         RegisterDbfModule(m_db, &m_sources);
     } catch (...) {
         sqlite3_close(m_db);
