@@ -1,15 +1,6 @@
 // All tables of one refresh for the largest division of the large generated event:
 // ranking with last result and team table, start list, next starters and the counts,
 // built from the competition context the refresh cycle loaded. Target: under 30 ms.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "ShowCreator.h"
 #include "config/SvSettings.h"
 #include "data/dbf/DbfFile.h"
@@ -20,6 +11,13 @@
 #include "presentation/StartList.h"
 #include "presentation/Statistics.h"
 #include "refresh/RefreshCycle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +41,8 @@ struct TLargestDivision
         TSvSettings settings;
         settings.SetDefaults();
         settings.DBPath = dir.path();
-        sv::TRefreshCycle cycle(settings, [] { return QDateTime::currentDateTime(); }, nullptr);
+        sv::TRefreshCycle cycle(
+            settings, [] { return QDateTime::currentDateTime(); }, nullptr);
         sv::TRefreshInputs inputs;
         inputs.Force = true;
         context = cycle.UpdateView(inputs).Context;
@@ -61,8 +60,8 @@ struct TLargestDivision
         for (int recno = 1; recno <= entries.recordCount(); ++recno) {
             if (entries.isDeleted(recno))
                 continue;
-            if (entries.fieldText(recno, u"PRNUM") != info.largestPrnr
-                || entries.fieldText(recno, u"ABTEILUNG") != info.largestAbtlg.trimmed())
+            if (entries.fieldText(recno, u"PRNUM") != info.largestPrnr ||
+                entries.fieldText(recno, u"ABTEILUNG") != info.largestAbtlg.trimmed())
                 continue;
             ++seen;
             const bool placed = seen <= info.largestEntries / 2;
@@ -108,8 +107,7 @@ void BM_AllTablesOfTheLargestDivision(benchmark::State& state)
     sv::TStartList startList;
     TGrid next;
     for (auto _ : state) {
-        sv::BuildRankingList(context.LastKOPFNR, context.LastRPNR, context, data, rankingOptions,
-                             ranking);
+        sv::BuildRankingList(context.LastKOPFNR, context.LastRPNR, context, data, rankingOptions, ranking);
         sv::BuildStartList(context.LastKOPFNR, context.LastRPNR, context.BreakList, context, data,
                            startListOptions, startList);
         sv::BuildNextStarterList(context.BreakList, context, data, ranking, {}, next);

@@ -1,10 +1,10 @@
 #include "presentation/ColumnList.h"
 
-#include <QHash>
-
 #include "i18n/Translation.h"
 #include "presentation/CompetitionContext.h"
 #include "support/Tools.h"
+
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -20,8 +20,7 @@ const QStringList& judgeColumns()
 
 bool hasStyleMark(const QString& SPEZIAL)
 {
-    return SPEZIAL == u"05" || SPEZIAL == u"07" || SPEZIAL == u"09" || SPEZIAL == u"12"
-           || SPEZIAL == u"13";
+    return SPEZIAL == u"05" || SPEZIAL == u"07" || SPEZIAL == u"09" || SPEZIAL == u"12" || SPEZIAL == u"13";
 }
 
 void addSeparateJudging(TSvColumnList& list, const TCompetitionContext& context)
@@ -88,10 +87,7 @@ QString TSvColumnList::JoinedText() const
     return text + hidden;
 }
 
-TSvDREList::TSvDREList()
-    : m_names(judgeColumns())
-{
-}
+TSvDREList::TSvDREList() : m_names(judgeColumns()) {}
 
 bool TSvDREList::IsJudgeColumn(const QString& column) const
 {
@@ -157,13 +153,12 @@ void BuildNoteList(QStringList& list, int k)
         list << u"NOTE"_s + QString::number(i);
 }
 
-QString GetColCaption(const TDivisionRow* row, int A, const QString& columnName,
-                      const QString& SPEZIAL, std::uint8_t disciplineKind)
+QString GetColCaption(const TDivisionRow* row, int A, const QString& columnName, const QString& SPEZIAL,
+                      std::uint8_t disciplineKind)
 {
     QString caption;
     if (row) {
-        if (row->PRART == u"DSG" && disciplineKind != dkDressageHorse
-            && columnName.startsWith(u"DRE_")) {
+        if (row->PRART == u"DSG" && disciplineKind != dkDressageHorse && columnName.startsWith(u"DRE_")) {
             // Up to three judges sit at H, C and M and use the headers 1 to 3.
             const int n = JudgeIndex(columnName);
             const int header = ReadInteger(row->ANZRI) > 3 ? n : n - 1;
@@ -182,6 +177,11 @@ QString GetColCaption(const TDivisionRow* row, int A, const QString& columnName,
     if (caption.isEmpty())
         caption = GetColCaptionExternal(A, columnName, SPEZIAL, disciplineKind);
     return TrimControls(Translate(caption)).toString().left(255);
+}
+
+QString ColumnCaption(const TCompetitionContext& context, const QString& columnName)
+{
+    return GetColCaption(&context.DivisionRow, 0, columnName, context.SPEZIAL, context.DisciplineKind);
 }
 
 QString GetColCaptionExternal(int A, const QString& columnName, const QString& SPEZIAL,

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace sv {
 
@@ -39,7 +38,11 @@ private:
     QStringList m_names;
 };
 
-enum TColumnListMode { clmRanking = 0, clmStartList = 1 };
+enum TColumnListMode
+{
+    clmRanking = 0,
+    clmStartList = 1
+};
 
 // Fills the three lists for the current competition.
 void BuildColumnList(TSvColumnList& list, int mode, const TCompetitionContext& context);
@@ -49,8 +52,11 @@ void BuildNoteList(QStringList& list, int k);
 
 // The translated caption of a column (at most 255 characters). Without a division
 // row (the sponsor-logo editor) only GetColCaptionExternal decides.
-QString GetColCaption(const TDivisionRow* row, int A, const QString& columnName,
-                      const QString& SPEZIAL, std::uint8_t disciplineKind);
+QString GetColCaption(const TDivisionRow* row, int A, const QString& columnName, const QString& SPEZIAL,
+                      std::uint8_t disciplineKind);
+
+// The caption of a column of the current competition's lists.
+QString ColumnCaption(const TCompetitionContext& context, const QString& columnName);
 
 // The message id of a column's heading ("{KOPFNR}" for "KOPFNR"); empty for an
 // unknown column. A is handed through and has no meaning here.

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
 
 namespace sv {
 
 // Discipline kind: a one-byte summary of PRART/DIS that the column model and the
 // list builders pass around (3 is never produced).
-enum : std::uint8_t {
+enum : std::uint8_t
+{
     dkDefault = 0,
     dkRidingHorse = 1,   // DSG + DIS "RPF"
     dkDressageHorse = 2, // DSG + DIS "DPF"
@@ -21,7 +21,8 @@ enum : std::uint8_t {
 
 // The division row ("PR1.DBF") as stored: the column captions read it without
 // trimming or case change, and the sponsor-logo editor calls them without any row.
-struct TDivisionRow {
+struct TDivisionRow
+{
     QString PRART;
     QString ANZRI;
     QString STECHYN;
@@ -32,18 +33,19 @@ struct TDivisionRow {
 
 // Everything the list builders know about the current competition division.
 // The refresh cycle fills it once per full rebuild; the builders only read it.
-struct TCompetitionContext {
+struct TCompetitionContext
+{
     // Event and current division.
     QString VNR;
     QString Ort;
-    QString PRNR;  // empty: no current competition
-    QString ABTLG; // may be blank
+    QString PRNR;             // empty: no current competition
+    QString ABTLG;            // may be blank
     int LastResultRecord = 0; // physical record number in the riding entries table, 0 = none
 
     // Competition row ("PR.DBF").
-    QString DIS;    // upper case
+    QString DIS; // upper case
     QString PRFBEZ;
-    QString SFTP;   // leading blanks removed, upper case
+    QString SFTP; // leading blanks removed, upper case
     QString MAEI;
 
     // Division row ("PR1.DBF"), converted as the refresh cycle reads them.
@@ -78,7 +80,7 @@ struct TCompetitionContext {
     std::uint8_t DisciplineKind = dkDefault;
     int SingleMarkCount = 0;
     bool HasStartNumbers = false;
-    int JumpOffCount = 0; // 0 or 1
+    int JumpOffCount = 0;          // 0 or 1
     bool HasStartInterval = false; // STARTDS and SABSTANDZ both non-empty
     bool TeamCompetition = false;  // MAEI = "M"
     std::array<QString, 2> NamePair{QStringLiteral("PSTARTNAM"), QStringLiteral("STARTNAM")};

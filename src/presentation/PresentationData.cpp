@@ -1,8 +1,8 @@
 #include "presentation/PresentationData.h"
 
-#include <utility>
-
 #include "support/Tools.h"
+
+#include <utility>
 
 namespace sv {
 
@@ -20,17 +20,14 @@ void configure(TSelvanDataSet& dataSet, const QString& databaseName, TCharacterS
 
 TPresentationData::TPresentationData(const QString& databaseName, TCharacterSet characterSet,
                                      bool indexResetAllowed, std::shared_ptr<TDbfEngine> engine)
-    : m_listQuery(engine)
-    , m_detailQuery(engine)
-    , m_starterTable(std::move(engine))
+    : m_listQuery(engine), m_detailQuery(engine), m_starterTable(std::move(engine))
 {
     configure(m_listQuery, databaseName, characterSet, indexResetAllowed);
     configure(m_detailQuery, databaseName, characterSet, indexResetAllowed);
     configure(m_starterTable, databaseName, characterSet, indexResetAllowed);
 }
 
-TQueryRun::TQueryRun(TSelvanQuery& query, const QString& sql)
-    : m_query(query)
+TQueryRun::TQueryRun(TSelvanQuery& query, const QString& sql) : m_query(query)
 {
     m_query.Close();
     m_query.SQL = sql;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <memory>
-
-#include <QString>
-
 #include "data/SelvanDB.h"
 #include "presentation/ResultText.h"
+
+#include <QString>
+#include <memory>
 
 namespace sv {
 
@@ -17,8 +16,8 @@ class TPresentationData
 {
 public:
     // Queries of the refresh cycle and of the builders may share one engine.
-    TPresentationData(const QString& databaseName, TCharacterSet characterSet,
-                      bool indexResetAllowed, std::shared_ptr<TDbfEngine> engine = {});
+    TPresentationData(const QString& databaseName, TCharacterSet characterSet, bool indexResetAllowed,
+                      std::shared_ptr<TDbfEngine> engine = {});
     TPresentationData(const TPresentationData&) = delete;
     TPresentationData& operator=(const TPresentationData&) = delete;
 
@@ -53,10 +52,7 @@ private:
 class TDataSetRecord final : public TStarterRecord
 {
 public:
-    explicit TDataSetRecord(const TSelvanDataSet& dataSet)
-        : m_dataSet(dataSet)
-    {
-    }
+    explicit TDataSetRecord(const TSelvanDataSet& dataSet) : m_dataSet(dataSet) {}
     QString FieldText(const QString& name) const override;
 
 private:

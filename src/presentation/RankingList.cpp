@@ -1,16 +1,15 @@
 #include "presentation/RankingList.h"
 
-#include <algorithm>
-#include <exception>
-
-#include <QHash>
-
 #include "i18n/Translation.h"
 #include "presentation/ColumnList.h"
 #include "presentation/CompetitionContext.h"
 #include "presentation/PresentationData.h"
 #include "presentation/ResultText.h"
 #include "support/Tools.h"
+
+#include <QHash>
+#include <algorithm>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -39,23 +38,17 @@ bool isPercentageRow(const TCompetitionContext& context, const TStarterRecord& r
     return !state.isEmpty() && state.at(0) == QChar(StartStateActive);
 }
 
-QString caption(const TCompetitionContext& context, const QString& column)
-{
-    return GetColCaption(&context.DivisionRow, 0, column, context.SPEZIAL, context.DisciplineKind);
-}
-
 // The single marks the judge at H gave, by head number, for the whole division at
 // once (the first marks record of a head number counts).
-QHash<QString, QStringList> readSingleMarks(const TCompetitionContext& context,
-                                            TSelvanQuery& query, const QStringList& notes)
+QHash<QString, QStringList> readSingleMarks(const TCompetitionContext& context, TSelvanQuery& query,
+                                            const QStringList& notes)
 {
     QHash<QString, QStringList> marks;
     if (notes.isEmpty())
         return marks;
-    const TQueryRun run(query, u"SELECT KOPFNR,"_s + notes.join(u',') + u" FROM "_s
-                                   + QuotedSql(context.SingleMarkTable) + u" WHERE "_s
-                                   + context.CompetitionFilter + u" AND RIBEI="_s
-                                   + QuotedSql(u"H"_s));
+    const TQueryRun run(query, u"SELECT KOPFNR,"_s + notes.join(u',') + u" FROM "_s +
+                                   QuotedSql(context.SingleMarkTable) + u" WHERE "_s +
+                                   context.CompetitionFilter + u" AND RIBEI="_s + QuotedSql(u"H"_s));
     for (; !query.Eof(); query.Next()) {
         const QString head = FieldText(query, u"KOPFNR");
         if (marks.contains(head))
@@ -70,7 +63,8 @@ QHash<QString, QStringList> readSingleMarks(const TCompetitionContext& context,
 
 // An identification column of the ranking: one query field, or with the double-spaced
 // layout the horse with the rider below it.
-struct TIdColumn {
+struct TIdColumn
+{
     int field = 0;
     int merged = -1;
 };
@@ -87,9 +81,8 @@ QList<TIdColumn> identificationColumns(const QStringList& fixed, bool doubleSpac
     return columns;
 }
 
-void fillLastResult(const TCompetitionContext& context, TPresentationData& data,
-                    const TSvColumnList& columns, const QHash<QString, QStringList>& marks,
-                    TGrid& table)
+void fillLastResult(const TCompetitionContext& context, TPresentationData& data, const TSvColumnList& columns,
+                    const QHash<QString, QStringList>& marks, TGrid& table)
 {
     if (context.LastEntryRecord <= 0)
         return;
@@ -97,7 +90,8 @@ void fillLastResult(const TCompetitionContext& context, TPresentationData& data,
     starters.Close();
     starters.TableName = context.EntriesTable;
     starters.Open();
-    struct TCloser {
+    struct TCloser
+    {
         TSelvanTable& table;
         ~TCloser() { table.Close(); }
     } closer{starters};
@@ -125,12 +119,11 @@ void fillLastResult(const TCompetitionContext& context, TPresentationData& data,
         }
         ++column;
     }
-    const QString result = GetResultText(context.PRART, context.DIS, context.SPEZIAL,
-                                         context.DisciplineKind, record, context.JumpOffCount);
+    const QString result = GetResultText(context.PRART, context.DIS, context.SPEZIAL, context.DisciplineKind,
+                                         record, context.JumpOffCount);
     table.SetCell(column, 1, result);
     if (percentMode) {
-        const double P =
-            percentRow ? percentOf(ReadNumber(result), context.ANZRI * context.MAXPKT1) : 0;
+        const double P = percentRow ? percentOf(ReadNumber(result), context.ANZRI * context.MAXPKT1) : 0;
         if (P != 0)
             table.SetCell(column, 2, percentText(P));
     }
@@ -146,22 +139,20 @@ void fillTeams(const TCompetitionContext& context, TPresentationData& data, TGri
     const QStringList fields{u"PLATZ"_s, u"MANUM"_s, u"MANAME"_s, u"ERGEBNIS"_s};
     for (int c = 0; c < fields.size(); ++c)
         table.SetCell(c, 0,
-                      GetColCaption(&context.DivisionRow, 0, fields[c], u" "_s,
-                                    context.DisciplineKind));
+                      GetColCaption(&context.DivisionRow, 0, fields[c], u" "_s, context.DisciplineKind));
 
     TSelvanQuery& query = data.ListQuery();
-    const TQueryRun run(query, u"SELECT PLATZ,MANUM,ERGEBNIS FROM "_s
-                                   + QuotedSql(context.TeamResultTable) + u" WHERE "_s
-                                   + context.CompetitionFilterPRNR
-                                   + u" AND (PLATZ<>'' OR AUSGRUND <>'') ORDER BY PLATZ"_s);
+    const TQueryRun run(query, u"SELECT PLATZ,MANUM,ERGEBNIS FROM "_s + QuotedSql(context.TeamResultTable) +
+                                   u" WHERE "_s + context.CompetitionFilterPRNR +
+                                   u" AND (PLATZ<>'' OR AUSGRUND <>'') ORDER BY PLATZ"_s);
     table.SetRowCount(1 + std::max(1, query.RecordCount()));
     for (int row = 1; !query.Eof(); query.Next(), ++row) {
         const QString team = FieldText(query, u"MANUM");
         QString name;
         {
             TSelvanQuery& names = data.DetailQuery();
-            const TQueryRun lookup(names, u"SELECT MANAME FROM "_s + QuotedSql(context.TeamTable)
-                                              + u" WHERE MANUM="_s + QuotedSql(team));
+            const TQueryRun lookup(names, u"SELECT MANAME FROM "_s + QuotedSql(context.TeamTable) +
+                                              u" WHERE MANUM="_s + QuotedSql(team));
             name = FieldText(names, u"MANAME");
         }
         table.SetCell(0, row, FieldText(query, u"PLATZ"));
@@ -172,7 +163,8 @@ void fillTeams(const TCompetitionContext& context, TPresentationData& data, TGri
 }
 
 // What the ranking shows and how, decided once per build.
-struct TRankingLayout {
+struct TRankingLayout
+{
     TSvColumnList columns;
     QList<TIdColumn> ids;
     QStringList notes;
@@ -183,8 +175,8 @@ struct TRankingLayout {
 
 // The format row and the caption row of the ranking, the caption row of the last
 // result; both tables start empty.
-void writeCaptions(const TCompetitionContext& context, const TRankingLayout& layout,
-                   TGrid& ranking, TGrid& last)
+void writeCaptions(const TCompetitionContext& context, const TRankingLayout& layout, TGrid& ranking,
+                   TGrid& last)
 {
     const int valueColumns = int(layout.notes.size() + layout.columns.Result.size()) + 1;
     ranking = TGrid();
@@ -197,25 +189,23 @@ void writeCaptions(const TCompetitionContext& context, const TRankingLayout& lay
 
     int column = 0;
     for (const TIdColumn& id : layout.ids) {
-        QString text = caption(context, layout.columns.Fixed[id.field]);
+        QString text = ColumnCaption(context, layout.columns.Fixed[id.field]);
         if (id.merged >= 0)
-            text += u'/' + caption(context, layout.columns.Fixed[id.merged]);
+            text += u'/' + ColumnCaption(context, layout.columns.Fixed[id.merged]);
         ranking.SetCell(column, 0, id.merged >= 0 ? DrawMultiLine : DrawSingleLine);
         ranking.SetCell(column++, 1, text);
     }
     last.SetCell(0, 0, ranking.GetCell(0, 1));
-    const QString resultMode =
-        layout.doubleSpaced && layout.percentMode ? DrawMultiLine : DrawSingleLine;
+    const QString resultMode = layout.doubleSpaced && layout.percentMode ? DrawMultiLine : DrawSingleLine;
     for (const QString& note : layout.notes) {
         ranking.SetCell(column, 0, DrawSingleLine);
-        ranking.SetCell(column++, 1, caption(context, note));
+        ranking.SetCell(column++, 1, ColumnCaption(context, note));
     }
     for (const QString& field : layout.columns.Result) {
         ranking.SetCell(column, 0, resultMode);
-        ranking.SetCell(column++, 1, caption(context, field));
+        ranking.SetCell(column++, 1, ColumnCaption(context, field));
     }
-    ranking.SetCell(column, 0,
-                    layout.doubleSpaced == layout.percentMode ? DrawMultiLine : DrawSingleLine);
+    ranking.SetCell(column, 0, layout.doubleSpaced == layout.percentMode ? DrawMultiLine : DrawSingleLine);
     ranking.SetCell(column, 1, Translate(u"{Ergebnis}"_s));
     for (int c = 1; c < last.ColCount(); ++c)
         last.SetCell(c, 0, ranking.GetCell(int(layout.ids.size()) + c - 1, 1));
@@ -223,8 +213,7 @@ void writeCaptions(const TCompetitionContext& context, const TRankingLayout& lay
 
 // The markers the next-starter list continues from: the greatest start number, or
 // without start numbers the greatest name pair, of the rows that count.
-void updateLastRanked(const TCompetitionContext& context, const TSelvanQuery& query,
-                      TRankingList& list)
+void updateLastRanked(const TCompetitionContext& context, const TSelvanQuery& query, TRankingList& list)
 {
     if (context.HasStartNumbers) {
         const QString number = FieldText(query, u"STARTNUM");
@@ -238,9 +227,8 @@ void updateLastRanked(const TCompetitionContext& context, const TSelvanQuery& qu
     }
 }
 
-void fillRanking(const QString& lastKOPFNR, const QString& lastRPNR,
-                 const TCompetitionContext& context, const TRankingLayout& layout,
-                 const QHash<QString, QStringList>& marks, TSelvanQuery& query,
+void fillRanking(const QString& lastKOPFNR, const QString& lastRPNR, const TCompetitionContext& context,
+                 const TRankingLayout& layout, const QHash<QString, QStringList>& marks, TSelvanQuery& query,
                  TRankingList& list)
 {
     TGrid& ranking = list.Ranking;
@@ -253,8 +241,7 @@ void fillRanking(const QString& lastKOPFNR, const QString& lastRPNR,
     const TDataSetRecord record(query);
     for (int row = ranking.FormatRows + 1; !query.Eof(); query.Next(), ++row) {
         const bool percentRow = isPercentageRow(context, record);
-        if (context.JumpOffCount == 0
-            || HasJumpOffResult(context.PRART, record, context.JumpOffCount))
+        if (context.JumpOffCount == 0 || HasJumpOffResult(context.PRART, record, context.JumpOffCount))
             updateLastRanked(context, query, list);
         if (IsCurrentStarter(lastKOPFNR, lastRPNR, record))
             list.HighlightedRow = row - ranking.FormatRows;
@@ -280,13 +267,11 @@ void fillRanking(const QString& lastKOPFNR, const QString& lastRPNR,
             }
             ranking.SetCell(column++, row, text);
         }
-        QString result = GetResultText(context.PRART, context.DIS, context.SPEZIAL,
-                                       context.DisciplineKind, record, context.JumpOffCount);
+        QString result = GetResultText(context.PRART, context.DIS, context.SPEZIAL, context.DisciplineKind,
+                                       record, context.JumpOffCount);
         if (percentRow) {
-            const QString P =
-                percentText(percentOf(ReadNumber(result), context.ANZRI * context.MAXPKT1));
-            result += layout.doubleSpaced ? QString(separator + P)
-                                          : QString(separator + u" ("_s + P + u')');
+            const QString P = percentText(percentOf(ReadNumber(result), context.ANZRI * context.MAXPKT1));
+            result += layout.doubleSpaced ? QString(separator + P) : QString(separator + u" ("_s + P + u')');
         }
         ranking.SetCell(column, row, result);
     }
@@ -298,12 +283,11 @@ void fillRanking(const QString& lastKOPFNR, const QString& lastRPNR,
 bool IsPercentageMode(const TCompetitionContext& context)
 {
     const auto kind = context.DisciplineKind;
-    return context.PRART == u"DSG" && kind != dkRidingHorse && kind != dkDressageHorse
-           && kind != dkSuitability;
+    return context.PRART == u"DSG" && kind != dkRidingHorse && kind != dkDressageHorse &&
+           kind != dkSuitability;
 }
 
-bool IsCurrentStarter(const QString& lastKOPFNR, const QString& lastRPNR,
-                      const TStarterRecord& record)
+bool IsCurrentStarter(const QString& lastKOPFNR, const QString& lastRPNR, const TStarterRecord& record)
 {
     if (lastKOPFNR.isEmpty() || lastRPNR.isEmpty())
         return false;
@@ -315,20 +299,17 @@ bool IsCurrentStarter(const QString& lastKOPFNR, const QString& lastRPNR,
     }
 }
 
-void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR,
-                      const TCompetitionContext& context, TPresentationData& data,
-                      const TRankingOptions& options, TRankingList& list)
+void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR, const TCompetitionContext& context,
+                      TPresentationData& data, const TRankingOptions& options, TRankingList& list)
 {
     TRankingLayout layout;
     layout.percentMode = IsPercentageMode(context);
     layout.doubleSpaced = options.RankingDoubleSpaced;
-    layout.perJudge =
-        options.ViewWidth > 800 && double(options.PercentTextWidth) / options.ViewWidth < 0.1;
+    layout.perJudge = options.ViewWidth > 800 && double(options.PercentTextWidth) / options.ViewWidth < 0.1;
     BuildColumnList(layout.columns, clmRanking, context);
     BuildNoteList(layout.notes, context.SingleMarkCount);
     layout.ids = identificationColumns(layout.columns.Fixed, layout.doubleSpaced);
-    const QHash<QString, QStringList> marks =
-        readSingleMarks(context, data.DetailQuery(), layout.notes);
+    const QHash<QString, QStringList> marks = readSingleMarks(context, data.DetailQuery(), layout.notes);
 
     list.LastRankedStartNumber.clear();
     list.LastRankedNamePair = {};
@@ -336,12 +317,11 @@ void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR,
     writeCaptions(context, layout, list.Ranking, list.LastResult);
     {
         TSelvanQuery& query = data.ListQuery();
-        const TQueryRun run(query,
-                            u"SELECT "_s + layout.columns.JoinedText() + u" FROM "_s
-                                + QuotedSql(context.EntriesTable) + u" WHERE "_s
-                                + context.CompetitionFilter
-                                + u" AND (PLATZ<>'' OR (AUSGRUND <>'' AND "_s + ResultFilter()
-                                + u")) ORDER BY SBEREIT,PLATZ"_s);
+        const TQueryRun run(query, u"SELECT "_s + layout.columns.JoinedText() + u" FROM "_s +
+                                       QuotedSql(context.EntriesTable) + u" WHERE "_s +
+                                       context.CompetitionFilter +
+                                       u" AND (PLATZ<>'' OR (AUSGRUND <>'' AND "_s + ResultFilter() +
+                                       u")) ORDER BY SBEREIT,PLATZ"_s);
         fillRanking(lastKOPFNR, lastRPNR, context, layout, marks, query, list);
     }
     fillLastResult(context, data, layout.columns, marks, list.LastResult);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
+#include "support/Grid.h"
 
 #include <QString>
-
-#include "support/Grid.h"
+#include <array>
 
 namespace sv {
 
@@ -18,16 +17,18 @@ inline const QString DrawSingleLine = QStringLiteral("2084"); // one line, centr
 inline const QString DrawMultiLine = QStringLiteral("2048");  // every line, from the top
 
 // What the ranking takes from the settings and the window.
-struct TRankingOptions {
+struct TRankingOptions
+{
     bool RankingDoubleSpaced = false;
     int ViewWidth = 0;        // width of the view area in pixels
     int PercentTextWidth = 0; // pixel width of "(100,00 %)" in the design font
 };
 
-struct TRankingList {
-    TGrid Ranking;    // one format row, the caption row, then a row per starter
-    TGrid LastResult; // captions, values, and in percentage mode a percentage row
-    TGrid Team;       // place, team number, team name, team result
+struct TRankingList
+{
+    TGrid Ranking;           // one format row, the caption row, then a row per starter
+    TGrid LastResult;        // captions, values, and in percentage mode a percentage row
+    TGrid Team;              // place, team number, team name, team result
     int HighlightedRow = -1; // grid row of the last result's starter (1 = first data row)
     int StartsCount = 0;
     QString LastRankedStartNumber;
@@ -36,13 +37,11 @@ struct TRankingList {
 
 // Rebuilds the three tables and the values the next-starter list needs.
 // Errors of the data layer propagate.
-void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR,
-                      const TCompetitionContext& context, TPresentationData& data,
-                      const TRankingOptions& options, TRankingList& list);
+void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR, const TCompetitionContext& context,
+                      TPresentationData& data, const TRankingOptions& options, TRankingList& list);
 
 // Both values given and equal (case-sensitively) to the record's KOPFNR and RPNR.
-bool IsCurrentStarter(const QString& lastKOPFNR, const QString& lastRPNR,
-                      const TStarterRecord& record);
+bool IsCurrentStarter(const QString& lastKOPFNR, const QString& lastRPNR, const TStarterRecord& record);
 
 // Percentage mode: separately judged dressage except the three horse tests.
 bool IsPercentageMode(const TCompetitionContext& context);

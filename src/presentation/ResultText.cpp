@@ -1,13 +1,12 @@
 #include "presentation/ResultText.h"
 
+#include "i18n/Translation.h"
+#include "support/Tools.h"
+
+#include <QLocale>
 #include <cmath>
 #include <cstdint>
 #include <exception>
-
-#include <QLocale>
-
-#include "i18n/Translation.h"
-#include "support/Tools.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,8 +45,7 @@ QString singleMarkText(const TStarterRecord& record, int jumpOffCount, bool jump
             return record.FieldText(u"DRE_C"_s) + u'*';
         return record.FieldText(u"DRE_H"_s);
     }
-    return FormatResultNumber(number(record, u"DRE_H"_s) - number(record, u"FEHLER5"_s), 1,
-                              false);
+    return FormatResultNumber(number(record, u"DRE_H"_s) - number(record, u"FEHLER5"_s), 1, false);
 }
 
 QString separateJudgingText(std::uint8_t disciplineKind, const TStarterRecord& record)
@@ -107,8 +105,7 @@ QString faultsAndTimeText(const QString& SPEZIAL, const TStarterRecord& record, 
     }
 
     if (SPEZIAL == u"12" || SPEZIAL == u"09")
-        text = u" WN:"_s + FormatResultNumber(number(record, u"DRE_H"_s), 2, false) + u" - "_s
-               + text;
+        text = u" WN:"_s + FormatResultNumber(number(record, u"DRE_H"_s), 2, false) + u" - "_s + text;
 
     if (SPEZIAL == u"13") {
         const double mark = number(record, u"DRE_H"_s);
@@ -116,9 +113,8 @@ QString faultsAndTimeText(const QString& SPEZIAL, const TStarterRecord& record, 
         const double markTime = number(record, u"ZEITFEHL1"_s);
         text = FormatResultNumber(mark - markFaults - markTime, 2, false);
         if (markTime != 0)
-            text += u" ("_s + FormatResultNumber(mark - markFaults, 2, false)
-                    + (markTime < 0 ? u'+' : u'-') + FormatResultNumber(std::abs(markTime), 2, false)
-                    + u')';
+            text += u" ("_s + FormatResultNumber(mark - markFaults, 2, false) + (markTime < 0 ? u'+' : u'-') +
+                    FormatResultNumber(std::abs(markTime), 2, false) + u')';
     }
     return text;
 }
@@ -127,23 +123,22 @@ QString faultsAndTimeText(const QString& SPEZIAL, const TStarterRecord& record, 
 
 const QString& StartFieldFilter()
 {
-    static const QString filter = u"(SBEREIT="_s + quotedState(StartStateActive) + u" OR SBEREIT="_s
-                                  + quotedState(StartStateOut) + u')';
+    static const QString filter = u"(SBEREIT="_s + quotedState(StartStateActive) + u" OR SBEREIT="_s +
+                                  quotedState(StartStateOut) + u')';
     return filter;
 }
 
 const QString& PendingFilter()
 {
-    static const QString filter =
-        u"(SBEREIT="_s + quotedState(StartStateActive) + u" AND PLATZ=''"_s + u')';
+    static const QString filter = u"(SBEREIT="_s + quotedState(StartStateActive) + u" AND PLATZ=''"_s + u')';
     return filter;
 }
 
 const QString& ResultFilter()
 {
-    static const QString filter = u"((SBEREIT="_s + quotedState(StartStateActive)
-                                  + u" AND PLATZ<>''"_s + u") OR "_s + u"(SBEREIT="_s
-                                  + quotedState(StartStateOut) + u" AND AUSGRUND<>''"_s + u"))"_s;
+    static const QString filter = u"((SBEREIT="_s + quotedState(StartStateActive) + u" AND PLATZ<>''"_s +
+                                  u") OR "_s + u"(SBEREIT="_s + quotedState(StartStateOut) +
+                                  u" AND AUSGRUND<>''"_s + u"))"_s;
     return filter;
 }
 

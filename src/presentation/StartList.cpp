@@ -1,7 +1,5 @@
 #include "presentation/StartList.h"
 
-#include <algorithm>
-
 #include "i18n/Translation.h"
 #include "presentation/ColumnList.h"
 #include "presentation/CompetitionContext.h"
@@ -23,10 +21,7 @@ const QString textRowMark = u"-"_s;
 class TRows
 {
 public:
-    explicit TRows(int columns)
-        : m_columns(columns)
-    {
-    }
+    explicit TRows(int columns) : m_columns(columns) {}
     int Count() const { return int(m_rows.size()); }
     QStringList& Append()
     {
@@ -64,17 +59,13 @@ bool isHidden(const TSelvanDataSet& record)
 // written as plain integers.
 void appendBreak(TRows& rows, const QStringList& breakList, const TSelvanDataSet& record)
 {
-    const QString key = QString::number(ReadInteger(TrimControls(FieldText(record, u"STARTNUM")).toString())) + u'=';
+    const QString key =
+        QString::number(ReadInteger(TrimControls(FieldText(record, u"STARTNUM")).toString())) + u'=';
     for (const QString& line : breakList)
         if (line.startsWith(key)) {
             rows.AppendText(line.mid(key.size()));
             return;
         }
-}
-
-QString caption(const TCompetitionContext& context, const QString& column)
-{
-    return GetColCaption(&context.DivisionRow, 0, column, context.SPEZIAL, context.DisciplineKind);
 }
 
 QString characterCode(const QString& text, int index)
@@ -90,11 +81,11 @@ QString participantLimit(int participants)
     return u" AND PLATZ<>'' AND PLATZ<="_s + QuotedSql(ThreeDigitNumber(participants));
 }
 
-QString selectSql(const QString& fields, const TCompetitionContext& context,
-                  const QString& condition, const QString& order)
+QString selectSql(const QString& fields, const TCompetitionContext& context, const QString& condition,
+                  const QString& order)
 {
-    return u"SELECT "_s + fields + u" FROM "_s + QuotedSql(context.EntriesTable) + u" WHERE "_s
-           + condition + u" ORDER BY "_s + order;
+    return u"SELECT "_s + fields + u" FROM "_s + QuotedSql(context.EntriesTable) + u" WHERE "_s + condition +
+           u" ORDER BY "_s + order;
 }
 
 } // namespace
@@ -104,9 +95,9 @@ QString ThreeDigitNumber(int value)
     return QString::number(value).rightJustified(3, u'0');
 }
 
-void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR,
-                    const QStringList& breakList, const TCompetitionContext& context,
-                    TPresentationData& data, const TStartListOptions& options, TStartList& list)
+void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR, const QStringList& breakList,
+                    const TCompetitionContext& context, TPresentationData& data,
+                    const TStartListOptions& options, TStartList& list)
 {
     list.HighlightedRow = -1;
     list.TopRow = -1;
@@ -123,13 +114,12 @@ void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR,
         if (context.HasStartNumbers)
             condition += u" AND STARTNUM<>''"_s;
     }
-    const QString order = context.HasStartNumbers
-                              ? u"STARTNUM"_s
-                              : context.NamePair[0] + u',' + context.NamePair[1];
+    const QString order =
+        context.HasStartNumbers ? u"STARTNUM"_s : context.NamePair[0] + u',' + context.NamePair[1];
 
     QStringList& captions = rows.Append();
     for (int c = 0; c < fixed; ++c)
-        captions[c] = caption(context, columns.Fixed[c]);
+        captions[c] = ColumnCaption(context, columns.Fixed[c]);
     captions[fixed] = Translate(u"{Ergebnis}"_s);
     if (options.Debug) {
         captions[fixed + 1] = u"SBEREIT"_s;
@@ -153,8 +143,8 @@ void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR,
             row[c] = FieldTextByIndex(query, c);
         if (!context.HasStartNumbers)
             row[0] = ThreeDigitNumber(rowIndex);
-        row[fixed] = GetResultText(context.PRART, context.DIS, context.SPEZIAL,
-                                   context.DisciplineKind, record, context.JumpOffCount);
+        row[fixed] = GetResultText(context.PRART, context.DIS, context.SPEZIAL, context.DisciplineKind,
+                                   record, context.JumpOffCount);
         if (options.Debug) {
             const QString state = FieldText(query, u"SBEREIT");
             row[fixed + 1] = characterCode(state, 0) + u' ' + characterCode(state, 1);
@@ -182,9 +172,7 @@ void BuildNextStarterList(const QStringList& breakList, const TCompetitionContex
     QString fields = context.HasStartInterval ? u"STARTNUM,STARTDS,KOPFNR,PFNAM,NAME,TEAM,VNAME"_s
                                               : u"STARTNUM,KOPFNR,PFNAM,NAME,TEAM,VNAME"_s;
     if (context.DisciplineKind == dkDriving)
-        fields.replace(u"STARTDS"_s, u"STARTZEIT"_s)
-            .remove(u"PFNAM,"_s)
-            .replace(u"KOPFNR"_s, u"GESPANN"_s);
+        fields.replace(u"STARTDS"_s, u"STARTZEIT"_s).remove(u"PFNAM,"_s).replace(u"KOPFNR"_s, u"GESPANN"_s);
     const QStringList shown = fields.split(u',');
     fields += u",VSCHL,STEXT"_s;
 
@@ -204,8 +192,8 @@ void BuildNextStarterList(const QStringList& breakList, const TCompetitionContex
             const QString firstMarker = QuotedSql(ranking.LastRankedNamePair[0]);
             const QString secondMarker = QuotedSql(ranking.LastRankedNamePair[1]);
             fields += pairFields;
-            condition += u" AND ("_s + first + u'>' + firstMarker + u" OR ("_s + first + u'='
-                         + firstMarker + u" AND "_s + second + u'>' + secondMarker + u"))"_s;
+            condition += u" AND ("_s + first + u'>' + firstMarker + u" OR ("_s + first + u'=' + firstMarker +
+                         u" AND "_s + second + u'>' + secondMarker + u"))"_s;
             order = first + u',' + second;
         }
         condition += participantLimit(n);
@@ -215,7 +203,7 @@ void BuildNextStarterList(const QStringList& breakList, const TCompetitionContex
     TRows rows(columns);
     QStringList& captions = rows.Append();
     for (int c = 0; c < columns; ++c)
-        captions[c] = caption(context, shown[c]);
+        captions[c] = ColumnCaption(context, shown[c]);
 
     // During a jump-off the list waits for the operator's number of participants.
     if (context.JumpOffCount == 0 || n > 0) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "support/Grid.h"
+
 #include <QString>
 #include <QStringList>
-
-#include "support/Grid.h"
 
 namespace sv {
 
@@ -12,32 +12,35 @@ class TPresentationData;
 struct TRankingList;
 
 // What the start list takes from the settings, the command line and the window.
-struct TStartListOptions {
+struct TStartListOptions
+{
     bool ShowTextsAtStarter = true;
     bool ShowBreaksAtStarter = true;
-    bool ShowAllEntries = false;  // "/SHOWALLENTRIES"
-    bool Debug = false;           // "/DEBUG": start state and elimination code columns
-    int JumpOffParticipants = 0;  // entered by the operator; 0 when not entered
-    int VisibleRows = 0;          // rows the start-list grid shows at once
+    bool ShowAllEntries = false; // "/SHOWALLENTRIES"
+    bool Debug = false;          // "/DEBUG": start state and elimination code columns
+    int JumpOffParticipants = 0; // entered by the operator; 0 when not entered
+    int VisibleRows = 0;         // rows the start-list grid shows at once
 };
 
 // The start list as the start-list page copies it into its grid: no format row,
 // row 0 the captions. A row whose first cell is "-" is a text or break row.
-struct TStartList {
+struct TStartList
+{
     TGrid Grid;
     int HighlightedRow = -1;
     int TopRow = -1; // first row to show so the highlighted row is in view; -1 leaves it
 };
 
-struct TNextStarterOptions {
+struct TNextStarterOptions
+{
     bool ShowTextsAtNextStarter = true;
     bool ShowBreaksAtNextStarter = true;
     int JumpOffParticipants = 0;
 };
 
-void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR,
-                    const QStringList& breakList, const TCompetitionContext& context,
-                    TPresentationData& data, const TStartListOptions& options, TStartList& list);
+void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR, const QStringList& breakList,
+                    const TCompetitionContext& context, TPresentationData& data,
+                    const TStartListOptions& options, TStartList& list);
 
 // Fills the next-starter table; needs the ranking of the same refresh for its
 // markers (starts count, last ranked start number or name pair).

@@ -8,7 +8,8 @@ struct TCompetitionContext;
 class TPresentationData;
 
 // The counts of the current division and the two texts of the overview window.
-struct TStatistics {
+struct TStatistics
+{
     int Entries = 0;
     int Starters = 0;
     int Starts = 0;
@@ -25,7 +26,6 @@ int CountStartedEntries(const TCompetitionContext& context, TPresentationData& d
 bool HasPrizeMoney(const TCompetitionContext& context, TPresentationData& data);
 
 // startsCount is the ranking's starts count of the same refresh.
-TStatistics ShowStatistics(const TCompetitionContext& context, TPresentationData& data,
-                           int startsCount);
+TStatistics ShowStatistics(const TCompetitionContext& context, TPresentationData& data, int startsCount);
 
 } // namespace sv

@@ -1,18 +1,18 @@
 #include "presentation/ColumnList.h"
 
-#include <gtest/gtest.h>
-
+#include "PresentationFixture.h"
 #include "i18n/Translation.h"
 #include "presentation/CompetitionContext.h"
-#include "PresentationFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using sv::TCompetitionContext;
 
 namespace {
 
-TCompetitionContext competition(const QString& prart, const QString& spezial, int judges,
-                                int jumpOffCount, bool startNumbers = true)
+TCompetitionContext competition(const QString& prart, const QString& spezial, int judges, int jumpOffCount,
+                                bool startNumbers = true)
 {
     TCompetitionContext context;
     context.PRART = prart;
@@ -28,7 +28,8 @@ TCompetitionContext competition(const QString& prart, const QString& spezial, in
     return context;
 }
 
-struct TColumnCase {
+struct TColumnCase
+{
     const char* name;
     TCompetitionContext context;
     int mode;
@@ -67,8 +68,7 @@ TEST(ColumnList, ColumnsPerDisciplineAndJudgeCount)
          u"PLATZ,KOPFNR,PFNAM,NAME,DRE_E,DRE_H,DRE_M,DRE_B,STEXT,DRE_C,ZEITFEHL1,"_s + tail},
         {"five judges", competition(u"DSG"_s, {}, 5, 0), 0,
          u"PLATZ,KOPFNR,PFNAM,NAME,DRE_E,DRE_H,DRE_C,DRE_M,DRE_B,STEXT,ZEITFEHL1,"_s + tail},
-        {"driving", driving, 0,
-         u"PLATZ,GESPANN,NAME,FEHLER,ZEITFEHL1,ZEIT1,STEXT,"_s + tail},
+        {"driving", driving, 0, u"PLATZ,GESPANN,NAME,FEHLER,ZEITFEHL1,ZEIT1,STEXT,"_s + tail},
         {"other type", competition(u"FDG"_s, {}, 0, 0), 0, u"PLATZ,GESPANN,NAME,STEXT,"_s + tail},
         {"start list without start numbers", startList, 1,
          u"STARTNUM,STARTDS,KOPFNR,PFNAM,NAME,TEAM,VNAME,PLATZ,FEHLER,ZEITFEHL1,ZEIT1,"
@@ -109,8 +109,7 @@ QStringList captions(const TCompetitionContext& context, const QStringList& colu
 {
     QStringList result;
     for (const QString& column : columns)
-        result << sv::GetColCaption(&context.DivisionRow, 0, column, context.SPEZIAL,
-                                    context.DisciplineKind);
+        result << sv::GetColCaption(&context.DivisionRow, 0, column, context.SPEZIAL, context.DisciplineKind);
     return result;
 }
 
@@ -124,8 +123,7 @@ TEST(ColumnList, JudgeAndJumpOffCaptions)
 
     // Up to three judges sit at H, C and M and use the headers 1 to 3.
     context = competition(u"DSG"_s, {}, 3, 0);
-    EXPECT_EQ(captions(context, {u"DRE_H"_s, u"DRE_C"_s, u"DRE_M"_s}),
-              (QStringList{u"E"_s, u"H"_s, u"C"_s}));
+    EXPECT_EQ(captions(context, {u"DRE_H"_s, u"DRE_C"_s, u"DRE_M"_s}), (QStringList{u"E"_s, u"H"_s, u"C"_s}));
 
     context.DisciplineKind = sv::dkDressageHorse;
     EXPECT_EQ(captions(context, {u"DRE_H"_s}), QStringList{u"{DRE_H}"_s});
@@ -147,11 +145,11 @@ TEST(ColumnList, JudgeAndJumpOffCaptions)
 TEST(ColumnList, EveryListedColumnHasAGermanHeading)
 {
     const QStringList columns{
-        u"STARTNUM"_s, u"STARTDS"_s, u"STARTZEIT"_s, u"PLATZ"_s,    u"GESPANN"_s,   u"KOPFNR"_s,
-        u"PFNAM"_s,    u"NAME"_s,    u"TEAM"_s,      u"VNAME"_s,    u"PSTARTNAM"_s, u"STARTNAM"_s,
-        u"DRE_E"_s,    u"DRE_H"_s,   u"DRE_C"_s,     u"DRE_M"_s,    u"DRE_B"_s,     u"FEHLER"_s,
-        u"ZEITFEHL1"_s, u"ZEIT1"_s,  u"FEHLER3"_s,   u"ZEITFEHL3"_s, u"ZEIT3"_s,    u"FEHLER5"_s,
-        u"MANUM"_s,    u"MANAME"_s,  u"ERGEBNIS"_s,
+        u"STARTNUM"_s,  u"STARTDS"_s, u"STARTZEIT"_s, u"PLATZ"_s,     u"GESPANN"_s,   u"KOPFNR"_s,
+        u"PFNAM"_s,     u"NAME"_s,    u"TEAM"_s,      u"VNAME"_s,     u"PSTARTNAM"_s, u"STARTNAM"_s,
+        u"DRE_E"_s,     u"DRE_H"_s,   u"DRE_C"_s,     u"DRE_M"_s,     u"DRE_B"_s,     u"FEHLER"_s,
+        u"ZEITFEHL1"_s, u"ZEIT1"_s,   u"FEHLER3"_s,   u"ZEITFEHL3"_s, u"ZEIT3"_s,     u"FEHLER5"_s,
+        u"MANUM"_s,     u"MANAME"_s,  u"ERGEBNIS"_s,
     };
     SetLocaleFolder(sv::test::StagedLocaleFolder());
     SwitchLanguage(u"de"_s);

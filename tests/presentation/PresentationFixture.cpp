@@ -1,18 +1,16 @@
 #include "PresentationFixture.h"
 
-#include <algorithm>
-
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QLocale>
-
+#include "TestPaths.h"
 #include "data/DataError.h"
 #include "data/dbf/DbfWriter.h"
 #include "i18n/Translation.h"
 #include "support/Grid.h"
-#include "TestPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <algorithm>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,12 +19,12 @@ namespace sv::test {
 namespace {
 
 const QStringList entryFields{
-    u"IDCODE"_s, u"PRNUM"_s,    u"ABTEILUNG"_s, u"STARTNUM"_s,  u"STARTNAM"_s, u"PSTARTNAM"_s,
-    u"SBEREIT"_s, u"PLATZ"_s,   u"AUSGRUND"_s,  u"STECHEN"_s,   u"KOPFNR"_s,   u"PFNAM"_s,
-    u"NAME"_s,    u"VNAME"_s,   u"TEAM"_s,      u"VSCHL"_s,     u"RPNR"_s,     u"RUENUM"_s,
-    u"GESPANN"_s, u"STARTDS"_s, u"STARTZEIT"_s, u"STEXT"_s,     u"ZEIT1"_s,    u"FEHLER"_s,
-    u"ZEITFEHL1"_s, u"ZEIT3"_s, u"FEHLER3"_s,   u"ZEITFEHL3"_s, u"FEHLER5"_s,  u"DRE_E"_s,
-    u"DRE_H"_s,   u"DRE_C"_s,   u"DRE_M"_s,     u"DRE_B"_s,     u"GEWINN"_s,   u"GEWINN2"_s,
+    u"IDCODE"_s,    u"PRNUM"_s,   u"ABTEILUNG"_s, u"STARTNUM"_s,  u"STARTNAM"_s, u"PSTARTNAM"_s,
+    u"SBEREIT"_s,   u"PLATZ"_s,   u"AUSGRUND"_s,  u"STECHEN"_s,   u"KOPFNR"_s,   u"PFNAM"_s,
+    u"NAME"_s,      u"VNAME"_s,   u"TEAM"_s,      u"VSCHL"_s,     u"RPNR"_s,     u"RUENUM"_s,
+    u"GESPANN"_s,   u"STARTDS"_s, u"STARTZEIT"_s, u"STEXT"_s,     u"ZEIT1"_s,    u"FEHLER"_s,
+    u"ZEITFEHL1"_s, u"ZEIT3"_s,   u"FEHLER3"_s,   u"ZEITFEHL3"_s, u"FEHLER5"_s,  u"DRE_E"_s,
+    u"DRE_H"_s,     u"DRE_C"_s,   u"DRE_M"_s,     u"DRE_B"_s,     u"GEWINN"_s,   u"GEWINN2"_s,
 };
 
 const TFields division{{u"PRNUM"_s, u"01"_s}, {u"ABTEILUNG"_s, u"A"_s}};
@@ -122,9 +120,8 @@ void TPresentationFixture::SingleMarks(const std::vector<TFields>& rows)
 
 void TPresentationFixture::TeamResults(const std::vector<TFields>& rows)
 {
-    Write(u"1MS.DBF"_s,
-          {u"PRNR"_s, u"ABTEILUNG"_s, u"PLATZ"_s, u"MANUM"_s, u"ERGEBNIS"_s, u"AUSGRUND"_s}, rows,
-          {{u"PRNR"_s, u"01"_s}, {u"ABTEILUNG"_s, u"A"_s}});
+    Write(u"1MS.DBF"_s, {u"PRNR"_s, u"ABTEILUNG"_s, u"PLATZ"_s, u"MANUM"_s, u"ERGEBNIS"_s, u"AUSGRUND"_s},
+          rows, {{u"PRNR"_s, u"01"_s}, {u"ABTEILUNG"_s, u"A"_s}});
 }
 
 void TPresentationFixture::Teams(const std::vector<TFields>& rows)
@@ -142,8 +139,7 @@ TPresentationData& TPresentationFixture::Data()
 QString StagedLocaleFolder()
 {
     const QString stage = stageDir();
-    return (stage.isEmpty() ? QCoreApplication::applicationDirPath() + u"/../stage"_s : stage)
-           + u"/locale"_s;
+    return (stage.isEmpty() ? QCoreApplication::applicationDirPath() + u"/../stage"_s : stage) + u"/locale"_s;
 }
 
 QString Local(QString number)

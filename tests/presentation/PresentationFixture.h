@@ -1,17 +1,16 @@
 #pragma once
 
-#include <initializer_list>
-#include <memory>
-#include <utility>
-#include <vector>
+#include "presentation/CompetitionContext.h"
+#include "presentation/PresentationData.h"
+#include "presentation/ResultText.h"
 
 #include <QHash>
 #include <QString>
 #include <QTemporaryDir>
-
-#include "presentation/CompetitionContext.h"
-#include "presentation/PresentationData.h"
-#include "presentation/ResultText.h"
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class TGrid;
 

@@ -1,8 +1,8 @@
 #include "presentation/RankingList.h"
 
-#include <gtest/gtest.h>
-
 #include "PresentationFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using sv::test::Active;
@@ -14,10 +14,10 @@ using sv::test::TPresentationFixture;
 
 namespace {
 
-TFields starter(const QString& number, const QString& state, const QString& place,
-                const QString& head, const QString& horse, const QString& rider, TFields more = {})
+TFields starter(const QString& number, const QString& state, const QString& place, const QString& head,
+                const QString& horse, const QString& rider, TFields more = {})
 {
-    TFields fields{{u"STARTNUM"_s, number}, {u"SBEREIT"_s, state}, {u"PLATZ"_s, place},
+    TFields fields{{u"STARTNUM"_s, number}, {u"SBEREIT"_s, state},        {u"PLATZ"_s, place},
                    {u"KOPFNR"_s, head},     {u"RPNR"_s, u"R"_s + number}, {u"PFNAM"_s, horse},
                    {u"NAME"_s, rider}};
     return sv::test::Merge(fields, more);
@@ -30,10 +30,14 @@ TEST(RankingList, JumpingWithEliminatedStartersAndJumpOff)
     fixture.Context.LastEntryRecord = 2;
     fixture.Entries({
         starter(u"1"_s, Active, u"002"_s, u"H1"_s, u"Alpha"_s, u"Meier, Anna"_s,
-                {{u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"60.10"_s}, {u"FEHLER3"_s, u"4"_s},
+                {{u"FEHLER"_s, u"0"_s},
+                 {u"ZEIT1"_s, u"60.10"_s},
+                 {u"FEHLER3"_s, u"4"_s},
                  {u"ZEIT3"_s, u"40.20"_s}}),
         starter(u"2"_s, Active, u"001"_s, u"H2"_s, u"Bravo"_s, u"Huber, Bernd"_s,
-                {{u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"61.50"_s}, {u"FEHLER3"_s, u"0"_s},
+                {{u"FEHLER"_s, u"0"_s},
+                 {u"ZEIT1"_s, u"61.50"_s},
+                 {u"FEHLER3"_s, u"0"_s},
                  {u"ZEIT3"_s, u"38.10"_s}}),
         starter(u"3"_s, Active, u"003"_s, u"H3"_s, u"Cosima"_s, u"Schulz, Carla"_s,
                 {{u"FEHLER"_s, u"4"_s}, {u"ZEIT1"_s, u"59.00"_s}}),
@@ -143,10 +147,10 @@ protected:
         fixture.Context.DivisionRow.PRART = u"DSG"_s;
         fixture.Context.DivisionRow.ANZRI = u"5"_s;
         fixture.Context.DivisionRow.SPK = {u"E"_s, u"H"_s, u"C"_s, u"M"_s, u"B"_s};
-        const auto marks = [](const QString& e, const QString& h, const QString& c,
-                              const QString& m, const QString& b) {
-            return TFields{{u"DRE_E"_s, e}, {u"DRE_H"_s, h}, {u"DRE_C"_s, c}, {u"DRE_M"_s, m},
-                           {u"DRE_B"_s, b}};
+        const auto marks = [](const QString& e, const QString& h, const QString& c, const QString& m,
+                              const QString& b) {
+            return TFields{
+                {u"DRE_E"_s, e}, {u"DRE_H"_s, h}, {u"DRE_C"_s, c}, {u"DRE_M"_s, m}, {u"DRE_B"_s, b}};
         };
         fixture.Entries({
             starter(u"1"_s, Active, u"001"_s, u"K1"_s, u"Fury"_s, u"Mayer, Max"_s,
@@ -176,24 +180,24 @@ TEST_F(FiveJudges, PercentagesSingleSpaced)
     EXPECT_EQ(build(false, 1000),
               u"2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084\n"
               "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | E | H | C | M | B | {Ergebnis}\n"
-              "001 | K1 | Fury | Mayer, Max | 230 ("_s
-                  + Local(u"67.647"_s) + u" %) | 232.5 ("_s + Local(u"68.382"_s) + u" %) | 231 ("_s
-                  + Local(u"67.941"_s) + u" %) | 233 ("_s + Local(u"68.529"_s) + u" %) | 234 ("_s
-                  + Local(u"68.824"_s) + u" %) | 1,160.500  ("_s + Local(u"68.265"_s)
-                  + u" %)\n"
-                    "002 | K3 | Hera | Vogt, Vera | 200 ("_s
-                  + Local(u"58.824"_s) + u" %) | 200 ("_s + Local(u"58.824"_s) + u" %) | 200 ("_s
-                  + Local(u"58.824"_s) + u" %) | 200 ("_s + Local(u"58.824"_s) + u" %) | 200 ("_s
-                  + Local(u"58.824"_s) + u" %) | 1,000.000  ("_s + Local(u"58.824"_s)
-                  + u" %)\n"
-                    " | K2 | Gina | Roth, Rita |  |  |  |  |  | {Ausgeschieden}\n"_s);
+              "001 | K1 | Fury | Mayer, Max | 230 ("_s +
+                  Local(u"67.647"_s) + u" %) | 232.5 ("_s + Local(u"68.382"_s) + u" %) | 231 ("_s +
+                  Local(u"67.941"_s) + u" %) | 233 ("_s + Local(u"68.529"_s) + u" %) | 234 ("_s +
+                  Local(u"68.824"_s) + u" %) | 1,160.500  ("_s + Local(u"68.265"_s) +
+                  u" %)\n"
+                  "002 | K3 | Hera | Vogt, Vera | 200 ("_s +
+                  Local(u"58.824"_s) + u" %) | 200 ("_s + Local(u"58.824"_s) + u" %) | 200 ("_s +
+                  Local(u"58.824"_s) + u" %) | 200 ("_s + Local(u"58.824"_s) + u" %) | 200 ("_s +
+                  Local(u"58.824"_s) + u" %) | 1,000.000  ("_s + Local(u"58.824"_s) +
+                  u" %)\n"
+                  " | K2 | Gina | Roth, Rita |  |  |  |  |  | {Ausgeschieden}\n"_s);
     EXPECT_EQ(list.HighlightedRow, 2);
-    EXPECT_EQ(Render(list.LastResult),
-              u"{PLATZ} | E | H | C | M | B | {Ergebnis}\n"
-              "001 | 230 | 232.5 | 231 | 233 | 234 | 1,160.500\n"
-              " | "_s + Local(u"67.647"_s) + u" % | "_s + Local(u"68.382"_s) + u" % | "_s
-                  + Local(u"67.941"_s) + u" % | "_s + Local(u"68.529"_s) + u" % | "_s
-                  + Local(u"68.824"_s) + u" % | "_s + Local(u"68.265"_s) + u" %\n"_s);
+    EXPECT_EQ(Render(list.LastResult), u"{PLATZ} | E | H | C | M | B | {Ergebnis}\n"
+                                       "001 | 230 | 232.5 | 231 | 233 | 234 | 1,160.500\n"
+                                       " | "_s +
+                                           Local(u"67.647"_s) + u" % | "_s + Local(u"68.382"_s) + u" % | "_s +
+                                           Local(u"67.941"_s) + u" % | "_s + Local(u"68.529"_s) + u" % | "_s +
+                                           Local(u"68.824"_s) + u" % | "_s + Local(u"68.265"_s) + u" %\n"_s);
 }
 
 TEST_F(FiveJudges, PercentagesDoubleSpaced)
@@ -236,8 +240,7 @@ TEST(RankingList, SingleMarksOfTheJudgeAtH)
     fixture.Entries({
         starter(u"1"_s, Active, u"001"_s, u"K1"_s, u"Fury"_s, u"Mayer, Max"_s,
                 {{u"DRE_E"_s, u"7.75"_s}, {u"ZEITFEHL1"_s, u"1"_s}}),
-        starter(u"2"_s, Active, u"002"_s, u"K2"_s, u"Gina"_s, u"Roth, Rita"_s,
-                {{u"DRE_E"_s, u"7"_s}}),
+        starter(u"2"_s, Active, u"002"_s, u"K2"_s, u"Gina"_s, u"Roth, Rita"_s, {{u"DRE_E"_s, u"7"_s}}),
     });
     fixture.SingleMarks({
         {{u"KOPFNR"_s, u"K1"_s}, {u"RIBEI"_s, u"C"_s}, {u"NOTE1"_s, u"5.0"_s}, {u"NOTE2"_s, u"5.0"_s}},
@@ -245,11 +248,10 @@ TEST(RankingList, SingleMarksOfTheJudgeAtH)
     });
     sv::TRankingList list;
     sv::BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, list);
-    EXPECT_EQ(Render(list.Ranking),
-              u"2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
-              "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | 1 | 2 | {Ergebnis}\n"
-              "001 | K1 | Fury | Mayer, Max | 7.5 | 8.0 | 7.75 (1.0)\n"
-              "002 | K2 | Gina | Roth, Rita |  |  | 7.00\n"_s);
+    EXPECT_EQ(Render(list.Ranking), u"2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
+                                    "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | 1 | 2 | {Ergebnis}\n"
+                                    "001 | K1 | Fury | Mayer, Max | 7.5 | 8.0 | 7.75 (1.0)\n"
+                                    "002 | K2 | Gina | Roth, Rita |  |  | 7.00\n"_s);
 }
 
 TEST(RankingList, TeamCompetition)

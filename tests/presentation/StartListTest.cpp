@@ -1,9 +1,9 @@
 #include "presentation/StartList.h"
 
-#include <gtest/gtest.h>
-
 #include "PresentationFixture.h"
 #include "presentation/RankingList.h"
+
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using sv::test::Active;
@@ -14,12 +14,17 @@ using sv::test::TPresentationFixture;
 
 namespace {
 
-TFields starter(const QString& number, const QString& state, const QString& place,
-                const QString& horse, TFields more = {})
+TFields starter(const QString& number, const QString& state, const QString& place, const QString& horse,
+                TFields more = {})
 {
-    TFields fields{{u"STARTNUM"_s, number}, {u"SBEREIT"_s, state}, {u"PLATZ"_s, place},
-                   {u"KOPFNR"_s, u"H"_s + horse.left(1)}, {u"RPNR"_s, u"R"_s + horse.left(1)},
-                   {u"PFNAM"_s, horse}, {u"NAME"_s, u"Rider of "_s + horse}, {u"TEAM"_s, u"GER"_s},
+    TFields fields{{u"STARTNUM"_s, number},
+                   {u"SBEREIT"_s, state},
+                   {u"PLATZ"_s, place},
+                   {u"KOPFNR"_s, u"H"_s + horse.left(1)},
+                   {u"RPNR"_s, u"R"_s + horse.left(1)},
+                   {u"PFNAM"_s, horse},
+                   {u"NAME"_s, u"Rider of "_s + horse},
+                   {u"TEAM"_s, u"GER"_s},
                    {u"VNAME"_s, u"RV "_s + horse}};
     return sv::test::Merge(fields, more);
 }
@@ -135,11 +140,10 @@ TEST(StartListWithoutNumbers, CountsRowsAndContinuesAfterTheRanking)
     EXPECT_EQ(ranking.LastRankedNamePair, (std::array<QString, 2>{u"A"_s, QString()}));
     TGrid next;
     sv::BuildNextStarterList({}, fixture.Context, fixture.Data(), ranking, {}, next);
-    EXPECT_EQ(Render(next),
-              u"{STARTNUM} | {STARTDS} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME}\n"
-              "- | Zweite Gruppe |  |  |  |  | \n"
-              "003 | 10:02 | HB | Bravo | Rider of Bravo | GER | RV Bravo\n"
-              "004 | 10:04 | HC | Charlie | Rider of Charlie | GER | RV Charlie\n"_s);
+    EXPECT_EQ(Render(next), u"{STARTNUM} | {STARTDS} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME}\n"
+                            "- | Zweite Gruppe |  |  |  |  | \n"
+                            "003 | 10:02 | HB | Bravo | Rider of Bravo | GER | RV Bravo\n"
+                            "004 | 10:04 | HC | Charlie | Rider of Charlie | GER | RV Charlie\n"_s);
 }
 
 TEST(NextStarters, PendingStartersWithClubsFromAbroad)
@@ -199,8 +203,11 @@ TEST(NextStarters, DrivingColumns)
     fixture.Context.PRART = u"FAH"_s;
     fixture.Context.DisciplineKind = sv::dkDriving;
     fixture.Context.HasStartInterval = true;
-    fixture.DrivingEntries({{{u"STARTNUM"_s, u"1"_s}, {u"SBEREIT"_s, Active}, {u"GESPANN"_s, u"G7"_s},
-                             {u"STARTZEIT"_s, u"09:30"_s}, {u"NAME"_s, u"Kutscher, Karl"_s},
+    fixture.DrivingEntries({{{u"STARTNUM"_s, u"1"_s},
+                             {u"SBEREIT"_s, Active},
+                             {u"GESPANN"_s, u"G7"_s},
+                             {u"STARTZEIT"_s, u"09:30"_s},
+                             {u"NAME"_s, u"Kutscher, Karl"_s},
                              {u"VNAME"_s, u"FV Nord"_s}}});
     sv::TRankingList ranking;
     TGrid next;

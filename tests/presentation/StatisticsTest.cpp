@@ -1,8 +1,8 @@
 #include "presentation/Statistics.h"
 
-#include <gtest/gtest.h>
-
 #include "PresentationFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using sv::test::Active;
