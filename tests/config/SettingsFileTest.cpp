@@ -442,9 +442,9 @@ TEST_F(SettingsFileTest, DamagedFilesNeverBreakTheReading)
             EXPECT_TRUE(report.contains(u" error raised, with message : "_s))
                 << report.left(200).toStdString();
     };
-    for (qsizetype cut = 0; cut < whole.size(); cut += 17)
+    for (qsizetype cut = 0; cut < whole.size(); cut += 5)
         check(whole.left(cut));
-    for (int n = 0; n < 200; ++n) {
+    for (int n = 0; n < 500; ++n) {
         QByteArray bytes = whole;
         for (int flips = 1 + static_cast<int>(random() % 8); flips > 0; --flips)
             bytes[static_cast<qsizetype>(random() % static_cast<std::uint32_t>(bytes.size()))] =
