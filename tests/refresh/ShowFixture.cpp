@@ -178,4 +178,9 @@ void TShowFixture::DeleteEntry(int recno)
     Writer(EventTable(u"VAPR"_s)).markDeleted(recno);
 }
 
+void TShowFixture::SetDivisionField(int recno, const QString& name, const QString& value)
+{
+    Writer(u"PR1.DBF"_s).setField(recno, name, value);
+}
+
 } // namespace sv::test

@@ -34,6 +34,7 @@ public:
     void AddLogo(const QString& prnr, const QString& abtlg, const QString& file);
     void SetEntryField(int recno, const QString& name, const QString& value);
     void DeleteEntry(int recno);
+    void SetDivisionField(int recno, const QString& name, const QString& value);
     void ClearNotifications();
 
     // Start states as the tournament system stores them.

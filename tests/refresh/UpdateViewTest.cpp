@@ -267,6 +267,19 @@ TEST_F(UpdateViewTest, JumpOffPanel)
     EXPECT_EQ(result.JumpOffPanel.Text, u"1. {Stechen}"_s);
     EXPECT_EQ(result.JumpOffPanel.Max, 3);
     EXPECT_FALSE(result.JumpOffPanel.ResetParticipants);
+
+    // "X" in FEIKUER: the panel keeps its state although the start field grew.
+    AddPlaced(u"01"_s, u"A"_s, u"004"_s, u"4"_s);
+    m_show->SetDivisionField(1, u"FEIKUER"_s, u"X"_s);
+    result = Refresh(true, 2);
+    EXPECT_TRUE(result.JumpOffPanel.Visible);
+    EXPECT_EQ(result.JumpOffPanel.Max, 3);
+
+    // No jump-off result any more: hidden, and the participant count goes back to 0.
+    m_show->SetEntryField(last, u"ZEIT3"_s, QString());
+    result = Refresh(true, 2);
+    EXPECT_FALSE(result.JumpOffPanel.Visible);
+    EXPECT_TRUE(result.JumpOffPanel.ResetParticipants);
 }
 
 TEST_F(UpdateViewTest, FailuresAndRetries)
