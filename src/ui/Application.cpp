@@ -33,6 +33,8 @@ namespace {
 void PrintLine(FILE* stream, const QString& text)
 {
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+    // Read by scripts while the display runs on.
+    std::fflush(stream);
 }
 
 // Screenshots are taken at the size of the display the show is made for.
@@ -67,11 +69,10 @@ void ArmScreenshot(TSvMain& main, const QList<QWidget*>& floating, const QString
     QTimer::singleShot(0, &main, [&main] { main.UpdateView(true); });
 }
 
-// Without a screen the display keeps a picture of itself up to date.
+// Without a screen (or when asked) the display keeps a picture of itself up to date.
 void ArmLiveScreenshots(TSvMain& main, const QList<QWidget*>& floating, const QString& file)
 {
-    PrintLine(stdout, u"No graphical display: the display runs offscreen and saves what it shows to "_s + file
-                          + u" after each full refresh."_s);
+    PrintLine(stdout, u"The display saves what it shows to "_s + file + u" after each full refresh."_s);
     QObject::connect(&main, &TSvMain::RefreshApplied, &main, [&main, floating, file](TRefreshDecision decision) {
         if (decision != TRefreshDecision::FullRebuild && decision != TRefreshDecision::EmptyDisplay)
             return;
@@ -120,11 +121,16 @@ int RunDisplay(const TCommandLine& commandLine, QApplication& application)
     TFrmUebersicht overview;
     TFrmMannschaft team;
     main.SetSideWindows(&overview, &team);
+    const QList<QWidget*> floating{&overview, &team};
+    if (!commandLine.ScreenshotFile.isEmpty()) {
+        ArmScreenshot(main, floating, commandLine.ScreenshotFile);
+    } else if (!commandLine.ScreenshotEachDir.isEmpty()) {
+        QDir().mkpath(commandLine.ScreenshotEachDir);
+        ArmLiveScreenshots(main, floating, QDir(commandLine.ScreenshotEachDir).filePath(u"sviewer.png"_s));
+    } else if (IsOffscreen()) {
+        ArmLiveScreenshots(main, floating, QDir(main.Settings().DataDir).filePath(u"SViewer-screen.png"_s));
+    }
     if (IsOffscreen()) {
-        if (commandLine.ScreenshotFile.isEmpty())
-            ArmLiveScreenshots(main, {&overview, &team}, QDir(main.Settings().DataDir).filePath(u"SViewer-screen.png"_s));
-        else
-            ArmScreenshot(main, {&overview, &team}, commandLine.ScreenshotFile);
         main.setGeometry(QRect(QPoint(0, 0), screenshotSize));
         main.show();
     } else {
