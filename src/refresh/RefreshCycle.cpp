@@ -161,7 +161,8 @@ void TRefreshCycle::FindCompetitionByTimeTable(QString& PRNR, QString& ABTLG)
     QString sql = u"select PRNR,ABTLG,STARTDS,DATUM from "_s + m_tables.DivisionTable
                   + u" where vnr="_s + QuotedSql(m_VNR) + u" and DATUM="_s + QuotedSql(m_todayText)
                   + u" and STARTDS<="_s + QuotedSql(m_startTimeLimit);
-    if (!m_settings.Court.isEmpty()) {
+    // A Court of blanks names no court: no condition rather than an empty IN list.
+    if (!m_settings.Court.trimmed().isEmpty()) {
         const QString courts = m_settings.Court.toUpper() == u"{EMPTY}"_s
                                    ? u"''"_s
                                    : SqlList(m_settings.Court);
@@ -200,12 +201,15 @@ int TRefreshCycle::FindCurrentCompetition(QString& PRNR, QString& ABTLG)
     {
         const QString notify = QuotedSql(m_tables.NotifyTable);
         TSelvanQuery& query = Data().ListQuery();
+        // A client name of blanks is no client name either (and names no client for
+        // the filter).
+        const bool anyClient = m_settings.CLName.trimmed().isEmpty();
         QString sql = u"SELECT PRUEFUNG,SATZ FROM "_s + notify + u" WHERE "_s
-                      + m_settings.ClientFilter();
-        if (m_settings.CLName.isEmpty())
+                      + (anyClient ? u"CLNAME=''"_s : m_settings.ClientFilter());
+        if (anyClient)
             sql += u" AND PRUEFUNG<"_s + QuotedSql(u"999"_s);
         TQueryRun run(query, sql);
-        if (query.Eof() && m_settings.CLName.isEmpty()) {
+        if (query.Eof() && anyClient) {
             // Without a client name of our own, any client's notification will do.
             query.Close();
             query.SQL = u"SELECT PRUEFUNG,SATZ FROM "_s + notify + u" WHERE PRUEFUNG<"_s

@@ -70,6 +70,7 @@ TEST_F(CurrentCompetitionTest, ClientFilterWithAndWithoutFallback)
         {"no client name: empty client first", QString(),
          {{u"Ring2"_s, u"02B"_s}, {QString(), u"01A"_s}}, u"01"_s},
         {"no client name: 999 is no division", QString(), {{u"Ring2"_s, u"999"_s}}, QString()},
+        {"blanks are no client name", u"  "_s, {{u"Ring2"_s, u"02B"_s}}, u"02"_s},
     };
     AddJumping(u"01"_s, u"A"_s);
     AddJumping(u"02"_s, u"B"_s);
@@ -158,6 +159,7 @@ TEST_F(CurrentCompetitionTest, TimetableChoice)
     };
     const std::vector<Case> cases{
         {"any court, skips 07 and 06", QString(), QTime(10, 30), 0, u"04"_s},
+        {"blanks are no court", u" "_s, QTime(10, 30), 0, u"04"_s},
         {"court A", u"A"_s, QTime(10, 30), 0, u"01"_s},
         {"courts A and B", u"A, B"_s, QTime(10, 30), 0, u"03"_s},
         {"{EMPTY} in any case: only without court", u"{empty}"_s, QTime(10, 30), 0, u"02"_s},
