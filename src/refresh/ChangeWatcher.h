@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace sv {
+
+// Tells the main window as soon as the tournament system wrote a notification, so a
+// light refresh need not wait for the next timer tick. Watches the notification table
+// "NOTIFY.DBF" of the current mode's folder and the database folder DBPath itself,
+// whose pointer file "expfold.sel" switches to export mode. A burst of writes gives
+// one changed(). Network shares often deliver no change events: the refresh timers
+// stay the fallback.
+class TChangeWatcher final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // delayMs: quiet time after the last change of a burst before changed() is emitted.
+    explicit TChangeWatcher(int delayMs = 150, QObject* parent = nullptr);
+
+    // Watches what a refresh with this DBPath reads; an empty DBPath watches nothing.
+    // Cheap when nothing moved, so the window calls it after every refresh: that also
+    // picks up a folder that appeared late or an options change of DBPath.
+    void Watch(const QString& DBPath);
+
+signals:
+    void changed();
+
+private:
+    // renew: add the files again even when still listed, since a file replaced by
+    // rename leaves the watch on the old file.
+    void Arm(bool renew);
+    void Noticed();
+
+    QFileSystemWatcher m_watcher;
+    QTimer m_delay;
+    QElapsedTimer m_burst;
+    QString m_DBPath;
+};
+
+} // namespace sv
