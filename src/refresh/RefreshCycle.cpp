@@ -335,6 +335,8 @@ TRefreshResult TRefreshCycle::UpdateView(const TRefreshInputs& inputs)
     result.Caption = m_caption;
     result.Context = m_context;
     result.JumpOffPanel = m_jumpOffPanel;
+    // The participant count is set back once, by the refresh that hid the panel.
+    m_jumpOffPanel.ResetParticipants = false;
     return result;
 }
 
@@ -565,7 +567,6 @@ void TRefreshCycle::ReadTestData(TCompetitionContext& context)
 
 void TRefreshCycle::UpdateJumpOffPanel(const TCompetitionContext& context)
 {
-    m_jumpOffPanel.ResetParticipants = false;
     if (context.JumpOffCount == 0) {
         m_jumpOffPanel.Visible = false;
         m_jumpOffPanel.ResetParticipants = true;

@@ -73,7 +73,7 @@ struct TJumpOffPanel
     bool Visible = false;
     QString Text;               // lbNumStechen, e.g. "1. Stechen"
     int Max = 0;                // range of AnzTeilnStechen: 0 .. Max
-    bool ResetParticipants = false; // the panel was hidden: AnzTeilnStechen := 0
+    bool ResetParticipants = false; // this refresh hid the panel: AnzTeilnStechen := 0
 };
 
 // A cell table the builders filled, with what travels with it.
