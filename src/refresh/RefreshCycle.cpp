@@ -326,6 +326,9 @@ TRefreshResult TRefreshCycle::UpdateView(const TRefreshInputs& inputs)
         }
     } catch (const std::exception& error) {
         ReportError(MessageOf(error), result);
+        // The next refresh tries again, light or not, instead of taking the
+        // half-built division as unchanged.
+        m_remembered = {};
     }
     // No data set stays open between refreshes.
     if (m_data)
@@ -403,9 +406,9 @@ void TRefreshCycle::RunRefresh(const TRefreshInputs& inputs, TRefreshResult& res
         FindDrivingTurnout(context);
     }
     ReadTestData(context);
-    context.HasStartInterval = !context.STARTDS.isEmpty() && !context.SABSTANDZ.isEmpty();
 
     m_context = context;
+    m_context.HasStartInterval = HasStartInterval();
     m_context.HasStartNumbers = CountNumberedEntries() > 0;
     m_context.JumpOffCount = HasJumpOffData();
     UpdateJumpOffPanel(m_context);

@@ -304,7 +304,8 @@ TEST_F(UpdateViewTest, FailuresAndRetries)
     m_settings->DBPath = m_show->Folder();
     AddJumping();
     m_show->AddNotification(QString(), u"01A"_s, AddPlaced(u"01"_s, u"A"_s, u"001"_s, u"1"_s));
-    QFile::remove(QDir(m_show->Folder()).filePath(u"PR1.DBF"_s));
+    const QString divisions = QDir(m_show->Folder()).filePath(u"PR1.DBF"_s);
+    ASSERT_TRUE(QFile::rename(divisions, divisions + u".away"_s));
     LogFile log(QDir(m_dataDir.path()).filePath(u"SViewer.log"_s));
     TRefreshCycle cycle(*m_settings, [this] { return m_now; }, &log);
     result = cycle.UpdateView({});
@@ -316,6 +317,9 @@ TEST_F(UpdateViewTest, FailuresAndRetries)
     ASSERT_EQ(log.Entries().size(), 1);
     EXPECT_EQ(log.Entries()[0].Title, u"Global Error"_s);
     EXPECT_EQ(log.Entries()[0].Text, result.ErrorText);
+    // The next light refresh builds the division it could not build before.
+    ASSERT_TRUE(QFile::rename(divisions + u".away"_s, divisions));
+    EXPECT_EQ(cycle.UpdateView({}).Decision, TRefreshDecision::FullRebuild);
 
     // An unreadable "/DATETIME:" fails every refresh.
     const TCommandLine line = TCommandLine::Parse({u"sviewer"_s, u"/datetime:17.05.2026"_s});
