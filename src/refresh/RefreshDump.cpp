@@ -117,15 +117,15 @@ QJsonObject RefreshResultToJson(const TRefreshResult& result)
     };
     if (result.TablesOpened)
         json.insert(u"context"_s, ContextToJson(result.Context, divisionKnown));
+    // Not computed (no current competition): null, so the key is always there.
+    QJsonValue statistics;
     if (result.Statistics) {
         const TStatistics& s = *result.Statistics;
-        json.insert(u"statistics"_s, QJsonObject{{u"entries"_s, s.Entries},
-                                                 {u"starters"_s, s.Starters},
-                                                 {u"starts"_s, s.Starts},
-                                                 {u"missing"_s, s.Missing},
-                                                 {u"caption"_s, s.Caption},
-                                                 {u"label"_s, s.Label}});
+        statistics = QJsonObject{{u"entries"_s, s.Entries},   {u"starters"_s, s.Starters},
+                                 {u"starts"_s, s.Starts},     {u"missing"_s, s.Missing},
+                                 {u"caption"_s, s.Caption},   {u"label"_s, s.Label}};
     }
+    json.insert(u"statistics"_s, statistics);
     return json;
 }
 
