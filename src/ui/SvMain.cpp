@@ -7,7 +7,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +24,7 @@
 
 #include "config/SvSettings.h"
 #include "i18n/Translation.h"
+#include "refresh/ChangeWatcher.h"
 #include "support/LogFile.h"
 #include "ui/DesignColors.h"
 #include "ui/FormTranslation.h"
@@ -176,13 +176,8 @@ void TSvMain::CreateComponents()
     connect(tiLaufschrift, &TViewTimer::Timeout, this, [this] { Guarded([&] { tiLaufschriftTimer(); }); });
     connect(tiChangeView, &TViewTimer::Timeout, this, [this] { Guarded([&] { tiChangeViewTimer(); }); });
     connect(tiAutoscroll, &TViewTimer::Timeout, this, [this] { Guarded([&] { tiAutoscrollTimer(); }); });
-    m_watcher = new QFileSystemWatcher(this);
-    m_changeSettle = new QTimer(this);
-    m_changeSettle->setSingleShot(true);
-    m_changeSettle->setInterval(ChangeSettleMs);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &TSvMain::DatabaseChanged);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &TSvMain::DatabaseChanged);
-    connect(m_changeSettle, &QTimer::timeout, this, [this] {
+    m_watcher = new TChangeWatcher(ChangeSettleMs, this);
+    connect(m_watcher, &TChangeWatcher::changed, this, [this] {
         // Paused with the refresh timers (menus, dialogs, "@Timer deaktivieren@").
         if (tiUpdateView->Enabled())
             Guarded([&] { UpdateView(false); });
@@ -1290,45 +1285,6 @@ void TSvMain::ADisableTimerExecute()
 
 // Refresh -------------------------------------------------------------------------------
 
-void TSvMain::DatabaseChanged()
-{
-    m_changeSettle->start();
-}
-
-void TSvMain::UpdateWatches()
-{
-    // Files replaced by their writer drop out of the watch, so the list is renewed each time.
-    QStringList wanted;
-    if (const QString base = m_settings->DBPath.trimmed(); !base.isEmpty()) {
-        wanted.append(base);
-        const QDir dir(base);
-        for (const QString& name : dir.entryList({u"expfold.sel"_s}, QDir::Files))
-            wanted.append(dir.filePath(name));
-    }
-    const TDatabaseTables& tables = m_refresh->Tables();
-    if (!tables.Folder.isEmpty()) {
-        wanted.append(tables.Folder);
-        const QDir dir(tables.Folder);
-        for (const QString& name : dir.entryList({tables.NotifyTable}, QDir::Files))
-            wanted.append(dir.filePath(name));
-    }
-    QStringList watched = m_watcher->files() + m_watcher->directories();
-    QStringList stale;
-    for (const QString& path : watched) {
-        if (!wanted.contains(path))
-            stale.append(path);
-    }
-    if (!stale.isEmpty())
-        m_watcher->removePaths(stale);
-    QStringList fresh;
-    for (const QString& path : wanted) {
-        if (!watched.contains(path) && QFileInfo::exists(path))
-            fresh.append(path);
-    }
-    if (!fresh.isEmpty())
-        m_watcher->addPaths(fresh);
-}
-
 void TSvMain::AnzTeilnStechenChange(int value)
 {
     if (value > 0 && value <= AnzTeilnStechen->maximum())
@@ -1350,7 +1306,7 @@ void TSvMain::UpdateView(bool Force)
     tiUpdateView->SetEnabled(false);
     TRefreshResult result = m_refresh->UpdateView(inputs);
     ApplyRefreshResult(result);
-    UpdateWatches();
+    m_watcher->Watch(m_settings->DBPath);
     emit RefreshApplied(result.Decision);
 }
 

@@ -11,7 +11,6 @@
 #include "refresh/ViewerStart.h"
 #include "support/Grid.h"
 
-class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QSpinBox;
@@ -24,6 +23,7 @@ namespace sv {
 class TFraErgebnis;
 class TFrmMannschaft;
 class TFrmUebersicht;
+class TChangeWatcher;
 class TScreenSaverInhibitor;
 class TSponsorLogoView;
 class TSvGrid;
@@ -89,10 +89,9 @@ public:
     void RemovePages(int Tag);
     void UpdateTabs();
 
-    // Light refresh soon after the notification table (or the export pointer) changed;
-    // a burst of writes gives one refresh.
+    // Quiet time after a burst of writes to the notification table (or the export
+    // pointer) before the light refresh runs.
     static constexpr int ChangeSettleMs = 100;
-    void DatabaseChanged();
 
     void tiUpdateViewTimer(int tag);
     void tiLaufschriftTimer();
@@ -207,7 +206,6 @@ private:
     QWidget* AddPage(int tag, const QString& captionId);
     void ClosePageOf(QWidget*& content, QAction* action, int tag);
     void poContextPopup(const QPoint& pos);
-    void UpdateWatches();
     template <typename Handler> void Guarded(Handler handler);
 
     void AStandardgroesseExecute(int tag);
@@ -232,8 +230,7 @@ private:
     std::unique_ptr<TScreenSaverInhibitor> m_screenSaver;
     std::unique_ptr<TSponsorLogoView> m_logoWindow;
     std::function<std::unique_ptr<TSponsorLogoView>()> m_logoWindowFactory;
-    QFileSystemWatcher* m_watcher = nullptr;
-    QTimer* m_changeSettle = nullptr;
+    TChangeWatcher* m_watcher = nullptr;
     QPointer<TFrmUebersicht> m_overview;
     QPointer<TFrmMannschaft> m_team;
     QLabel* m_statusPanels[4] = {};
