@@ -1,0 +1,208 @@
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "AcceptanceShow.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv::acceptance {
+namespace {
+
+using DressageAcceptance = AcceptanceTest;
+
+// One starter row of a division; the values given complete it.
+int AddStarter(TAcceptanceShow& show, const QString& division, const QString& startnum,
+               const QString& head, const QString& horse, const QString& name, bool active,
+               TAcceptanceShow::Values values)
+{
+    values.insert(values.end(), {{u"IDCODE"_s, division + startnum},
+                                 {u"PRNUM"_s, division.left(2)},
+                                 {u"ABTEILUNG"_s, division.mid(2)},
+                                 {u"STARTNUM"_s, startnum},
+                                 {u"KOPFNR"_s, head},
+                                 {u"RPNR"_s, u"R"_s + head},
+                                 {u"PFNAM"_s, horse},
+                                 {u"NAME"_s, name},
+                                 {u"SBEREIT"_s, active ? TAcceptanceShow::Active()
+                                                       : TAcceptanceShow::Out()}});
+    return show.Entry(values);
+}
+
+QString Pct(const QString& number)
+{
+    return SystemDecimal(number) + u" %"_s;
+}
+
+// One judge at H: no judge column, the total with its share of the maximum (four
+// blanks before the bracket with up to three judges); start times, a late entry's
+// text and a break of an hour in the lists of who comes.
+TEST_F(DressageAcceptance, OneJudgeInPercentageMode)
+{
+    TAcceptanceShow show;
+    show.Competition({{u"PRNR"_s, u"07"_s}, {u"PRFBEZ"_s, u"Dressurprüfung Kl. A"_s},
+                      {u"DIS"_s, u"DRE"_s}});
+    show.Division({{u"PRNR"_s, u"07"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"DSG"_s},
+                   {u"ANZRI"_s, u"1"_s}, {u"MAXPKT1"_s, u"300"_s}, {u"STARTDS"_s, u"09:00:00"_s},
+                   {u"SABSTANDZ"_s, u"00:07:00"_s}, {u"PAUSEN"_s, u"4"_s},
+                   {u"PAUSZEIT"_s, u"01:00:00"_s}});
+    AddStarter(show, u"07A"_s, u"1"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s, true,
+               {{u"STARTDS"_s, u"09:00"_s}, {u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"172.5"_s}});
+    const int last = AddStarter(show, u"07A"_s, u"2"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s,
+                                true, {{u"STARTDS"_s, u"09:07"_s}, {u"PLATZ"_s, u"001"_s},
+                                       {u"DRE_H"_s, u"198.75"_s}});
+    AddStarter(show, u"07A"_s, u"3"_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, false,
+               {{u"STARTDS"_s, u"09:14"_s}, {u"AUSGRUND"_s, u"1"_s}});
+    AddStarter(show, u"07A"_s, u"4"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, true,
+               {{u"STARTDS"_s, u"09:21"_s}, {u"VNAME"_s, u"RV Celle"_s},
+                {u"STEXT"_s, u"Nachgenannt"_s}});
+    AddStarter(show, u"07A"_s, u"5"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, true,
+               {{u"STARTDS"_s, u"09:35"_s}, {u"TEAM"_s, u"SUI"_s}, {u"VSCHL"_s, u"1000"_s}});
+    show.Notify(u""_s, u"07A"_s, last);
+    const auto settings = Settings(show);
+    const QJsonObject dump = DumpOnce(*settings);
+
+    EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
+              Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s},
+                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s,
+                        u"198.750     ("_s + Pct(u"66.250"_s) + u")"_s},
+                       {u"002"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s,
+                        u"172.500     ("_s + Pct(u"57.500"_s) + u")"_s},
+                       {u""_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, u"{Ausgeschieden}"_s}}));
+    EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 1);
+    EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
+              Rows(0, {{u"{PLATZ}"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"198.750"_s},
+                       {u""_s, Pct(u"66.250"_s)}}));
+    EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
+              Rows(0, {{u"{STARTNUM}"_s, u"{STARTDS}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s,
+                        u"{TEAM}"_s, u"{VNAME}"_s},
+                       {u"-"_s, u"Nachgenannt"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+                       {u"4"_s, u"09:21"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, u""_s,
+                        u"RV Celle"_s},
+                       {u"-"_s, u"{PAUSESTD}"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+                       {u"5"_s, u"09:35"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, u"SUI"_s,
+                        u"SUI"_s}}));
+    EXPECT_EQ(Render(dump[u"startList"_s].toObject()),
+              Rows(0, {{u"{STARTNUM}"_s, u"{STARTDS}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s,
+                        u"{TEAM}"_s, u"{VNAME}"_s, u"{PLATZ}"_s, u"{Ergebnis}"_s},
+                       {u"1"_s, u"09:00"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s, u""_s,
+                        u""_s, u"002"_s, u"172.500"_s},
+                       {u"2"_s, u"09:07"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s, u""_s,
+                        u""_s, u"001"_s, u"198.750"_s},
+                       {u"3"_s, u"09:14"_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, u""_s,
+                        u""_s, u""_s, u"{Ausgeschieden}"_s},
+                       {u"-"_s, u"Nachgenannt"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+                       {u"4"_s, u"09:21"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, u""_s,
+                        u"RV Celle"_s, u""_s, u"0.000"_s},
+                       {u"-"_s, u"{PAUSESTD}"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+                       {u"5"_s, u"09:35"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, u"SUI"_s,
+                        u""_s, u""_s, u"0.000"_s}}));
+    EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 2);
+    EXPECT_EQ(RenderObject(dump[u"statistics"_s].toObject()),
+              RenderObject(QJsonObject{
+                  {u"entries"_s, 5}, {u"starters"_s, 5}, {u"starts"_s, 3}, {u"missing"_s, 2},
+                  {u"caption"_s, QString(u"{Nenn}:5-{Starter}:5-"_s + Pct(u"100.00"_s))},
+                  {u"label"_s, u"{Starts}: 3 {Fehl}: 2"_s}}));
+}
+
+// Five judges, maximum 340: every judge's mark with its percentage and the total
+// with its share of five times the maximum, single-spaced, double-spaced (horse over
+// rider, mark over percentage) and on a view too narrow for per-judge percentages.
+TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
+{
+    TAcceptanceShow show;
+    show.Competition({{u"PRNR"_s, u"08"_s}, {u"PRFBEZ"_s, u"Grand Prix"_s}, {u"DIS"_s, u"DRE"_s}});
+    show.Division({{u"PRNR"_s, u"08"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"DSG"_s},
+                   {u"ANZRI"_s, u"5"_s}, {u"MAXPKT1"_s, u"340"_s}, {u"RICHTER1"_s, u"Kuhn"_s},
+                   {u"RICHTER2"_s, u"Lenz"_s}, {u"RICHTER3"_s, u"Mohr"_s}, {u"RICHTER4"_s, u"Nagel"_s},
+                   {u"RICHTER5"_s, u"Ohm"_s}, {u"SPK1"_s, u"Ri. E"_s}, {u"SPK2"_s, u"Ri. H"_s},
+                   {u"SPK3"_s, u"Ri. C"_s}, {u"SPK4"_s, u"Ri. M"_s}, {u"SPK5"_s, u"Ri. B"_s}});
+    const auto marks = [](const QStringList& m) {
+        return TAcceptanceShow::Values{{u"DRE_E"_s, m[0]}, {u"DRE_H"_s, m[1]}, {u"DRE_C"_s, m[2]},
+                                       {u"DRE_M"_s, m[3]}, {u"DRE_B"_s, m[4]}};
+    };
+    TAcceptanceShow::Values second = marks({u"220"_s, u"221.5"_s, u"219"_s, u"224"_s, u"218"_s});
+    second.emplace_back(u"PLATZ"_s, u"002"_s);
+    AddStarter(show, u"08A"_s, u"1"_s, u"K401"_s, u"Bella Rose"_s, u"Werth, Isa"_s, true, second);
+    TAcceptanceShow::Values first = marks({u"228.5"_s, u"233"_s, u"231"_s, u"236"_s, u"232"_s});
+    first.emplace_back(u"PLATZ"_s, u"001"_s);
+    const int last =
+        AddStarter(show, u"08A"_s, u"2"_s, u"K402"_s, u"Dalera"_s, u"Bredow, Jessica"_s, true, first);
+    AddStarter(show, u"08A"_s, u"3"_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s, false,
+               {{u"AUSGRUND"_s, u"5"_s}});
+    show.Notify(u""_s, u"08A"_s, last);
+
+    const QStringList judges{u"Ri. E"_s, u"Ri. H"_s, u"Ri. C"_s, u"Ri. M"_s, u"Ri. B"_s};
+    const QStringList pctFirst{u"67.206"_s, u"68.529"_s, u"67.941"_s, u"69.412"_s, u"68.235"_s};
+    const QStringList pctSecond{u"64.706"_s, u"65.147"_s, u"64.412"_s, u"65.882"_s, u"64.118"_s};
+    const QStringList marksFirst{u"228.5"_s, u"233"_s, u"231"_s, u"236"_s, u"232"_s};
+    const QStringList marksSecond{u"220"_s, u"221.5"_s, u"219"_s, u"224"_s, u"218"_s};
+    const QStringList noMarks{u""_s, u""_s, u""_s, u""_s, u""_s};
+    const auto judgeCells = [](const QStringList& m, const QStringList& p, const QString& join) {
+        QStringList cells;
+        for (int i = 0; i < m.size(); ++i)
+            cells << (join.isNull() ? m[i] : m[i] + join + Pct(p[i]) + (join == u" ("_s ? u")"_s : u""_s));
+        return cells;
+    };
+    const auto row = [](QStringList head, const QStringList& judgesCells, const QString& result) {
+        return head << judgesCells << result;
+    };
+
+    struct Case
+    {
+        const char* name;
+        bool doubleSpaced;
+        QStringList arguments;
+        std::string ranking;
+    };
+    const QList<Case> cases{
+        {"single-spaced", false, {},
+         Rows(1, {QStringList(10, u"2084"_s),
+                  row({u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s}, judges, u"{Ergebnis}"_s),
+                  row({u"001"_s, u"K402"_s, u"Dalera"_s, u"Bredow, Jessica"_s},
+                      judgeCells(marksFirst, pctFirst, u" ("_s),
+                      u"1,160.500  ("_s + Pct(u"68.265"_s) + u")"_s),
+                  row({u"002"_s, u"K401"_s, u"Bella Rose"_s, u"Werth, Isa"_s},
+                      judgeCells(marksSecond, pctSecond, u" ("_s),
+                      u"1,102.500  ("_s + Pct(u"64.853"_s) + u")"_s),
+                  row({u""_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s}, noMarks,
+                      u"{Ausschluß}"_s)})},
+        {"double-spaced", true, {},
+         Rows(1, {{u"2084"_s, u"2084"_s, u"2048"_s, u"2048"_s, u"2048"_s, u"2048"_s, u"2048"_s,
+                   u"2048"_s, u"2048"_s},
+                  row({u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}/{NAME}"_s}, judges, u"{Ergebnis}"_s),
+                  row({u"001"_s, u"K402"_s, u"Dalera\r\nBredow, Jessica"_s},
+                      judgeCells(marksFirst, pctFirst, u"\r\n"_s),
+                      u"1,160.500\r\n"_s + Pct(u"68.265"_s)),
+                  row({u"002"_s, u"K401"_s, u"Bella Rose\r\nWerth, Isa"_s},
+                      judgeCells(marksSecond, pctSecond, u"\r\n"_s),
+                      u"1,102.500\r\n"_s + Pct(u"64.853"_s)),
+                  row({u""_s, u"K403"_s, u"Zaire\r\nSchneider, Dorothee"_s}, noMarks,
+                      u"{Ausschluß}"_s)})},
+        {"narrow view", false, {u"--view-width"_s, u"800"_s},
+         Rows(1, {QStringList(10, u"2084"_s),
+                  row({u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s}, judges, u"{Ergebnis}"_s),
+                  row({u"001"_s, u"K402"_s, u"Dalera"_s, u"Bredow, Jessica"_s}, marksFirst,
+                      u"1,160.500   ("_s + Pct(u"68.265"_s) + u")"_s),
+                  row({u"002"_s, u"K401"_s, u"Bella Rose"_s, u"Werth, Isa"_s}, marksSecond,
+                      u"1,102.500   ("_s + Pct(u"64.853"_s) + u")"_s),
+                  row({u""_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s}, noMarks,
+                      u"{Ausschluß}"_s)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto settings = Settings(show);
+        settings->RankingDoubleSpaced = c.doubleSpaced;
+        const QJsonObject dump = DumpOnce(*settings, c.arguments);
+        EXPECT_EQ(Render(dump[u"ranking"_s].toObject()), c.ranking);
+        EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 1);
+        EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
+                  Rows(0, {row({u"{PLATZ}"_s}, judges, u"{Ergebnis}"_s),
+                           row({u"001"_s}, marksFirst, u"1,160.500"_s),
+                           row({u""_s}, judgeCells(noMarks, pctFirst, u""_s), Pct(u"68.265"_s))}));
+    }
+}
+
+} // namespace
+} // namespace sv::acceptance
