@@ -83,6 +83,8 @@ TSvMain::TSvMain(TViewerStart start, const TCommandLine& commandLine, const QStr
     : QMainWindow(parent), m_programFolder(programFolder)
 {
     setObjectName(u"SvMain"_s);
+    // The design caption, which the start balloon shows before the first refresh names the show.
+    setWindowTitle(u"Rivavazerire"_s);
     resize(designSize);
     FormCreate(std::move(start), commandLine);
 }

@@ -58,6 +58,7 @@ XML
 design="<Template>$work/design.svclr</Template>"
 landscape="<Template>$work/design.svclr</Template><Result><Orientation>Landscape</Orientation></Result>"
 shoot dressage-five-judges 11:10:00 "<Design>$design</Design>"
+shoot dressage-double-spaced 11:10:00 "<RankingDoubleSpaced>true</RankingDoubleSpaced><Design>$design</Design>"
 shoot team 11:40:00 "<Design>$design</Design>"
 shoot jumping 13:10:00 "<Design>$design</Design>"
 shoot driving 13:40:00 "<Design>$design</Design>"
