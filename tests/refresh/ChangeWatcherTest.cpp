@@ -85,6 +85,16 @@ TEST_F(ChangeWatcherTest, BurstOfWritesGivesOneSignal)
     ExpectOneSignal(m_spy);
 }
 
+TEST_F(ChangeWatcherTest, WritesThatNeverPauseStillGiveSignals)
+{
+    // A writer busy for seconds must not hold the display back until it stops.
+    for (int i = 0; i < 125 && m_spy.isEmpty(); ++i) {
+        WriteInPlace(Notify(), QByteArray::number(i));
+        QTest::qWait(20);
+    }
+    EXPECT_FALSE(m_spy.isEmpty());
+}
+
 TEST_F(ChangeWatcherTest, ReadingGivesNoSignal)
 {
     // The refresh reads the table: it must not start the next refresh itself.
