@@ -450,6 +450,8 @@ void TSvMain::FormCreate(TViewerStart start, const TCommandLine& commandLine)
         tiUpdateView->SetEnabled(true);
         tiForceUpdateView->SetEnabled(true);
         m_refresh->OpenEventTables();
+        // Armed before the first tick of tiUpdateView, which may be UpdateInterval away.
+        m_watcher->Watch(m_settings->DBPath);
         CompetitionChanged = true;
         StyleSheetChanged = true;
         TickerText = u"SViewer - Live-Ergebnisse fuer Reitturniere +++ "_s;
