@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -202,6 +204,127 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
                            row({u"001"_s}, marksFirst, u"1,160.500"_s),
                            row({u""_s}, judgeCells(noMarks, pctFirst, u""_s), Pct(u"68.265"_s))}));
     }
+}
+
+// A riding-horse test whose test id has four single marks of one judge: the marks
+// at H from the single-marks table, the judges with a name (E, H, M of four) under
+// their headers, the total with two decimals and the time penalty; the test's ENDEA
+// makes the maximum 20.
+TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
+{
+    TAcceptanceShow show;
+    show.Competition({{u"PRNR"_s, u"10"_s}, {u"PRFBEZ"_s, u"Reitpferdeprüfung"_s},
+                      {u"DIS"_s, u"RPF"_s}});
+    show.Division({{u"PRNR"_s, u"10"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"DSG"_s},
+                   {u"ANZRI"_s, u"4"_s}, {u"MAXPKT1"_s, u"30"_s}, {u"AUFGABE"_s, u"RP1"_s},
+                   {u"RICHTER1"_s, u"Kuhn"_s}, {u"RICHTER2"_s, u"Lenz"_s}, {u"RICHTER4"_s, u"Mohr"_s},
+                   {u"SPK1"_s, u"E"_s}, {u"SPK2"_s, u"H"_s}, {u"SPK3"_s, u"C"_s}, {u"SPK4"_s, u"M"_s},
+                   {u"SPK5"_s, u"B"_s}});
+    show.Test(u"RP1"_s, 4, 1, 1);
+    const int last = AddStarter(show, u"10A"_s, u"1"_s, u"K501"_s, u"Fürst"_s, u"Nolte, Jana"_s,
+                                true,
+                                {{u"PLATZ"_s, u"002"_s}, {u"DRE_E"_s, u"65.5"_s}, {u"DRE_H"_s, u"66"_s},
+                                 {u"DRE_C"_s, u"0"_s}, {u"DRE_M"_s, u"67.25"_s},
+                                 {u"ZEITFEHL1"_s, u"2"_s}});
+    AddStarter(show, u"10A"_s, u"2"_s, u"K502"_s, u"Quaterback"_s, u"Otto, Kim"_s, true,
+               {{u"PLATZ"_s, u"001"_s}, {u"DRE_E"_s, u"70"_s}, {u"DRE_H"_s, u"71.5"_s},
+                {u"DRE_M"_s, u"69"_s}});
+    const auto marks = [&show](const QString& head, const QString& judge, const QStringList& m) {
+        show.Marks({{u"PRNUM"_s, u"10"_s}, {u"ABTEILUNG"_s, u"A"_s}, {u"KOPFNR"_s, head},
+                    {u"RIBEI"_s, judge}, {u"NOTE1"_s, m[0]}, {u"NOTE2"_s, m[1]},
+                    {u"NOTE3"_s, m[2]}, {u"NOTE4"_s, m[3]}});
+    };
+    marks(u"K501"_s, u"E"_s, {u"6.0"_s, u"6.0"_s, u"6.0"_s, u"6.0"_s});
+    marks(u"K501"_s, u"H"_s, {u"8.0"_s, u"7.5"_s, u"8.5"_s, u"7.0"_s});
+    marks(u"K502"_s, u"H"_s, {u"9.0"_s, u"8.5"_s, u"8.0"_s, u"9.5"_s});
+    show.Notify(u""_s, u"10A"_s, last);
+    const auto settings = Settings(show);
+    const QJsonObject dump = DumpOnce(*settings);
+
+    const QJsonObject context = dump[u"context"_s].toObject();
+    EXPECT_EQ(context[u"disciplineKind"_s].toInt(), 1);
+    EXPECT_EQ(context[u"singleMarkCount"_s].toInt(), 4);
+    EXPECT_EQ(context[u"MAXPKT1"_s].toDouble(), 20.0);
+    EXPECT_EQ(context[u"LastHorseName"_s].toString(), u"Fürst"_s);
+    QStringList format(11, u"2084"_s);
+    format << u"2048"_s;
+    EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
+              Rows(1, {format,
+                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"1"_s, u"2"_s,
+                        u"3"_s, u"4"_s, u"E"_s, u"H"_s, u"M"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"K502"_s, u"Quaterback"_s, u"Otto, Kim"_s, u"9.0"_s, u"8.5"_s,
+                        u"8.0"_s, u"9.5"_s, u"70"_s, u"71.5"_s, u"69"_s, u"210.50"_s},
+                       {u"002"_s, u"K501"_s, u"Fürst"_s, u"Nolte, Jana"_s, u"8.0"_s, u"7.5"_s,
+                        u"8.5"_s, u"7.0"_s, u"65.5"_s, u"66"_s, u"67.25"_s, u"198.75 (2.0)"_s}}));
+    EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 2);
+    EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
+              Rows(0, {{u"{PLATZ}"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"E"_s, u"H"_s, u"M"_s,
+                        u"{Ergebnis}"_s},
+                       {u"002"_s, u"8.0"_s, u"7.5"_s, u"8.5"_s, u"7.0"_s, u"65.5"_s, u"66"_s,
+                        u"67.25"_s, u"198.75 (2.0)"_s}}));
+}
+
+// A single-mark competition with jump-off and two single marks, before and after
+// the first jump-off mark: the mark minus penalty with one decimal (halves away from
+// zero), then the stored marks, the jump-off mark marked twice.
+TEST_F(DressageAcceptance, SingleMarkWithJumpOff)
+{
+    TAcceptanceShow show;
+    show.Competition({{u"PRNR"_s, u"11"_s}, {u"PRFBEZ"_s, u"Stilspringprüfung"_s},
+                      {u"DIS"_s, u"STP"_s}});
+    show.Division({{u"PRNR"_s, u"11"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"DS"_s},
+                   {u"ANZRI"_s, u"1"_s}, {u"MAXPKT1"_s, u"10"_s}, {u"AUFGABE"_s, u"SW2"_s},
+                   {u"STECHYN"_s, u"J"_s}, {u"ANZSTECH"_s, u"1"_s}});
+    show.Test(u"SW2"_s, 2, 1, 0);
+    const int winner = AddStarter(show, u"11A"_s, u"1"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s,
+                                  true, {{u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"8.0"_s}});
+    const int last = AddStarter(show, u"11A"_s, u"2"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, true,
+                                {{u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"7.8"_s},
+                                 {u"FEHLER5"_s, u"0.5"_s}});
+    AddStarter(show, u"11A"_s, u"3"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, true,
+               {{u"PLATZ"_s, u"003"_s}, {u"DRE_H"_s, u"6.75"_s}});
+    for (const auto& [head, a, b] : {std::tuple{u"K601"_s, u"8.5"_s, u"7.5"_s},
+                                     std::tuple{u"K602"_s, u"8.0"_s, u"7.6"_s}})
+        show.Marks({{u"PRNUM"_s, u"11"_s}, {u"ABTEILUNG"_s, u"A"_s}, {u"KOPFNR"_s, head},
+                    {u"RIBEI"_s, u"H"_s}, {u"NOTE1"_s, a}, {u"NOTE2"_s, b}});
+    show.Notify(u""_s, u"11A"_s, last);
+    const auto settings = Settings(show);
+
+    const QJsonObject before = DumpOnce(*settings);
+    EXPECT_EQ(Render(before[u"ranking"_s].toObject()),
+              Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s,
+                        u"2084"_s, u"2048"_s},
+                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{ANOTE}"_s,
+                        u"{BNOTE}"_s, u"{WN}"_s, u"{FEHLER5}"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, u"8.5"_s, u"7.5"_s,
+                        u"8.0"_s, u""_s, u"8.0"_s},
+                       {u"002"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, u"8.0"_s, u"7.6"_s,
+                        u"7.8"_s, u"0.5"_s, u"7.3"_s},
+                       {u"003"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, u""_s, u""_s, u"6.75"_s,
+                        u""_s, u"6.8"_s}}));
+    EXPECT_EQ(before[u"highlightedRanking"_s].toInt(), 2);
+    EXPECT_EQ(RenderObject(before[u"jumpOffPanel"_s].toObject()),
+              RenderObject({{u"visible"_s, false}, {u"text"_s, u""_s}, {u"max"_s, 0}}));
+
+    show.SetEntry(winner, u"DRE_C"_s, u"8,5"_s);
+    const QJsonObject after = DumpOnce(*settings);
+    EXPECT_EQ(Render(after[u"ranking"_s].toObject()),
+              Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s,
+                        u"2084"_s, u"2084"_s, u"2048"_s},
+                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{ANOTE}"_s,
+                        u"{BNOTE}"_s, u"{WN}"_s, u"{FEHLER5}"_s, u"{WNST}"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, u"8.5"_s, u"7.5"_s,
+                        u"8.0"_s, u""_s, u"8,5"_s, u"8,5**"_s},
+                       {u"002"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, u"8.0"_s, u"7.6"_s,
+                        u"7.8"_s, u"0.5"_s, u""_s, u"7.8"_s},
+                       {u"003"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, u""_s, u""_s, u"6.75"_s,
+                        u""_s, u""_s, u"6.75"_s}}));
+    EXPECT_EQ(Render(after[u"lastResult"_s].toObject()),
+              Rows(0, {{u"{PLATZ}"_s, u"{ANOTE}"_s, u"{BNOTE}"_s, u"{WN}"_s, u"{FEHLER5}"_s,
+                        u"{WNST}"_s, u"{Ergebnis}"_s},
+                       {u"002"_s, u"8.0"_s, u"7.6"_s, u"7.8"_s, u"0.5"_s, u""_s, u"7.8"_s}}));
+    EXPECT_EQ(RenderObject(after[u"jumpOffPanel"_s].toObject()),
+              RenderObject({{u"visible"_s, true}, {u"text"_s, u"1. {Stechen}"_s}, {u"max"_s, 3}}));
 }
 
 } // namespace
