@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include "UiFixture.h"
 #include "config/SvSettings.h"
 #include "support/Grid.h"
+#include "ui/DesignColors.h"
 #include "ui/FraErgebnis.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmUebersicht.h"
@@ -253,4 +256,27 @@ TEST(FloatingWindows, TeamGridTakesTheDesignColoursAndWrapsLongNames)
     const int oneLine = sv::FontPixelHeight(team.MannschaftGrid->font());
     if (team.MannschaftGrid->ColWidth(3) < sv::TextPixelWidth(team.MannschaftGrid->font(), longName))
         EXPECT_GT(team.MannschaftGrid->RowHeight(1), oneLine + 4) << "a cut name wraps onto more lines";
+}
+
+TEST(DesignColours, RgbValuesKeepRedInTheLowestByteAndSystemColoursFollowThePalette)
+{
+    EXPECT_EQ(sv::ToQColor(clRed), QColor(255, 0, 0));
+    EXPECT_EQ(sv::ToQColor(0x00FF8040), QColor(0x40, 0x80, 0xFF));
+    EXPECT_EQ(sv::ToQColor(clYellow), QColor(255, 255, 0));
+    EXPECT_EQ(sv::ToQColor(clWindow), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(sv::ToQColor(clWindowText), QApplication::palette().color(QPalette::Text));
+}
+
+TEST(DesignColours, TheResultPageTakesTheDesignOfTheSettings)
+{
+    sv::test::TUiFixture fixture;
+    auto main = fixture.Start();
+    main->Settings().Design.BackgroundColorHighlighted = clRed;
+    main->Settings().Design.Font.SetSize(20);
+    main->AErgebnis->trigger(); // closed
+    main->AErgebnis->trigger(); // opened again with the design
+    const TSvGrid* ranking = main->ResultFrame()->ErgebnisGrid;
+    EXPECT_EQ(ranking->Colors().HighlightedBack, QColor(Qt::red));
+    EXPECT_EQ(ranking->font().pointSize(), 20);
+    EXPECT_EQ(ranking->DefaultRowHeight(), sv::FontPixelHeight(ranking->font()) + TSvGrid::GridLineWidth + 3);
 }
