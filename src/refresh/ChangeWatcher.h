@@ -19,7 +19,8 @@ class TChangeWatcher final : public QObject
     Q_OBJECT
 
 public:
-    // delayMs: quiet time after the last change of a burst before changed() is emitted.
+    // delayMs: quiet time after the last change of a burst before changed() is emitted;
+    // a burst that never pauses still gives one about a second after it began.
     explicit TChangeWatcher(int delayMs = 150, QObject* parent = nullptr);
 
     // Watches what a refresh with this DBPath reads; an empty DBPath watches nothing.
