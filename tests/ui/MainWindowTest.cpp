@@ -314,6 +314,10 @@ TEST(MainWindow, TaggedMenusAreCopiedIntoBothPopupsAndWorkThere)
     main->RetranslateForm();
     EXPECT_EQ(Joined(ItemTexts(main->poContext)), "Close|-|Show on|-|View|Tools|Help|-|Exit");
     EXPECT_EQ(Joined(ItemTexts(main->poSysTray)), "Show on|-|Restore|Minimise|-|View|Tools|Help|-|Exit");
+    // One monitor: the monitor choice is hidden.
+    QMenu* monitors = main->poContext->actions().at(2)->menu();
+    main->FillMonitorMenu(monitors);
+    EXPECT_FALSE(monitors->menuAction()->isVisible());
     // Hiding the main menu and showing it again from the copy in the context menu.
     main->AMainMenu->trigger();
     EXPECT_FALSE(main->menuBar()->isVisible());
