@@ -483,35 +483,14 @@ void TSvSettings::WriteFont(const TFont& font, TXMLTag& element)
 
 QString TSvSettings::ClientFilter() const
 {
-    if (CLName.isEmpty())
-        return u"CLNAME=''"_s;
-    // Items end at a comma or a blank; blanks after an item belong to its separator,
-    // so only two commas in a row or a final comma give an empty item.
-    const auto isBlank = [](QChar ch) { return ch.unicode() <= 32; };
-    QStringList items;
-    const qsizetype n = CLName.size();
-    qsizetype i = 0;
-    while (i < n && isBlank(CLName[i]))
-        ++i;
-    while (i < n) {
-        const qsizetype start = i;
-        while (i < n && !isBlank(CLName[i]) && CLName[i] != u',')
-            ++i;
-        items << CLName.mid(start, i - start);
-        while (i < n && isBlank(CLName[i]))
-            ++i;
-        if (i < n && CLName[i] == u',') {
-            if (i + 1 == n)
-                items << QString();
-            do
-                ++i;
-            while (i < n && isBlank(CLName[i]));
-        }
-    }
-    // Client names come from the user: quoted so they stay inside the literal.
+    // Client names come from the user: quoted so they stay inside the literal. Blanks
+    // alone name no client, like an empty text, and must not leave the query without
+    // its condition.
     QStringList conditions;
-    for (const QString& name : std::as_const(items))
+    for (const QString& name : SplitNames(CLName))
         conditions << u"CLNAME="_s + QuotedSql(name);
+    if (conditions.isEmpty())
+        return u"CLNAME=''"_s;
     return conditions.join(u" OR "_s);
 }
 

@@ -116,6 +116,7 @@ TEST_F(ClientFilterTest, NamesBecomeQuotedConditions)
     };
     const Case cases[] = {
         {"", "CLNAME=''"},
+        {" \t ", "CLNAME=''"},
         {"A", "CLNAME='A'"},
         {"A, B", "CLNAME='A' OR CLNAME='B'"},
         {"A,B,", "CLNAME='A' OR CLNAME='B' OR CLNAME=''"},
