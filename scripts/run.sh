@@ -22,7 +22,7 @@ if [ ! -f "$show/NOTIFY.DBF" ]; then
 fi
 config=$demo/demo.svcfg
 if [ ! -f "$config" ]; then
-  printf '<?xml version="1.0" encoding="windows-1252"?>\r\n<settings>\r\n<Common>\r\n<DBPath>%s</DBPath>\r\n</Common>\r\n</settings>\r\n' \
+  printf '<?xml version="1.0" encoding="windows-1252"?>\r\n<settings>\r\n<Common>\r\n<DBPath>%s</DBPath>\r\n</Common>\r\n<Viewer>\r\n<Language>de</Language>\r\n</Viewer>\r\n</settings>\r\n' \
     "$show" >"$config"
 fi
 export SVIEWER_DATA_DIR=$demo/data
