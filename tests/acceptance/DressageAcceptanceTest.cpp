@@ -13,20 +13,19 @@ namespace {
 using DressageAcceptance = AcceptanceTest;
 
 // One starter row of a division; the values given complete it.
-int AddStarter(TAcceptanceShow& show, const QString& division, const QString& startnum,
-               const QString& head, const QString& horse, const QString& name, bool active,
-               TAcceptanceShow::Values values)
+int AddStarter(TAcceptanceShow& show, const QString& division, const QString& startnum, const QString& head,
+               const QString& horse, const QString& name, bool active, TAcceptanceShow::Values values)
 {
-    values.insert(values.end(), {{u"IDCODE"_s, division + startnum},
-                                 {u"PRNUM"_s, division.left(2)},
-                                 {u"ABTEILUNG"_s, division.mid(2)},
-                                 {u"STARTNUM"_s, startnum},
-                                 {u"KOPFNR"_s, head},
-                                 {u"RPNR"_s, u"R"_s + head},
-                                 {u"PFNAM"_s, horse},
-                                 {u"NAME"_s, name},
-                                 {u"SBEREIT"_s, active ? TAcceptanceShow::Active()
-                                                       : TAcceptanceShow::Out()}});
+    values.insert(values.end(),
+                  {{u"IDCODE"_s, division + startnum},
+                   {u"PRNUM"_s, division.left(2)},
+                   {u"ABTEILUNG"_s, division.mid(2)},
+                   {u"STARTNUM"_s, startnum},
+                   {u"KOPFNR"_s, head},
+                   {u"RPNR"_s, u"R"_s + head},
+                   {u"PFNAM"_s, horse},
+                   {u"NAME"_s, name},
+                   {u"SBEREIT"_s, active ? TAcceptanceShow::Active() : TAcceptanceShow::Out()}});
     return show.Entry(values);
 }
 
@@ -41,22 +40,25 @@ QString Pct(const QString& number)
 TEST_F(DressageAcceptance, OneJudgeInPercentageMode)
 {
     TAcceptanceShow show;
-    show.Competition({{u"PRNR"_s, u"07"_s}, {u"PRFBEZ"_s, u"Dressurprüfung Kl. A"_s},
-                      {u"DIS"_s, u"DRE"_s}});
-    show.Division({{u"PRNR"_s, u"07"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"DSG"_s},
-                   {u"ANZRI"_s, u"1"_s}, {u"MAXPKT1"_s, u"300"_s}, {u"STARTDS"_s, u"09:00:00"_s},
-                   {u"SABSTANDZ"_s, u"00:07:00"_s}, {u"PAUSEN"_s, u"4"_s},
+    show.Competition({{u"PRNR"_s, u"07"_s}, {u"PRFBEZ"_s, u"Dressurprüfung Kl. A"_s}, {u"DIS"_s, u"DRE"_s}});
+    show.Division({{u"PRNR"_s, u"07"_s},
+                   {u"ABTLG"_s, u"A"_s},
+                   {u"PRART"_s, u"DSG"_s},
+                   {u"ANZRI"_s, u"1"_s},
+                   {u"MAXPKT1"_s, u"300"_s},
+                   {u"STARTDS"_s, u"09:00:00"_s},
+                   {u"SABSTANDZ"_s, u"00:07:00"_s},
+                   {u"PAUSEN"_s, u"4"_s},
                    {u"PAUSZEIT"_s, u"01:00:00"_s}});
     AddStarter(show, u"07A"_s, u"1"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s, true,
                {{u"STARTDS"_s, u"09:00"_s}, {u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"172.5"_s}});
-    const int last = AddStarter(show, u"07A"_s, u"2"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s,
-                                true, {{u"STARTDS"_s, u"09:07"_s}, {u"PLATZ"_s, u"001"_s},
-                                       {u"DRE_H"_s, u"198.75"_s}});
+    const int last =
+        AddStarter(show, u"07A"_s, u"2"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s, true,
+                   {{u"STARTDS"_s, u"09:07"_s}, {u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"198.75"_s}});
     AddStarter(show, u"07A"_s, u"3"_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, false,
                {{u"STARTDS"_s, u"09:14"_s}, {u"AUSGRUND"_s, u"1"_s}});
     AddStarter(show, u"07A"_s, u"4"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, true,
-               {{u"STARTDS"_s, u"09:21"_s}, {u"VNAME"_s, u"RV Celle"_s},
-                {u"STEXT"_s, u"Nachgenannt"_s}});
+               {{u"STARTDS"_s, u"09:21"_s}, {u"VNAME"_s, u"RV Celle"_s}, {u"STEXT"_s, u"Nachgenannt"_s}});
     AddStarter(show, u"07A"_s, u"5"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, true,
                {{u"STARTDS"_s, u"09:35"_s}, {u"TEAM"_s, u"SUI"_s}, {u"VSCHL"_s, u"1000"_s}});
     show.Notify(u""_s, u"07A"_s, last);
@@ -72,40 +74,39 @@ TEST_F(DressageAcceptance, OneJudgeInPercentageMode)
                         u"172.500     ("_s + Pct(u"57.500"_s) + u")"_s},
                        {u""_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, u"{Ausgeschieden}"_s}}));
     EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 1);
-    EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
-              Rows(0, {{u"{PLATZ}"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"198.750"_s},
-                       {u""_s, Pct(u"66.250"_s)}}));
+    EXPECT_EQ(
+        Render(dump[u"lastResult"_s].toObject()),
+        Rows(0, {{u"{PLATZ}"_s, u"{Ergebnis}"_s}, {u"001"_s, u"198.750"_s}, {u""_s, Pct(u"66.250"_s)}}));
     EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
               Rows(0, {{u"{STARTNUM}"_s, u"{STARTDS}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s,
                         u"{TEAM}"_s, u"{VNAME}"_s},
                        {u"-"_s, u"Nachgenannt"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"4"_s, u"09:21"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, u""_s,
-                        u"RV Celle"_s},
+                       {u"4"_s, u"09:21"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, u""_s, u"RV Celle"_s},
                        {u"-"_s, u"{PAUSESTD}"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"5"_s, u"09:35"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, u"SUI"_s,
-                        u"SUI"_s}}));
+                       {u"5"_s, u"09:35"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, u"SUI"_s, u"SUI"_s}}));
     EXPECT_EQ(Render(dump[u"startList"_s].toObject()),
               Rows(0, {{u"{STARTNUM}"_s, u"{STARTDS}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s,
                         u"{TEAM}"_s, u"{VNAME}"_s, u"{PLATZ}"_s, u"{Ergebnis}"_s},
-                       {u"1"_s, u"09:00"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s, u""_s,
-                        u""_s, u"002"_s, u"172.500"_s},
-                       {u"2"_s, u"09:07"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s, u""_s,
-                        u""_s, u"001"_s, u"198.750"_s},
-                       {u"3"_s, u"09:14"_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, u""_s,
-                        u""_s, u""_s, u"{Ausgeschieden}"_s},
+                       {u"1"_s, u"09:00"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s, u""_s, u""_s,
+                        u"002"_s, u"172.500"_s},
+                       {u"2"_s, u"09:07"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s, u""_s, u""_s, u"001"_s,
+                        u"198.750"_s},
+                       {u"3"_s, u"09:14"_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, u""_s, u""_s, u""_s,
+                        u"{Ausgeschieden}"_s},
                        {u"-"_s, u"Nachgenannt"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"4"_s, u"09:21"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, u""_s,
-                        u"RV Celle"_s, u""_s, u"0.000"_s},
+                       {u"4"_s, u"09:21"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, u""_s, u"RV Celle"_s,
+                        u""_s, u"0.000"_s},
                        {u"-"_s, u"{PAUSESTD}"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"5"_s, u"09:35"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, u"SUI"_s,
-                        u""_s, u""_s, u"0.000"_s}}));
+                       {u"5"_s, u"09:35"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, u"SUI"_s, u""_s, u""_s,
+                        u"0.000"_s}}));
     EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 2);
     EXPECT_EQ(RenderObject(dump[u"statistics"_s].toObject()),
-              RenderObject(QJsonObject{
-                  {u"entries"_s, 5}, {u"starters"_s, 5}, {u"starts"_s, 3}, {u"missing"_s, 2},
-                  {u"caption"_s, QString(u"{Nenn}:5-{Starter}:5-"_s + Pct(u"100.00"_s))},
-                  {u"label"_s, u"{Starts}: 3 {Fehl}: 2"_s}}));
+              RenderObject(QJsonObject{{u"entries"_s, 5},
+                                       {u"starters"_s, 5},
+                                       {u"starts"_s, 3},
+                                       {u"missing"_s, 2},
+                                       {u"caption"_s, QString(u"{Nenn}:5-{Starter}:5-"_s + Pct(u"100.00"_s))},
+                                       {u"label"_s, u"{Starts}: 3 {Fehl}: 2"_s}}));
 }
 
 // Five judges, maximum 340: every judge's mark with its percentage and the total
@@ -115,14 +116,27 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
 {
     TAcceptanceShow show;
     show.Competition({{u"PRNR"_s, u"08"_s}, {u"PRFBEZ"_s, u"Grand Prix"_s}, {u"DIS"_s, u"DRE"_s}});
-    show.Division({{u"PRNR"_s, u"08"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"DSG"_s},
-                   {u"ANZRI"_s, u"5"_s}, {u"MAXPKT1"_s, u"340"_s}, {u"RICHTER1"_s, u"Kuhn"_s},
-                   {u"RICHTER2"_s, u"Lenz"_s}, {u"RICHTER3"_s, u"Mohr"_s}, {u"RICHTER4"_s, u"Nagel"_s},
-                   {u"RICHTER5"_s, u"Ohm"_s}, {u"SPK1"_s, u"Ri. E"_s}, {u"SPK2"_s, u"Ri. H"_s},
-                   {u"SPK3"_s, u"Ri. C"_s}, {u"SPK4"_s, u"Ri. M"_s}, {u"SPK5"_s, u"Ri. B"_s}});
+    show.Division({{u"PRNR"_s, u"08"_s},
+                   {u"ABTLG"_s, u"A"_s},
+                   {u"PRART"_s, u"DSG"_s},
+                   {u"ANZRI"_s, u"5"_s},
+                   {u"MAXPKT1"_s, u"340"_s},
+                   {u"RICHTER1"_s, u"Kuhn"_s},
+                   {u"RICHTER2"_s, u"Lenz"_s},
+                   {u"RICHTER3"_s, u"Mohr"_s},
+                   {u"RICHTER4"_s, u"Nagel"_s},
+                   {u"RICHTER5"_s, u"Ohm"_s},
+                   {u"SPK1"_s, u"Ri. E"_s},
+                   {u"SPK2"_s, u"Ri. H"_s},
+                   {u"SPK3"_s, u"Ri. C"_s},
+                   {u"SPK4"_s, u"Ri. M"_s},
+                   {u"SPK5"_s, u"Ri. B"_s}});
     const auto marks = [](const QStringList& m) {
-        return TAcceptanceShow::Values{{u"DRE_E"_s, m[0]}, {u"DRE_H"_s, m[1]}, {u"DRE_C"_s, m[2]},
-                                       {u"DRE_M"_s, m[3]}, {u"DRE_B"_s, m[4]}};
+        return TAcceptanceShow::Values{{u"DRE_E"_s, m[0]},
+                                       {u"DRE_H"_s, m[1]},
+                                       {u"DRE_C"_s, m[2]},
+                                       {u"DRE_M"_s, m[3]},
+                                       {u"DRE_B"_s, m[4]}};
     };
     TAcceptanceShow::Values second = marks({u"220"_s, u"221.5"_s, u"219"_s, u"224"_s, u"218"_s});
     second.emplace_back(u"PLATZ"_s, u"002"_s);
@@ -159,38 +173,39 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
         std::string ranking;
     };
     const QList<Case> cases{
-        {"single-spaced", false, {},
-         Rows(1, {QStringList(10, u"2084"_s),
-                  row({u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s}, judges, u"{Ergebnis}"_s),
-                  row({u"001"_s, u"K402"_s, u"Dalera"_s, u"Bredow, Jessica"_s},
-                      judgeCells(marksFirst, pctFirst, u" ("_s),
-                      u"1,160.500  ("_s + Pct(u"68.265"_s) + u")"_s),
-                  row({u"002"_s, u"K401"_s, u"Bella Rose"_s, u"Werth, Isa"_s},
-                      judgeCells(marksSecond, pctSecond, u" ("_s),
-                      u"1,102.500  ("_s + Pct(u"64.853"_s) + u")"_s),
-                  row({u""_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s}, noMarks,
-                      u"{Ausschluß}"_s)})},
-        {"double-spaced", true, {},
-         Rows(1, {{u"2084"_s, u"2084"_s, u"2048"_s, u"2048"_s, u"2048"_s, u"2048"_s, u"2048"_s,
-                   u"2048"_s, u"2048"_s},
+        {"single-spaced",
+         false,
+         {},
+         Rows(
+             1,
+             {QStringList(10, u"2084"_s),
+              row({u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s}, judges, u"{Ergebnis}"_s),
+              row({u"001"_s, u"K402"_s, u"Dalera"_s, u"Bredow, Jessica"_s},
+                  judgeCells(marksFirst, pctFirst, u" ("_s), u"1,160.500  ("_s + Pct(u"68.265"_s) + u")"_s),
+              row({u"002"_s, u"K401"_s, u"Bella Rose"_s, u"Werth, Isa"_s},
+                  judgeCells(marksSecond, pctSecond, u" ("_s), u"1,102.500  ("_s + Pct(u"64.853"_s) + u")"_s),
+              row({u""_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s}, noMarks, u"{Ausschluß}"_s)})},
+        {"double-spaced",
+         true,
+         {},
+         Rows(1, {{u"2084"_s, u"2084"_s, u"2048"_s, u"2048"_s, u"2048"_s, u"2048"_s, u"2048"_s, u"2048"_s,
+                   u"2048"_s},
                   row({u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}/{NAME}"_s}, judges, u"{Ergebnis}"_s),
                   row({u"001"_s, u"K402"_s, u"Dalera\r\nBredow, Jessica"_s},
-                      judgeCells(marksFirst, pctFirst, u"\r\n"_s),
-                      u"1,160.500\r\n"_s + Pct(u"68.265"_s)),
+                      judgeCells(marksFirst, pctFirst, u"\r\n"_s), u"1,160.500\r\n"_s + Pct(u"68.265"_s)),
                   row({u"002"_s, u"K401"_s, u"Bella Rose\r\nWerth, Isa"_s},
-                      judgeCells(marksSecond, pctSecond, u"\r\n"_s),
-                      u"1,102.500\r\n"_s + Pct(u"64.853"_s)),
-                  row({u""_s, u"K403"_s, u"Zaire\r\nSchneider, Dorothee"_s}, noMarks,
-                      u"{Ausschluß}"_s)})},
-        {"narrow view", false, {u"--view-width"_s, u"800"_s},
+                      judgeCells(marksSecond, pctSecond, u"\r\n"_s), u"1,102.500\r\n"_s + Pct(u"64.853"_s)),
+                  row({u""_s, u"K403"_s, u"Zaire\r\nSchneider, Dorothee"_s}, noMarks, u"{Ausschluß}"_s)})},
+        {"narrow view",
+         false,
+         {u"--view-width"_s, u"800"_s},
          Rows(1, {QStringList(10, u"2084"_s),
                   row({u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s}, judges, u"{Ergebnis}"_s),
                   row({u"001"_s, u"K402"_s, u"Dalera"_s, u"Bredow, Jessica"_s}, marksFirst,
                       u"1,160.500   ("_s + Pct(u"68.265"_s) + u")"_s),
                   row({u"002"_s, u"K401"_s, u"Bella Rose"_s, u"Werth, Isa"_s}, marksSecond,
                       u"1,102.500   ("_s + Pct(u"64.853"_s) + u")"_s),
-                  row({u""_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s}, noMarks,
-                      u"{Ausschluß}"_s)})},
+                  row({u""_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s}, noMarks, u"{Ausschluß}"_s)})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,26 +228,41 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
 TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
 {
     TAcceptanceShow show;
-    show.Competition({{u"PRNR"_s, u"10"_s}, {u"PRFBEZ"_s, u"Reitpferdeprüfung"_s},
-                      {u"DIS"_s, u"RPF"_s}});
-    show.Division({{u"PRNR"_s, u"10"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"DSG"_s},
-                   {u"ANZRI"_s, u"4"_s}, {u"MAXPKT1"_s, u"30"_s}, {u"AUFGABE"_s, u"RP1"_s},
-                   {u"RICHTER1"_s, u"Kuhn"_s}, {u"RICHTER2"_s, u"Lenz"_s}, {u"RICHTER4"_s, u"Mohr"_s},
-                   {u"SPK1"_s, u"E"_s}, {u"SPK2"_s, u"H"_s}, {u"SPK3"_s, u"C"_s}, {u"SPK4"_s, u"M"_s},
+    show.Competition({{u"PRNR"_s, u"10"_s}, {u"PRFBEZ"_s, u"Reitpferdeprüfung"_s}, {u"DIS"_s, u"RPF"_s}});
+    show.Division({{u"PRNR"_s, u"10"_s},
+                   {u"ABTLG"_s, u"A"_s},
+                   {u"PRART"_s, u"DSG"_s},
+                   {u"ANZRI"_s, u"4"_s},
+                   {u"MAXPKT1"_s, u"30"_s},
+                   {u"AUFGABE"_s, u"RP1"_s},
+                   {u"RICHTER1"_s, u"Kuhn"_s},
+                   {u"RICHTER2"_s, u"Lenz"_s},
+                   {u"RICHTER4"_s, u"Mohr"_s},
+                   {u"SPK1"_s, u"E"_s},
+                   {u"SPK2"_s, u"H"_s},
+                   {u"SPK3"_s, u"C"_s},
+                   {u"SPK4"_s, u"M"_s},
                    {u"SPK5"_s, u"B"_s}});
     show.Test(u"RP1"_s, 4, 1, 1);
-    const int last = AddStarter(show, u"10A"_s, u"1"_s, u"K501"_s, u"Fürst"_s, u"Nolte, Jana"_s,
-                                true,
-                                {{u"PLATZ"_s, u"002"_s}, {u"DRE_E"_s, u"65.5"_s}, {u"DRE_H"_s, u"66"_s},
-                                 {u"DRE_C"_s, u"0"_s}, {u"DRE_M"_s, u"67.25"_s},
+    const int last = AddStarter(show, u"10A"_s, u"1"_s, u"K501"_s, u"Fürst"_s, u"Nolte, Jana"_s, true,
+                                {{u"PLATZ"_s, u"002"_s},
+                                 {u"DRE_E"_s, u"65.5"_s},
+                                 {u"DRE_H"_s, u"66"_s},
+                                 {u"DRE_C"_s, u"0"_s},
+                                 {u"DRE_M"_s, u"67.25"_s},
                                  {u"ZEITFEHL1"_s, u"2"_s}});
-    AddStarter(show, u"10A"_s, u"2"_s, u"K502"_s, u"Quaterback"_s, u"Otto, Kim"_s, true,
-               {{u"PLATZ"_s, u"001"_s}, {u"DRE_E"_s, u"70"_s}, {u"DRE_H"_s, u"71.5"_s},
-                {u"DRE_M"_s, u"69"_s}});
+    AddStarter(
+        show, u"10A"_s, u"2"_s, u"K502"_s, u"Quaterback"_s, u"Otto, Kim"_s, true,
+        {{u"PLATZ"_s, u"001"_s}, {u"DRE_E"_s, u"70"_s}, {u"DRE_H"_s, u"71.5"_s}, {u"DRE_M"_s, u"69"_s}});
     const auto marks = [&show](const QString& head, const QString& judge, const QStringList& m) {
-        show.Marks({{u"PRNUM"_s, u"10"_s}, {u"ABTEILUNG"_s, u"A"_s}, {u"KOPFNR"_s, head},
-                    {u"RIBEI"_s, judge}, {u"NOTE1"_s, m[0]}, {u"NOTE2"_s, m[1]},
-                    {u"NOTE3"_s, m[2]}, {u"NOTE4"_s, m[3]}});
+        show.Marks({{u"PRNUM"_s, u"10"_s},
+                    {u"ABTEILUNG"_s, u"A"_s},
+                    {u"KOPFNR"_s, head},
+                    {u"RIBEI"_s, judge},
+                    {u"NOTE1"_s, m[0]},
+                    {u"NOTE2"_s, m[1]},
+                    {u"NOTE3"_s, m[2]},
+                    {u"NOTE4"_s, m[3]}});
     };
     marks(u"K501"_s, u"E"_s, {u"6.0"_s, u"6.0"_s, u"6.0"_s, u"6.0"_s});
     marks(u"K501"_s, u"H"_s, {u"8.0"_s, u"7.5"_s, u"8.5"_s, u"7.0"_s});
@@ -250,18 +280,18 @@ TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
     format << u"2048"_s;
     EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
               Rows(1, {format,
-                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"1"_s, u"2"_s,
-                        u"3"_s, u"4"_s, u"E"_s, u"H"_s, u"M"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"K502"_s, u"Quaterback"_s, u"Otto, Kim"_s, u"9.0"_s, u"8.5"_s,
-                        u"8.0"_s, u"9.5"_s, u"70"_s, u"71.5"_s, u"69"_s, u"210.50"_s},
-                       {u"002"_s, u"K501"_s, u"Fürst"_s, u"Nolte, Jana"_s, u"8.0"_s, u"7.5"_s,
-                        u"8.5"_s, u"7.0"_s, u"65.5"_s, u"66"_s, u"67.25"_s, u"198.75 (2.0)"_s}}));
+                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"1"_s, u"2"_s, u"3"_s,
+                        u"4"_s, u"E"_s, u"H"_s, u"M"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"K502"_s, u"Quaterback"_s, u"Otto, Kim"_s, u"9.0"_s, u"8.5"_s, u"8.0"_s,
+                        u"9.5"_s, u"70"_s, u"71.5"_s, u"69"_s, u"210.50"_s},
+                       {u"002"_s, u"K501"_s, u"Fürst"_s, u"Nolte, Jana"_s, u"8.0"_s, u"7.5"_s, u"8.5"_s,
+                        u"7.0"_s, u"65.5"_s, u"66"_s, u"67.25"_s, u"198.75 (2.0)"_s}}));
     EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 2);
-    EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
-              Rows(0, {{u"{PLATZ}"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"E"_s, u"H"_s, u"M"_s,
-                        u"{Ergebnis}"_s},
-                       {u"002"_s, u"8.0"_s, u"7.5"_s, u"8.5"_s, u"7.0"_s, u"65.5"_s, u"66"_s,
-                        u"67.25"_s, u"198.75 (2.0)"_s}}));
+    EXPECT_EQ(
+        Render(dump[u"lastResult"_s].toObject()),
+        Rows(0, {{u"{PLATZ}"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"E"_s, u"H"_s, u"M"_s, u"{Ergebnis}"_s},
+                 {u"002"_s, u"8.0"_s, u"7.5"_s, u"8.5"_s, u"7.0"_s, u"65.5"_s, u"66"_s, u"67.25"_s,
+                  u"198.75 (2.0)"_s}}));
 }
 
 // A single-mark competition with jump-off and two single marks, before and after
@@ -270,23 +300,30 @@ TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
 TEST_F(DressageAcceptance, SingleMarkWithJumpOff)
 {
     TAcceptanceShow show;
-    show.Competition({{u"PRNR"_s, u"11"_s}, {u"PRFBEZ"_s, u"Stilspringprüfung"_s},
-                      {u"DIS"_s, u"STP"_s}});
-    show.Division({{u"PRNR"_s, u"11"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"DS"_s},
-                   {u"ANZRI"_s, u"1"_s}, {u"MAXPKT1"_s, u"10"_s}, {u"AUFGABE"_s, u"SW2"_s},
-                   {u"STECHYN"_s, u"J"_s}, {u"ANZSTECH"_s, u"1"_s}});
+    show.Competition({{u"PRNR"_s, u"11"_s}, {u"PRFBEZ"_s, u"Stilspringprüfung"_s}, {u"DIS"_s, u"STP"_s}});
+    show.Division({{u"PRNR"_s, u"11"_s},
+                   {u"ABTLG"_s, u"A"_s},
+                   {u"PRART"_s, u"DS"_s},
+                   {u"ANZRI"_s, u"1"_s},
+                   {u"MAXPKT1"_s, u"10"_s},
+                   {u"AUFGABE"_s, u"SW2"_s},
+                   {u"STECHYN"_s, u"J"_s},
+                   {u"ANZSTECH"_s, u"1"_s}});
     show.Test(u"SW2"_s, 2, 1, 0);
-    const int winner = AddStarter(show, u"11A"_s, u"1"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s,
-                                  true, {{u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"8.0"_s}});
+    const int winner = AddStarter(show, u"11A"_s, u"1"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, true,
+                                  {{u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"8.0"_s}});
     const int last = AddStarter(show, u"11A"_s, u"2"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, true,
-                                {{u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"7.8"_s},
-                                 {u"FEHLER5"_s, u"0.5"_s}});
+                                {{u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"7.8"_s}, {u"FEHLER5"_s, u"0.5"_s}});
     AddStarter(show, u"11A"_s, u"3"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, true,
                {{u"PLATZ"_s, u"003"_s}, {u"DRE_H"_s, u"6.75"_s}});
-    for (const auto& [head, a, b] : {std::tuple{u"K601"_s, u"8.5"_s, u"7.5"_s},
-                                     std::tuple{u"K602"_s, u"8.0"_s, u"7.6"_s}})
-        show.Marks({{u"PRNUM"_s, u"11"_s}, {u"ABTEILUNG"_s, u"A"_s}, {u"KOPFNR"_s, head},
-                    {u"RIBEI"_s, u"H"_s}, {u"NOTE1"_s, a}, {u"NOTE2"_s, b}});
+    for (const auto& [head, a, b] :
+         {std::tuple{u"K601"_s, u"8.5"_s, u"7.5"_s}, std::tuple{u"K602"_s, u"8.0"_s, u"7.6"_s}})
+        show.Marks({{u"PRNUM"_s, u"11"_s},
+                    {u"ABTEILUNG"_s, u"A"_s},
+                    {u"KOPFNR"_s, head},
+                    {u"RIBEI"_s, u"H"_s},
+                    {u"NOTE1"_s, a},
+                    {u"NOTE2"_s, b}});
     show.Notify(u""_s, u"11A"_s, last);
     const auto settings = Settings(show);
 
@@ -294,14 +331,14 @@ TEST_F(DressageAcceptance, SingleMarkWithJumpOff)
     EXPECT_EQ(Render(before[u"ranking"_s].toObject()),
               Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s,
                         u"2084"_s, u"2048"_s},
-                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{ANOTE}"_s,
-                        u"{BNOTE}"_s, u"{WN}"_s, u"{FEHLER5}"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, u"8.5"_s, u"7.5"_s,
-                        u"8.0"_s, u""_s, u"8.0"_s},
-                       {u"002"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, u"8.0"_s, u"7.6"_s,
-                        u"7.8"_s, u"0.5"_s, u"7.3"_s},
-                       {u"003"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, u""_s, u""_s, u"6.75"_s,
-                        u""_s, u"6.8"_s}}));
+                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{ANOTE}"_s, u"{BNOTE}"_s,
+                        u"{WN}"_s, u"{FEHLER5}"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, u"8.5"_s, u"7.5"_s, u"8.0"_s,
+                        u""_s, u"8.0"_s},
+                       {u"002"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, u"8.0"_s, u"7.6"_s, u"7.8"_s,
+                        u"0.5"_s, u"7.3"_s},
+                       {u"003"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, u""_s, u""_s, u"6.75"_s, u""_s,
+                        u"6.8"_s}}));
     EXPECT_EQ(before[u"highlightedRanking"_s].toInt(), 2);
     EXPECT_EQ(RenderObject(before[u"jumpOffPanel"_s].toObject()),
               RenderObject({{u"visible"_s, false}, {u"text"_s, u""_s}, {u"max"_s, 0}}));
@@ -311,17 +348,17 @@ TEST_F(DressageAcceptance, SingleMarkWithJumpOff)
     EXPECT_EQ(Render(after[u"ranking"_s].toObject()),
               Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s,
                         u"2084"_s, u"2084"_s, u"2048"_s},
-                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{ANOTE}"_s,
-                        u"{BNOTE}"_s, u"{WN}"_s, u"{FEHLER5}"_s, u"{WNST}"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, u"8.5"_s, u"7.5"_s,
-                        u"8.0"_s, u""_s, u"8,5"_s, u"8,5**"_s},
-                       {u"002"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, u"8.0"_s, u"7.6"_s,
-                        u"7.8"_s, u"0.5"_s, u""_s, u"7.8"_s},
-                       {u"003"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, u""_s, u""_s, u"6.75"_s,
-                        u""_s, u""_s, u"6.75"_s}}));
+                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{ANOTE}"_s, u"{BNOTE}"_s,
+                        u"{WN}"_s, u"{FEHLER5}"_s, u"{WNST}"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, u"8.5"_s, u"7.5"_s, u"8.0"_s,
+                        u""_s, u"8,5"_s, u"8,5**"_s},
+                       {u"002"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, u"8.0"_s, u"7.6"_s, u"7.8"_s,
+                        u"0.5"_s, u""_s, u"7.8"_s},
+                       {u"003"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, u""_s, u""_s, u"6.75"_s, u""_s,
+                        u""_s, u"6.75"_s}}));
     EXPECT_EQ(Render(after[u"lastResult"_s].toObject()),
-              Rows(0, {{u"{PLATZ}"_s, u"{ANOTE}"_s, u"{BNOTE}"_s, u"{WN}"_s, u"{FEHLER5}"_s,
-                        u"{WNST}"_s, u"{Ergebnis}"_s},
+              Rows(0, {{u"{PLATZ}"_s, u"{ANOTE}"_s, u"{BNOTE}"_s, u"{WN}"_s, u"{FEHLER5}"_s, u"{WNST}"_s,
+                        u"{Ergebnis}"_s},
                        {u"002"_s, u"8.0"_s, u"7.6"_s, u"7.8"_s, u"0.5"_s, u""_s, u"7.8"_s}}));
     EXPECT_EQ(RenderObject(after[u"jumpOffPanel"_s].toObject()),
               RenderObject({{u"visible"_s, true}, {u"text"_s, u"1. {Stechen}"_s}, {u"max"_s, 3}}));

@@ -18,11 +18,18 @@ class JumpOffShow : public TAcceptanceShow
 public:
     JumpOffShow()
     {
-        Competition({{u"PRNR"_s, u"05"_s}, {u"PRFBEZ"_s, u"Springprüfung Kl. M mit Stechen"_s},
+        Competition({{u"PRNR"_s, u"05"_s},
+                     {u"PRFBEZ"_s, u"Springprüfung Kl. M mit Stechen"_s},
                      {u"DIS"_s, u"spr"_s}});
-        Division({{u"PRNR"_s, u"05"_s}, {u"ABTLG"_s, u"B"_s}, {u"DATUM"_s, u"20.06.2026"_s},
-                  {u"PRART"_s, u"sp"_s}, {u"ANZRI"_s, u"1"_s}, {u"STECHYN"_s, u"j"_s},
-                  {u"ANZSTECH"_s, u"1"_s}, {u"PAUSEN"_s, u"3"_s}, {u"PAUSZEIT"_s, u"00:15"_s}});
+        Division({{u"PRNR"_s, u"05"_s},
+                  {u"ABTLG"_s, u"B"_s},
+                  {u"DATUM"_s, u"20.06.2026"_s},
+                  {u"PRART"_s, u"sp"_s},
+                  {u"ANZRI"_s, u"1"_s},
+                  {u"STECHYN"_s, u"j"_s},
+                  {u"ANZSTECH"_s, u"1"_s},
+                  {u"PAUSEN"_s, u"3"_s},
+                  {u"PAUSZEIT"_s, u"00:15"_s}});
         const auto rider = [this](const QString& startnum, const QString& horse, const QString& name,
                                   const QString& state, Values values) {
             values.insert(values.end(), {{u"IDCODE"_s, u"J"_s + startnum},
@@ -37,27 +44,46 @@ public:
             Entry(values);
         };
         rider(u"001"_s, u"Cornet"_s, u"Albers, Jan"_s, Active(),
-              {{u"PLATZ"_s, u"002"_s}, {u"TEAM"_s, u"GER"_s}, {u"VNAME"_s, u"RV Verden"_s},
-               {u"STEXT"_s, u"Sieger des Vorjahres"_s}, {u"FEHLER"_s, u"0"_s},
-               {u"ZEIT1"_s, u"71.02"_s}, {u"FEHLER3"_s, u"4"_s}, {u"ZEIT3"_s, u"39.10"_s}});
+              {{u"PLATZ"_s, u"002"_s},
+               {u"TEAM"_s, u"GER"_s},
+               {u"VNAME"_s, u"RV Verden"_s},
+               {u"STEXT"_s, u"Sieger des Vorjahres"_s},
+               {u"FEHLER"_s, u"0"_s},
+               {u"ZEIT1"_s, u"71.02"_s},
+               {u"FEHLER3"_s, u"4"_s},
+               {u"ZEIT3"_s, u"39.10"_s}});
         rider(u"002"_s, u"Quidam"_s, u"Brandt, Eva"_s, Out(),
               {{u"AUSGRUND"_s, u"2"_s}, {u"VNAME"_s, u"RFV Aachen"_s}});
         rider(u"003"_s, u"Lord"_s, u"Claasen, Ole"_s, Active(),
-              {{u"PLATZ"_s, u"001"_s}, {u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"73.46"_s},
-               {u"FEHLER3"_s, u"0"_s}, {u"ZEIT3"_s, u"37.55"_s}});
+              {{u"PLATZ"_s, u"001"_s},
+               {u"FEHLER"_s, u"0"_s},
+               {u"ZEIT1"_s, u"73.46"_s},
+               {u"FEHLER3"_s, u"0"_s},
+               {u"ZEIT3"_s, u"37.55"_s}});
         rider(u"004"_s, u"Pilot"_s, u"Dietz, Uwe"_s, Out(),
-              {{u"AUSGRUND"_s, u"4"_s}, {u"STECHEN"_s, u"1"_s}, {u"FEHLER"_s, u"0"_s},
+              {{u"AUSGRUND"_s, u"4"_s},
+               {u"STECHEN"_s, u"1"_s},
+               {u"FEHLER"_s, u"0"_s},
                {u"ZEIT1"_s, u"72.00"_s}});
         rider(u"005"_s, u"Ramiro"_s, u"Ebert, Pia"_s, Active(),
-              {{u"PLATZ"_s, u"003"_s}, {u"TEAM"_s, u"NED"_s}, {u"VSCHL"_s, u"9001"_s},
-               {u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"70.12"_s}});
+              {{u"PLATZ"_s, u"003"_s},
+               {u"TEAM"_s, u"NED"_s},
+               {u"VSCHL"_s, u"9001"_s},
+               {u"FEHLER"_s, u"0"_s},
+               {u"ZEIT1"_s, u"70.12"_s}});
         rider(u"006"_s, u"Stakkato"_s, u"Fuchs, Tim"_s, Active(),
-              {{u"PLATZ"_s, u"004"_s}, {u"FEHLER"_s, u"4"_s}, {u"ZEITFEHL1"_s, u"1"_s},
+              {{u"PLATZ"_s, u"004"_s},
+               {u"FEHLER"_s, u"4"_s},
+               {u"ZEITFEHL1"_s, u"1"_s},
                {u"ZEIT1"_s, u"77.31"_s}});
         rider(u"999"_s, u"Gast"_s, u"Gast, Hans"_s, Active(), {});
         // Withdrawn before the start: an entry, not a starter.
-        Entry({{u"IDCODE"_s, u"J-"_s}, {u"PRNUM"_s, u"05"_s}, {u"ABTEILUNG"_s, u"B"_s},
-               {u"KOPFNR"_s, u"K108"_s}, {u"NAME"_s, u"Grote, Lea"_s}, {u"SBEREIT"_s, u" "_s}});
+        Entry({{u"IDCODE"_s, u"J-"_s},
+               {u"PRNUM"_s, u"05"_s},
+               {u"ABTEILUNG"_s, u"B"_s},
+               {u"KOPFNR"_s, u"K108"_s},
+               {u"NAME"_s, u"Grote, Lea"_s},
+               {u"SBEREIT"_s, u" "_s}});
         Notify(u""_s, u"05B"_s, 1);
     }
 };
@@ -71,67 +97,80 @@ TEST_F(JumpingAcceptance, JumpOffWithEliminatedStarters)
     EXPECT_EQ(dump[u"caption"_s].toString(),
               u"RivavaZerire [415-Verden] - [{Prüfung Nr.}: 05/B-Springprüfung Kl. M mit Stechen]"_s);
     EXPECT_EQ(RenderObject(dump[u"context"_s].toObject()),
-              RenderObject({{u"VNR"_s, u"415"_s}, {u"Ort"_s, u"Verden"_s}, {u"PRNR"_s, u"05"_s},
-                            {u"ABTLG"_s, u"B"_s}, {u"LastResultRecord"_s, 1}, {u"DIS"_s, u"SPR"_s},
-                            {u"PRFBEZ"_s, u"Springprüfung Kl. M mit Stechen"_s}, {u"SFTP"_s, u""_s},
-                            {u"PRART"_s, u"SP"_s}, {u"SPEZIAL"_s, u""_s}, {u"ANZRI"_s, 1},
-                            {u"MAXPKT1"_s, 0}, {u"AUFGABE"_s, u""_s}, {u"STECHYN"_s, u"J"_s},
-                            {u"ANZSTECH"_s, 1}, {u"STARTDS"_s, u""_s}, {u"SABSTANDZ"_s, u""_s},
-                            {u"LastHeadNumber"_s, u"K101"_s}, {u"LastHorseName"_s, u"Cornet"_s},
-                            {u"LastRiderName"_s, u"Albers,Jan"_s}, {u"disciplineKind"_s, 0},
-                            {u"singleMarkCount"_s, 0}, {u"hasStartNumbers"_s, true},
-                            {u"jumpOffCount"_s, 1}, {u"teamCompetition"_s, false},
+              RenderObject({{u"VNR"_s, u"415"_s},
+                            {u"Ort"_s, u"Verden"_s},
+                            {u"PRNR"_s, u"05"_s},
+                            {u"ABTLG"_s, u"B"_s},
+                            {u"LastResultRecord"_s, 1},
+                            {u"DIS"_s, u"SPR"_s},
+                            {u"PRFBEZ"_s, u"Springprüfung Kl. M mit Stechen"_s},
+                            {u"SFTP"_s, u""_s},
+                            {u"PRART"_s, u"SP"_s},
+                            {u"SPEZIAL"_s, u""_s},
+                            {u"ANZRI"_s, 1},
+                            {u"MAXPKT1"_s, 0},
+                            {u"AUFGABE"_s, u""_s},
+                            {u"STECHYN"_s, u"J"_s},
+                            {u"ANZSTECH"_s, 1},
+                            {u"STARTDS"_s, u""_s},
+                            {u"SABSTANDZ"_s, u""_s},
+                            {u"LastHeadNumber"_s, u"K101"_s},
+                            {u"LastHorseName"_s, u"Cornet"_s},
+                            {u"LastRiderName"_s, u"Albers,Jan"_s},
+                            {u"disciplineKind"_s, 0},
+                            {u"singleMarkCount"_s, 0},
+                            {u"hasStartNumbers"_s, true},
+                            {u"jumpOffCount"_s, 1},
+                            {u"teamCompetition"_s, false},
                             {u"entriesTable"_s, u"415VAPR.DBF"_s},
                             {u"competitionFilter"_s, u"PRNUM='05' AND ABTEILUNG='B'"_s},
                             {u"breakList"_s, QJsonArray{u"3={PAUSEMIN}"_s}}}));
 
     // Placed starters by PLATZ, then the out ones; jump-off results carry "*", and an
     // out starter with a jump-off result shows the jump-off's elimination code.
-    EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
-              Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s,
-                        u"2084"_s, u"2084"_s, u"2084"_s, u"2048"_s},
-                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{FEHLER3}"_s,
-                        u"{ZEITFEHL3}"_s, u"{ZEIT3}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s,
-                        u"{ZEIT1}"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"K103"_s, u"Lord"_s, u"Claasen, Ole"_s, u"0"_s, u""_s,
-                        u"37.55"_s, u"0"_s, u""_s, u"73.46"_s, u"0.00/37.55*"_s},
-                       {u"002"_s, u"K101"_s, u"Cornet"_s, u"Albers, Jan"_s, u"4"_s, u""_s,
-                        u"39.10"_s, u"0"_s, u""_s, u"71.02"_s, u"4.00/39.10*"_s},
-                       {u"003"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u""_s, u""_s, u""_s,
-                        u"0"_s, u""_s, u"70.12"_s, u"0.00/70.12"_s},
-                       {u"004"_s, u"K106"_s, u"Stakkato"_s, u"Fuchs, Tim"_s, u""_s, u""_s, u""_s,
-                        u"4"_s, u"1"_s, u"77.31"_s, u"5.00/77.31"_s},
-                       {u""_s, u"K102"_s, u"Quidam"_s, u"Brandt, Eva"_s, u""_s, u""_s, u""_s,
-                        u""_s, u""_s, u""_s, u"{Aufgegeben}"_s},
-                       {u""_s, u"K104"_s, u"Pilot"_s, u"Dietz, Uwe"_s, u""_s, u""_s, u""_s,
-                        u"0"_s, u""_s, u"72.00"_s, u"{Ausgeschieden}*"_s}}));
+    EXPECT_EQ(
+        Render(dump[u"ranking"_s].toObject()),
+        Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s,
+                  u"2084"_s, u"2084"_s, u"2048"_s},
+                 {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{FEHLER3}"_s, u"{ZEITFEHL3}"_s,
+                  u"{ZEIT3}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s, u"{ZEIT1}"_s, u"{Ergebnis}"_s},
+                 {u"001"_s, u"K103"_s, u"Lord"_s, u"Claasen, Ole"_s, u"0"_s, u""_s, u"37.55"_s, u"0"_s, u""_s,
+                  u"73.46"_s, u"0.00/37.55*"_s},
+                 {u"002"_s, u"K101"_s, u"Cornet"_s, u"Albers, Jan"_s, u"4"_s, u""_s, u"39.10"_s, u"0"_s,
+                  u""_s, u"71.02"_s, u"4.00/39.10*"_s},
+                 {u"003"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u""_s, u""_s, u""_s, u"0"_s, u""_s,
+                  u"70.12"_s, u"0.00/70.12"_s},
+                 {u"004"_s, u"K106"_s, u"Stakkato"_s, u"Fuchs, Tim"_s, u""_s, u""_s, u""_s, u"4"_s, u"1"_s,
+                  u"77.31"_s, u"5.00/77.31"_s},
+                 {u""_s, u"K102"_s, u"Quidam"_s, u"Brandt, Eva"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s,
+                  u"{Aufgegeben}"_s},
+                 {u""_s, u"K104"_s, u"Pilot"_s, u"Dietz, Uwe"_s, u""_s, u""_s, u""_s, u"0"_s, u""_s,
+                  u"72.00"_s, u"{Ausgeschieden}*"_s}}));
     EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 2);
     EXPECT_EQ(dump[u"startsCount"_s].toInt(), 6);
     EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
               Rows(0, {{u"{PLATZ}"_s, u"{FEHLER3}"_s, u"{ZEITFEHL3}"_s, u"{ZEIT3}"_s, u"{FEHLER}"_s,
                         u"{ZEITFEHL1}"_s, u"{ZEIT1}"_s, u"{Ergebnis}"_s},
-                       {u"002"_s, u"4"_s, u""_s, u"39.10"_s, u"0"_s, u""_s, u"71.02"_s,
-                        u"4.00/39.10*"_s}}));
+                       {u"002"_s, u"4"_s, u""_s, u"39.10"_s, u"0"_s, u""_s, u"71.02"_s, u"4.00/39.10*"_s}}));
 
     // The start field in start order: the text above the last result's starter, the
     // break after start number 3, start number 999 and the withdrawn entry left out.
-    EXPECT_EQ(Render(dump[u"startList"_s].toObject()),
-              Rows(0, {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s,
-                        u"{VNAME}"_s, u"{PLATZ}"_s, u"{Ergebnis}"_s},
-                       {u"-"_s, u"Sieger des Vorjahres"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"001"_s, u"K101"_s, u"Cornet"_s, u"Albers, Jan"_s, u"GER"_s,
-                        u"RV Verden"_s, u"002"_s, u"4.00/39.10*"_s},
-                       {u"002"_s, u"K102"_s, u"Quidam"_s, u"Brandt, Eva"_s, u""_s, u"RFV Aachen"_s,
-                        u""_s, u"{Aufgegeben}"_s},
-                       {u"003"_s, u"K103"_s, u"Lord"_s, u"Claasen, Ole"_s, u""_s, u""_s, u"001"_s,
-                        u"0.00/37.55*"_s},
-                       {u"-"_s, u"{PAUSEMIN}"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"004"_s, u"K104"_s, u"Pilot"_s, u"Dietz, Uwe"_s, u""_s, u""_s, u""_s,
-                        u"{Ausgeschieden}*"_s},
-                       {u"005"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u"NED"_s, u""_s,
-                        u"003"_s, u"0.00/70.12"_s},
-                       {u"006"_s, u"K106"_s, u"Stakkato"_s, u"Fuchs, Tim"_s, u""_s, u""_s,
-                        u"004"_s, u"5.00/77.31"_s}}));
+    EXPECT_EQ(
+        Render(dump[u"startList"_s].toObject()),
+        Rows(0,
+             {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s,
+               u"{PLATZ}"_s, u"{Ergebnis}"_s},
+              {u"-"_s, u"Sieger des Vorjahres"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+              {u"001"_s, u"K101"_s, u"Cornet"_s, u"Albers, Jan"_s, u"GER"_s, u"RV Verden"_s, u"002"_s,
+               u"4.00/39.10*"_s},
+              {u"002"_s, u"K102"_s, u"Quidam"_s, u"Brandt, Eva"_s, u""_s, u"RFV Aachen"_s, u""_s,
+               u"{Aufgegeben}"_s},
+              {u"003"_s, u"K103"_s, u"Lord"_s, u"Claasen, Ole"_s, u""_s, u""_s, u"001"_s, u"0.00/37.55*"_s},
+              {u"-"_s, u"{PAUSEMIN}"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+              {u"004"_s, u"K104"_s, u"Pilot"_s, u"Dietz, Uwe"_s, u""_s, u""_s, u""_s, u"{Ausgeschieden}*"_s},
+              {u"005"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u"NED"_s, u""_s, u"003"_s, u"0.00/70.12"_s},
+              {u"006"_s, u"K106"_s, u"Stakkato"_s, u"Fuchs, Tim"_s, u""_s, u""_s, u"004"_s,
+               u"5.00/77.31"_s}}));
     EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 2);
 
     // During the jump-off nobody is listed until the operator enters the number of
@@ -144,12 +183,13 @@ TEST_F(JumpingAcceptance, JumpOffWithEliminatedStarters)
     EXPECT_EQ(RenderObject(dump[u"jumpOffPanel"_s].toObject()),
               RenderObject({{u"visible"_s, true}, {u"text"_s, u"1. {Stechen}"_s}, {u"max"_s, 7}}));
     EXPECT_EQ(RenderObject(dump[u"statistics"_s].toObject()),
-              RenderObject(QJsonObject{{u"entries"_s, 8},
-                            {u"starters"_s, 7},
-                            {u"starts"_s, 6},
-                            {u"missing"_s, 1},
-                            {u"caption"_s, QString(u"{Nenn}:8-{Starter}:7-"_s + SystemDecimal(u"87.50"_s) + u" %"_s)},
-                            {u"label"_s, u"{Starts}: 6 {Fehl}: 1"_s}}));
+              RenderObject(QJsonObject{
+                  {u"entries"_s, 8},
+                  {u"starters"_s, 7},
+                  {u"starts"_s, 6},
+                  {u"missing"_s, 1},
+                  {u"caption"_s, QString(u"{Nenn}:8-{Starter}:7-"_s + SystemDecimal(u"87.50"_s) + u" %"_s)},
+                  {u"label"_s, u"{Starts}: 6 {Fehl}: 1"_s}}));
     EXPECT_EQ(Render(dump[u"team"_s].toObject()), Rows(0, {}));
 }
 
@@ -163,8 +203,7 @@ TEST_F(JumpingAcceptance, NextStartersOfTheJumpOff)
     const QJsonObject dump = DumpOnce(*settings, {}, 3);
 
     EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
-              Rows(0, {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s,
-                        u"{VNAME}"_s},
+              Rows(0, {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s},
                        {u"005"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u"NED"_s, u"NED"_s}}));
 }
 

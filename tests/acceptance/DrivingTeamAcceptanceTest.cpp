@@ -1,0 +1,247 @@
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "AcceptanceShow.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv::acceptance {
+namespace {
+
+using DrivingTeamAcceptance = AcceptanceTest;
+
+// A driving competition scored like jumping: the lists read the turnouts, show the
+// turnout number in place of head number and horse and the start time of driving;
+// the notification names the rider table's record, whose RUENUM leads to the
+// turnout. Times of 1000 seconds and more are grouped by thousands.
+class DrivingShow : public TAcceptanceShow
+{
+public:
+    DrivingShow()
+    {
+        Competition({{u"PRNR"_s, u"12"_s}, {u"PRFBEZ"_s, u"Geländefahren"_s}, {u"DIS"_s, u"GEL"_s}});
+        Division({{u"PRNR"_s, u"12"_s},
+                  {u"ABTLG"_s, u"A"_s},
+                  {u"PRART"_s, u"FAH"_s},
+                  {u"ANZRI"_s, u"1"_s},
+                  {u"STARTDS"_s, u"10:00:00"_s},
+                  {u"SABSTANDZ"_s, u"00:08:00"_s},
+                  {u"PAUSEN"_s, u"3,5"_s},
+                  {u"PAUSZEIT"_s, u"00:20"_s}});
+        const int satz = Entry({{u"IDCODE"_s, u"F12"_s},
+                                {u"PRNUM"_s, u"12"_s},
+                                {u"ABTEILUNG"_s, u"A"_s},
+                                {u"SBEREIT"_s, Active()},
+                                {u"PLATZ"_s, u"001"_s},
+                                {u"KOPFNR"_s, u"X1"_s},
+                                {u"PFNAM"_s, u"Pony"_s},
+                                {u"NAME"_s, u"Lenz , Karl"_s},
+                                {u"RUENUM"_s, u"G12"_s}});
+        const auto turnout = [this](const QString& startnum, const QString& time, const QString& team,
+                                    const QString& name, bool active, Values values) {
+            values.insert(values.end(), {{u"IDCODE"_s, u"T"_s + startnum},
+                                         {u"PRNUM"_s, u"12"_s},
+                                         {u"ABTEILUNG"_s, u"A"_s},
+                                         {u"STARTNUM"_s, startnum},
+                                         {u"STARTZEIT"_s, time},
+                                         {u"GESPANN"_s, team},
+                                         {u"KOPFNR"_s, u"D"_s + team.mid(1)},
+                                         {u"RPNR"_s, u"P"_s + team.mid(1)},
+                                         {u"NAME"_s, name},
+                                         {u"SBEREIT"_s, active ? Active() : Out()}});
+            Turnout(values);
+        };
+        turnout(u"1"_s, u"10:00"_s, u"G03"_s, u"Adam, Udo"_s, false, {{u"AUSGRUND"_s, u"5"_s}});
+        turnout(u"2"_s, u"10:08"_s, u"G12"_s, u"Lenz, Karl"_s, true,
+                {{u"PLATZ"_s, u"001"_s},
+                 {u"TEAM"_s, u"GER"_s},
+                 {u"VNAME"_s, u"FV Moritzburg"_s},
+                 {u"FEHLER"_s, u"0"_s},
+                 {u"ZEIT1"_s, u"1234.5"_s}});
+        turnout(u"3"_s, u"10:16"_s, u"G07"_s, u"Berg, Ina"_s, true,
+                {{u"PLATZ"_s, u"002"_s},
+                 {u"FEHLER"_s, u"5"_s},
+                 {u"ZEITFEHL1"_s, u"2.5"_s},
+                 {u"ZEIT1"_s, u"1250.75"_s}});
+        turnout(u"4"_s, u"10:44"_s, u"G15"_s, u"Crull, Tom"_s, true, {{u"STEXT"_s, u"Neues Gespann"_s}});
+        turnout(u"999"_s, u""_s, u"G99"_s, u"Vorführung"_s, true, {});
+        turnout(u"5"_s, u"10:52"_s, u"G21"_s, u"Dorn, Eik"_s, true, {});
+        Notify(u""_s, u"12A"_s, satz);
+    }
+};
+
+TEST_F(DrivingTeamAcceptance, DrivingTurnouts)
+{
+    DrivingShow show;
+    const auto settings = Settings(show);
+    const QJsonObject dump = DumpOnce(*settings);
+
+    const QJsonObject context = dump[u"context"_s].toObject();
+    EXPECT_EQ(RenderObject({{u"disciplineKind"_s, context[u"disciplineKind"_s]},
+                            {u"entriesTable"_s, context[u"entriesTable"_s]},
+                            {u"LastResultRecord"_s, context[u"LastResultRecord"_s]},
+                            {u"LastHeadNumber"_s, context[u"LastHeadNumber"_s]},
+                            {u"LastHorseName"_s, context[u"LastHorseName"_s]},
+                            {u"LastRiderName"_s, context[u"LastRiderName"_s]},
+                            {u"breakList"_s, context[u"breakList"_s]}}),
+              RenderObject({{u"disciplineKind"_s, 4},
+                            {u"entriesTable"_s, u"415VAFA.DBF"_s},
+                            {u"LastResultRecord"_s, 1},
+                            {u"LastHeadNumber"_s, u"G12"_s},
+                            {u"LastHorseName"_s, u""_s},
+                            {u"LastRiderName"_s, u"Lenz,Karl"_s},
+                            {u"breakList"_s, QJsonArray{u"3={PAUSEMIN}"_s, u"5={PAUSEMIN}"_s}}}));
+    EXPECT_EQ(
+        Render(dump[u"ranking"_s].toObject()),
+        Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2048"_s},
+                 {u"{PLATZ}"_s, u"{GESPANN}"_s, u"{FAHRER}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s, u"{ZEIT1}"_s,
+                  u"{Ergebnis}"_s},
+                 {u"001"_s, u"G12"_s, u"Lenz, Karl"_s, u"0"_s, u""_s, u"1234.5"_s, u"0.00/1,234.50"_s},
+                 {u"002"_s, u"G07"_s, u"Berg, Ina"_s, u"5"_s, u"2.5"_s, u"1250.75"_s, u"7.50/1,250.75"_s},
+                 {u""_s, u"G03"_s, u"Adam, Udo"_s, u""_s, u""_s, u""_s, u"{Ausschluß}"_s}}));
+    EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
+              Rows(0, {{u"{PLATZ}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s, u"{ZEIT1}"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"0"_s, u""_s, u"1234.5"_s, u"0.00/1,234.50"_s}}));
+    EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
+              Rows(0, {{u"{STARTNUM}"_s, u"{STARTZEIT}"_s, u"{GESPANN}"_s, u"{FAHRER}"_s, u"{TEAM}"_s,
+                        u"{VNAME}"_s},
+                       {u"-"_s, u"Neues Gespann"_s, u""_s, u""_s, u""_s, u""_s},
+                       {u"4"_s, u"10:44"_s, u"G15"_s, u"Crull, Tom"_s, u""_s, u""_s},
+                       {u"5"_s, u"10:52"_s, u"G21"_s, u"Dorn, Eik"_s, u""_s, u""_s},
+                       {u"-"_s, u"{PAUSEMIN}"_s, u""_s, u""_s, u""_s, u""_s}}));
+    const QStringList blank(8, QString());
+    const auto text = [&blank](const QString& t) {
+        QStringList row = blank;
+        row[0] = u"-"_s;
+        row[1] = t;
+        return row;
+    };
+    EXPECT_EQ(
+        Render(dump[u"startList"_s].toObject()),
+        Rows(0, {{u"{STARTNUM}"_s, u"{STARTZEIT}"_s, u"{GESPANN}"_s, u"{FAHRER}"_s, u"{TEAM}"_s, u"{VNAME}"_s,
+                  u"{PLATZ}"_s, u"{Ergebnis}"_s},
+                 {u"1"_s, u"10:00"_s, u"G03"_s, u"Adam, Udo"_s, u""_s, u""_s, u""_s, u"{Ausschluß}"_s},
+                 {u"2"_s, u"10:08"_s, u"G12"_s, u"Lenz, Karl"_s, u"GER"_s, u"FV Moritzburg"_s, u"001"_s,
+                  u"0.00/1,234.50"_s},
+                 {u"3"_s, u"10:16"_s, u"G07"_s, u"Berg, Ina"_s, u""_s, u""_s, u"002"_s, u"7.50/1,250.75"_s},
+                 text(u"{PAUSEMIN}"_s),
+                 text(u"Neues Gespann"_s),
+                 {u"4"_s, u"10:44"_s, u"G15"_s, u"Crull, Tom"_s, u""_s, u""_s, u""_s, u"0.00/0.00"_s},
+                 {u"5"_s, u"10:52"_s, u"G21"_s, u"Dorn, Eik"_s, u""_s, u""_s, u""_s, u"0.00/0.00"_s},
+                 text(u"{PAUSEMIN}"_s)}));
+    EXPECT_EQ(dump[u"statistics"_s][u"label"_s].toString(), u"{Starts}: 3 {Fehl}: 3"_s);
+}
+
+// The turnout of the last result is highlighted in the ranking and the start list as
+// in every other discipline: the last entry keys are taken from the turnout row for
+// exactly this comparison, and a show office expects the marked row. (The driving
+// column lists do not read KOPFNR, so the comparison needs it read as well.)
+TEST_F(DrivingTeamAcceptance, DrivingHighlightsTheLastTurnout)
+{
+    DrivingShow show;
+    const auto settings = Settings(show);
+    const QJsonObject dump = DumpOnce(*settings);
+    EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 1);
+    EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 2);
+}
+
+// A team competition of a division without letter and without start numbers, names
+// in the order surname, first name: the team ranking from the team results, the
+// lists numbered by row (text rows counted) and the next starters numbered on from
+// the ranked starters.
+TEST_F(DrivingTeamAcceptance, TeamCompetitionWithoutStartNumbers)
+{
+    TAcceptanceShow show;
+    show.Competition({{u"PRNR"_s, u"09"_s},
+                      {u"PRFBEZ"_s, u"Mannschaftsspringen"_s},
+                      {u"DIS"_s, u"SPR"_s},
+                      {u"SFTP"_s, u"t"_s},
+                      {u"MAEI"_s, u"M"_s}});
+    show.Division({{u"PRNR"_s, u"09"_s}, {u"ABTLG"_s, u" "_s}, {u"PRART"_s, u"SP"_s}, {u"ANZRI"_s, u"1"_s}});
+    const auto rider = [&show](const QString& surname, const QString& first, const QString& head,
+                               const QString& horse, const QString& state, TAcceptanceShow::Values values) {
+        values.insert(values.end(), {{u"IDCODE"_s, u"M"_s + head},
+                                     {u"PRNUM"_s, u"09"_s},
+                                     {u"ABTEILUNG"_s, u" "_s},
+                                     {u"STARTNAM"_s, surname},
+                                     {u"PSTARTNAM"_s, first},
+                                     {u"KOPFNR"_s, head},
+                                     {u"RPNR"_s, u"R"_s + head},
+                                     {u"PFNAM"_s, horse},
+                                     {u"NAME"_s, surname + u", "_s + first},
+                                     {u"SBEREIT"_s, state}});
+        return show.Entry(values);
+    };
+    rider(u"Meyer"_s, u"Anton"_s, u"K701"_s, u"Alpha"_s, TAcceptanceShow::Active(),
+          {{u"PLATZ"_s, u"002"_s},
+           {u"TEAM"_s, u"Hannover"_s},
+           {u"STEXT"_s, u"Gast aus Polen"_s},
+           {u"FEHLER"_s, u"4"_s},
+           {u"ZEIT1"_s, u"80.10"_s}});
+    const int last = rider(u"Albrecht"_s, u"Zoe"_s, u"K702"_s, u"Beta"_s, TAcceptanceShow::Active(),
+                           {{u"PLATZ"_s, u"001"_s}, {u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"78.00"_s}});
+    rider(u"Schulz"_s, u"Bert"_s, u"K703"_s, u"Gamma"_s, TAcceptanceShow::Active(), {});
+    rider(u"Krause"_s, u"Carl"_s, u"K704"_s, u"Delta"_s, TAcceptanceShow::Active(), {});
+    rider(u"Berger"_s, u"Dana"_s, u"K705"_s, u"Epsilon"_s, u" "_s, {});
+    for (const auto& [prnr, abtlg, platz, manum, ergebnis] :
+         {std::tuple{u"09"_s, u" "_s, u"002"_s, u"1"_s, u"12.25"_s},
+          std::tuple{u"05"_s, u"B"_s, u"001"_s, u"2"_s, u"0.00"_s},
+          std::tuple{u"09"_s, u" "_s, u"001"_s, u"3"_s, u"8.00"_s}})
+        show.TeamResult({{u"PRNR"_s, prnr},
+                         {u"ABTEILUNG"_s, abtlg},
+                         {u"PLATZ"_s, platz},
+                         {u"MANUM"_s, manum},
+                         {u"ERGEBNIS"_s, ergebnis}});
+    show.Team(u"1"_s, u"Hannover"_s);
+    show.Team(u"2"_s, u"Weser-Ems"_s);
+    show.Team(u"3"_s, u"Westfalen"_s);
+    show.Notify(u""_s, u"09 "_s, last);
+    const auto settings = Settings(show);
+    const QJsonObject dump = DumpOnce(*settings);
+
+    EXPECT_EQ(dump[u"caption"_s].toString(),
+              u"RivavaZerire [415-Verden] - [{Prüfung Nr.}: 09-Mannschaftsspringen]"_s);
+    EXPECT_TRUE(dump[u"context"_s][u"teamCompetition"_s].toBool());
+    EXPECT_FALSE(dump[u"context"_s][u"hasStartNumbers"_s].toBool());
+    EXPECT_EQ(Render(dump[u"team"_s].toObject()),
+              Rows(0, {{u"{PLATZ}"_s, u"{MANUM}"_s, u"{MANAME}"_s, u"{ERGEBNIS}"_s},
+                       {u"001"_s, u"3"_s, u"Westfalen"_s, u"8.00"_s},
+                       {u"002"_s, u"1"_s, u"Hannover"_s, u"12.25"_s}}));
+    EXPECT_EQ(
+        Render(dump[u"ranking"_s].toObject()),
+        Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2048"_s},
+                 {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s,
+                  u"{ZEIT1}"_s, u"{Ergebnis}"_s},
+                 {u"001"_s, u"K702"_s, u"Beta"_s, u"Albrecht, Zoe"_s, u"0"_s, u""_s, u"78.00"_s,
+                  u"0.00/78.00"_s},
+                 {u"002"_s, u"K701"_s, u"Alpha"_s, u"Meyer, Anton"_s, u"4"_s, u""_s, u"80.10"_s,
+                  u"4.00/80.10"_s}}));
+    EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 1);
+    EXPECT_EQ(
+        Render(dump[u"startList"_s].toObject()),
+        Rows(0,
+             {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s,
+               u"{PLATZ}"_s, u"{Ergebnis}"_s},
+              {u"001"_s, u"K702"_s, u"Beta"_s, u"Albrecht, Zoe"_s, u""_s, u""_s, u"001"_s, u"0.00/78.00"_s},
+              {u"002"_s, u"K704"_s, u"Delta"_s, u"Krause, Carl"_s, u""_s, u""_s, u""_s, u"0.00/0.00"_s},
+              {u"-"_s, u"Gast aus Polen"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+              {u"004"_s, u"K701"_s, u"Alpha"_s, u"Meyer, Anton"_s, u"Hannover"_s, u""_s, u"002"_s,
+               u"4.00/80.10"_s},
+              {u"005"_s, u"K703"_s, u"Gamma"_s, u"Schulz, Bert"_s, u""_s, u""_s, u""_s, u"0.00/0.00"_s}}));
+    EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 1);
+    EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
+              Rows(0, {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s},
+                       {u"003"_s, u"K704"_s, u"Delta"_s, u"Krause, Carl"_s, u""_s, u""_s},
+                       {u"004"_s, u"K703"_s, u"Gamma"_s, u"Schulz, Bert"_s, u""_s, u""_s}}));
+    EXPECT_EQ(RenderObject(dump[u"statistics"_s].toObject()),
+              RenderObject(QJsonObject{
+                  {u"entries"_s, 5},
+                  {u"starters"_s, 4},
+                  {u"starts"_s, 2},
+                  {u"missing"_s, 2},
+                  {u"caption"_s, QString(u"{Nenn}:5-{Starter}:4-"_s + SystemDecimal(u"80.00"_s) + u" %"_s)},
+                  {u"label"_s, u"{Starts}: 2 {Fehl}: 2"_s}}));
+}
+
+} // namespace
+} // namespace sv::acceptance
