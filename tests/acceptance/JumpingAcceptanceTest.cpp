@@ -2,6 +2,8 @@
 #include <QJsonObject>
 
 #include "AcceptanceShow.h"
+#include "TestPaths.h"
+#include "i18n/Translation.h"
 
 using namespace Qt::StringLiterals;
 
@@ -205,6 +207,44 @@ TEST_F(JumpingAcceptance, NextStartersOfTheJumpOff)
     EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
               Rows(0, {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s},
                        {u"005"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u"NED"_s, u"NED"_s}}));
+}
+
+// "/SHOWALLENTRIES": every entry of the division in start order, the withdrawn one
+// (no start number, sorted first) with the text of its empty values; 999 stays hidden.
+TEST_F(JumpingAcceptance, StartListOfAllEntries)
+{
+    JumpOffShow show;
+    const auto settings = Settings(show);
+    const QJsonObject dump = DumpOnce(*settings, {u"/showallentries"_s});
+
+    const QJsonArray rows = dump[u"startList"_s][u"rows"_s].toArray();
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(Render(QJsonObject{{u"formatRows"_s, 0}, {u"rows"_s, QJsonArray{rows[1]}}}),
+              Rows(0, {{u""_s, u"K108"_s, u""_s, u"Grote, Lea"_s, u""_s, u""_s, u""_s, u"0.00/0.00"_s}}));
+    EXPECT_EQ(rows[9][0].toString(), u"006"_s);
+    EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 3);
+}
+
+// In German (the staged catalogues) the display shows proper headings and texts.
+TEST_F(JumpingAcceptance, GermanDisplay)
+{
+    JumpOffShow show;
+    const auto settings = Settings(show);
+    settings->Language = u"de"_s;
+    SetLocaleFolder(sv::test::stageDir() + u"/locale"_s);
+    SwitchLanguage(u"de"_s);
+    const QJsonObject dump = DumpOnce(*settings);
+    SetLocaleFolder(QString());
+
+    EXPECT_EQ(dump[u"caption"_s].toString(),
+              u"RivavaZerire [415-Verden] - [Prüfung Nr.: 05/B-Springprüfung Kl. M mit Stechen]"_s);
+    const QJsonArray captions = dump[u"startList"_s][u"rows"_s][0].toArray();
+    EXPECT_EQ(captions[0].toString(), u"Nr."_s);
+    EXPECT_EQ(captions[1].toString(), u"Kopf-Nr."_s);
+    EXPECT_EQ(captions[2].toString(), u"Pferd"_s);
+    EXPECT_EQ(captions[3].toString(), u"Reiter"_s);
+    EXPECT_EQ(captions[7].toString(), u"Ergebnis"_s);
+    EXPECT_EQ(dump[u"ranking"_s][u"rows"_s][6][10].toString(), u"Aufgegeben"_s);
 }
 
 } // namespace
