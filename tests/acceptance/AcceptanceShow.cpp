@@ -152,6 +152,15 @@ void TAcceptanceShow::Team(const QString& manum, const QString& maname)
     Append(u"415VAMS.DBF"_s, {{u"MANUM"_s, manum}, {u"MANAME"_s, maname}});
 }
 
+void TAcceptanceShow::Logo(const QString& prnr, const QString& abtlg, const QString& file)
+{
+    Append(u"GRBMP.dbf"_s, {{u"VNR"_s, kVNR},
+                            {u"PRNR"_s, prnr},
+                            {u"ABTLG"_s, abtlg},
+                            {u"BMPVIEWER"_s, file},
+                            {u"VIEWTIME"_s, u"20"_s}});
+}
+
 void TAcceptanceShow::SetEntry(int recno, const QString& field, const QString& value)
 {
     DbfWriter(Path(u"415VAPR.DBF"_s)).setField(recno, field, value);

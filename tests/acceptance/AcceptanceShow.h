@@ -35,9 +35,10 @@ public:
     int Turnout(const Values& values);
     void Notify(const QString& client, const QString& pruefung, int satz);
     void Test(const QString& aufgabe, int anzlek, int anzri, int endea);
-    void Marks(const Values& values);                       // "415FO.DBF"
-    void TeamResult(const Values& values);                  // "415MS.DBF"
-    void Team(const QString& manum, const QString& maname); // "415VAMS.DBF"
+    void Marks(const Values& values);                                          // "415FO.DBF"
+    void TeamResult(const Values& values);                                     // "415MS.DBF"
+    void Team(const QString& manum, const QString& maname);                    // "415VAMS.DBF"
+    void Logo(const QString& prnr, const QString& abtlg, const QString& file); // "GRBMP.dbf"
     void SetEntry(int recno, const QString& field, const QString& value);
 
     static QString Active() { return QString(QChar(17)); }

@@ -34,18 +34,16 @@ QString Pct(const QString& number)
     return SystemDecimal(number) + u" %"_s;
 }
 
-// One judge at H: no judge column, the total with its share of the maximum (four
-// blanks before the bracket with up to three judges); start times, a late entry's
-// text and a break of an hour in the lists of who comes.
-TEST_F(DressageAcceptance, OneJudgeInPercentageMode)
+// Dressage 07/A with one judge at H, start times, a late entry's text and a break
+// of an hour after start number 4; the notification names the winner.
+void AddOneJudgeDressage(TAcceptanceShow& show, const QString& maximum)
 {
-    TAcceptanceShow show;
     show.Competition({{u"PRNR"_s, u"07"_s}, {u"PRFBEZ"_s, u"Dressurprüfung Kl. A"_s}, {u"DIS"_s, u"DRE"_s}});
     show.Division({{u"PRNR"_s, u"07"_s},
                    {u"ABTLG"_s, u"A"_s},
                    {u"PRART"_s, u"DSG"_s},
                    {u"ANZRI"_s, u"1"_s},
-                   {u"MAXPKT1"_s, u"300"_s},
+                   {u"MAXPKT1"_s, maximum},
                    {u"STARTDS"_s, u"09:00:00"_s},
                    {u"SABSTANDZ"_s, u"00:07:00"_s},
                    {u"PAUSEN"_s, u"4"_s},
@@ -62,6 +60,15 @@ TEST_F(DressageAcceptance, OneJudgeInPercentageMode)
     AddStarter(show, u"07A"_s, u"5"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, true,
                {{u"STARTDS"_s, u"09:35"_s}, {u"TEAM"_s, u"SUI"_s}, {u"VSCHL"_s, u"1000"_s}});
     show.Notify(u""_s, u"07A"_s, last);
+}
+
+// One judge: no judge column, the total with its share of the maximum (four blanks
+// before the bracket with up to three judges); the start times, the text and the
+// break in the lists of who comes.
+TEST_F(DressageAcceptance, OneJudgeInPercentageMode)
+{
+    TAcceptanceShow show;
+    AddOneJudgeDressage(show, u"300"_s);
     const auto settings = Settings(show);
     const QJsonObject dump = DumpOnce(*settings);
 
@@ -107,6 +114,27 @@ TEST_F(DressageAcceptance, OneJudgeInPercentageMode)
                                        {u"missing"_s, 2},
                                        {u"caption"_s, QString(u"{Nenn}:5-{Starter}:5-"_s + Pct(u"100.00"_s))},
                                        {u"label"_s, u"{Starts}: 3 {Fehl}: 2"_s}}));
+}
+
+// A maximum of 0: 0.000 % beside every active starter instead of a division by zero;
+// the last-result table leaves its percentage cells empty.
+TEST_F(DressageAcceptance, ZeroMaximum)
+{
+    TAcceptanceShow show;
+    AddOneJudgeDressage(show, u""_s);
+    const auto settings = Settings(show);
+    const QJsonObject dump = DumpOnce(*settings);
+
+    EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
+              Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s},
+                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s,
+                        u"198.750     ("_s + Pct(u"0.000"_s) + u")"_s},
+                       {u"002"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s,
+                        u"172.500     ("_s + Pct(u"0.000"_s) + u")"_s},
+                       {u""_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, u"{Ausgeschieden}"_s}}));
+    EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
+              Rows(0, {{u"{PLATZ}"_s, u"{Ergebnis}"_s}, {u"001"_s, u"198.750"_s}, {u""_s, u""_s}}));
 }
 
 // Five judges, maximum 340: every judge's mark with its percentage and the total

@@ -86,6 +86,9 @@ public:
                {u"KOPFNR"_s, u"K108"_s},
                {u"NAME"_s, u"Grote, Lea"_s},
                {u"SBEREIT"_s, u" "_s}});
+        Logo(u"05"_s, u"B"_s, u"C:\\Logos\\Reitsport.bmp"_s);
+        Logo(u"07"_s, u"A"_s, u"C:\\Logos\\Dressur.jpg"_s);
+        Logo(u"05"_s, u"B"_s, u"C:\\Logos\\Autohaus.gif"_s);
         Notify(u""_s, u"05B"_s, 1);
     }
 };
@@ -193,6 +196,8 @@ TEST_F(JumpingAcceptance, JumpOffWithEliminatedStarters)
                   {u"caption"_s, QString(u"{Nenn}:8-{Starter}:7-"_s + SystemDecimal(u"87.50"_s) + u" %"_s)},
                   {u"label"_s, u"{Starts}: 6 {Fehl}: 1"_s}}));
     EXPECT_EQ(Render(dump[u"team"_s].toObject()), Rows(0, {}));
+    EXPECT_EQ(dump[u"logos"_s].toArray(),
+              (QJsonArray{u"C:\\Logos\\Reitsport.bmp"_s, u"C:\\Logos\\Autohaus.gif"_s}));
 }
 
 // With three jump-off participants entered: the qualified starters (placed 1 to 3)
