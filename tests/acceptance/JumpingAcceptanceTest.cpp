@@ -252,5 +252,90 @@ TEST_F(JumpingAcceptance, GermanDisplay)
     EXPECT_EQ(dump[u"ranking"_s][u"rows"_s][6][10].toString(), u"Aufgegeben"_s);
 }
 
+// The special judging codes of jumping, one placed starter each: which columns the
+// ranking shows and the result text.
+TEST_F(JumpingAcceptance, SpecialJudgingCodes)
+{
+    const QStringList id{u"001"_s, u"K11"_s, u"Larimar"_s, u"Sommer, Jo"_s};
+    const QStringList idCaptions{u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s};
+    const QStringList faults{u"{FEHLER}"_s, u"{ZEITFEHL1}"_s, u"{ZEIT1}"_s};
+    struct Case
+    {
+        QString spezial;
+        QString dreH, fehler, zeitfehl1;
+        QStringList captions; // after the identification columns
+        QStringList cells;    // after the identification columns
+    };
+    const QString result = u"{Ergebnis}"_s;
+    const QList<Case> cases{
+        {u"01"_s,
+         u""_s,
+         u"4"_s,
+         u""_s,
+         faults + QStringList{result},
+         {u"4"_s, u""_s, u"65.23"_s, u"4.00/65.23"_s}},
+        {u"03"_s,
+         u""_s,
+         u"4"_s,
+         u"1"_s,
+         faults + QStringList{result},
+         {u"4"_s, u"1"_s, u"65.23"_s, u"3.00/65.23"_s}},
+        {u"05"_s,
+         u"7.5"_s,
+         u"4"_s,
+         u""_s,
+         QStringList{u"{WN}"_s} + faults + QStringList{result},
+         {u"7.5"_s, u"4"_s, u""_s, u"65.23"_s, u"WN:7.5 - 4.00/65.23"_s}},
+        {u"07"_s, u"7.5"_s, u"4"_s, u""_s, {u"{WN}"_s, result}, {u"7.5"_s, u"WN:7.5"_s}},
+        {u"08"_s,
+         u""_s,
+         u"4"_s,
+         u""_s,
+         faults + QStringList{result},
+         {u"4"_s, u""_s, u"65.23"_s, u"69.23"_s}},
+        {u"09"_s,
+         u"7.5"_s,
+         u"4"_s,
+         u""_s,
+         QStringList{u"{WN}"_s} + faults + QStringList{result},
+         {u"7.5"_s, u"4"_s, u""_s, u"65.23"_s, u" WN:7.50 - 4.00/65.23"_s}},
+        {u"13"_s,
+         u"8"_s,
+         u"0.5"_s,
+         u"-0.3"_s,
+         QStringList{u"{WN}"_s} + faults + QStringList{result},
+         {u"8"_s, u"0.5"_s, u"-0.3"_s, u"65.23"_s, u"7.80 (7.50+0.30)"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spezial.toStdString());
+        TAcceptanceShow show;
+        show.Competition({{u"PRNR"_s, u"13"_s}, {u"PRFBEZ"_s, u"Stilspringen"_s}, {u"DIS"_s, u"SPR"_s}});
+        show.Division({{u"PRNR"_s, u"13"_s},
+                       {u"ABTLG"_s, u"A"_s},
+                       {u"PRART"_s, u"SP"_s},
+                       {u"SPEZIAL"_s, c.spezial},
+                       {u"ANZRI"_s, u"1"_s}});
+        const int record = show.Entry({{u"IDCODE"_s, u"S1"_s},
+                                       {u"PRNUM"_s, u"13"_s},
+                                       {u"ABTEILUNG"_s, u"A"_s},
+                                       {u"STARTNUM"_s, u"1"_s},
+                                       {u"SBEREIT"_s, TAcceptanceShow::Active()},
+                                       {u"PLATZ"_s, id[0]},
+                                       {u"KOPFNR"_s, id[1]},
+                                       {u"RPNR"_s, u"R11"_s},
+                                       {u"PFNAM"_s, id[2]},
+                                       {u"NAME"_s, id[3]},
+                                       {u"DRE_H"_s, c.dreH},
+                                       {u"FEHLER"_s, c.fehler},
+                                       {u"ZEITFEHL1"_s, c.zeitfehl1},
+                                       {u"ZEIT1"_s, u"65.23"_s}});
+        show.Notify(u""_s, u"13A"_s, record);
+        const auto settings = Settings(show);
+        const QJsonArray rows = DumpOnce(*settings)[u"ranking"_s][u"rows"_s].toArray();
+        EXPECT_EQ(Render(QJsonObject{{u"formatRows"_s, 0}, {u"rows"_s, QJsonArray{rows[1], rows[2]}}}),
+                  Rows(0, {idCaptions + c.captions, id + c.cells}));
+    }
+}
+
 } // namespace
 } // namespace sv::acceptance
