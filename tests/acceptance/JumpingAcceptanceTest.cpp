@@ -258,53 +258,20 @@ TEST_F(JumpingAcceptance, SpecialJudgingCodes)
 {
     const QStringList id{u"001"_s, u"K11"_s, u"Larimar"_s, u"Sommer, Jo"_s};
     const QStringList idCaptions{u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s};
-    const QStringList faults{u"{FEHLER}"_s, u"{ZEITFEHL1}"_s, u"{ZEIT1}"_s};
     struct Case
     {
         QString spezial;
-        QString dreH, fehler, zeitfehl1;
-        QStringList captions; // after the identification columns
-        QStringList cells;    // after the identification columns
+        QString dreH, fehler, zeitfehl1; // style mark, faults, time faults
+        QString result;
     };
-    const QString result = u"{Ergebnis}"_s;
     const QList<Case> cases{
-        {u"01"_s,
-         u""_s,
-         u"4"_s,
-         u""_s,
-         faults + QStringList{result},
-         {u"4"_s, u""_s, u"65.23"_s, u"4.00/65.23"_s}},
-        {u"03"_s,
-         u""_s,
-         u"4"_s,
-         u"1"_s,
-         faults + QStringList{result},
-         {u"4"_s, u"1"_s, u"65.23"_s, u"3.00/65.23"_s}},
-        {u"05"_s,
-         u"7.5"_s,
-         u"4"_s,
-         u""_s,
-         QStringList{u"{WN}"_s} + faults + QStringList{result},
-         {u"7.5"_s, u"4"_s, u""_s, u"65.23"_s, u"WN:7.5 - 4.00/65.23"_s}},
-        {u"07"_s, u"7.5"_s, u"4"_s, u""_s, {u"{WN}"_s, result}, {u"7.5"_s, u"WN:7.5"_s}},
-        {u"08"_s,
-         u""_s,
-         u"4"_s,
-         u""_s,
-         faults + QStringList{result},
-         {u"4"_s, u""_s, u"65.23"_s, u"69.23"_s}},
-        {u"09"_s,
-         u"7.5"_s,
-         u"4"_s,
-         u""_s,
-         QStringList{u"{WN}"_s} + faults + QStringList{result},
-         {u"7.5"_s, u"4"_s, u""_s, u"65.23"_s, u" WN:7.50 - 4.00/65.23"_s}},
-        {u"13"_s,
-         u"8"_s,
-         u"0.5"_s,
-         u"-0.3"_s,
-         QStringList{u"{WN}"_s} + faults + QStringList{result},
-         {u"8"_s, u"0.5"_s, u"-0.3"_s, u"65.23"_s, u"7.80 (7.50+0.30)"_s}},
+        {u"01"_s, u""_s, u"4"_s, u""_s, u"4.00/65.23"_s},
+        {u"03"_s, u""_s, u"4"_s, u"1"_s, u"3.00/65.23"_s},
+        {u"05"_s, u"7.5"_s, u"4"_s, u""_s, u"WN:7.5 - 4.00/65.23"_s},
+        {u"07"_s, u"7.5"_s, u"4"_s, u""_s, u"WN:7.5"_s},
+        {u"08"_s, u""_s, u"4"_s, u""_s, u"69.23"_s},
+        {u"09"_s, u"7.5"_s, u"4"_s, u""_s, u" WN:7.50 - 4.00/65.23"_s},
+        {u"13"_s, u"8"_s, u"0.5"_s, u"-0.3"_s, u"7.80 (7.50+0.30)"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spezial.toStdString());
@@ -332,8 +299,19 @@ TEST_F(JumpingAcceptance, SpecialJudgingCodes)
         show.Notify(u""_s, u"13A"_s, record);
         const auto settings = Settings(show);
         const QJsonArray rows = DumpOnce(*settings)[u"ranking"_s][u"rows"_s].toArray();
+        // The style mark is shown for the codes that use it; "07" has no faults columns.
+        QStringList captions = idCaptions;
+        QStringList cells = id;
+        if (!c.dreH.isEmpty()) {
+            captions << u"{WN}"_s;
+            cells << c.dreH;
+        }
+        if (c.spezial != u"07") {
+            captions << u"{FEHLER}"_s << u"{ZEITFEHL1}"_s << u"{ZEIT1}"_s;
+            cells << c.fehler << c.zeitfehl1 << u"65.23"_s;
+        }
         EXPECT_EQ(Render(QJsonObject{{u"formatRows"_s, 0}, {u"rows"_s, QJsonArray{rows[1], rows[2]}}}),
-                  Rows(0, {idCaptions + c.captions, id + c.cells}));
+                  Rows(0, {captions << u"{Ergebnis}"_s, cells << c.result}));
     }
 }
 
