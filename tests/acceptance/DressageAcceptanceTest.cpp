@@ -322,6 +322,53 @@ TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
                   u"198.75 (2.0)"_s}}));
 }
 
+// A dressage-horse test with two judges and no test id: five single marks by rule,
+// the judge columns H and C headed by their column names (not by the division's
+// headers), totals with two decimals and the time penalty.
+TEST_F(DressageAcceptance, DressageHorseTestWithFiveSingleMarks)
+{
+    TAcceptanceShow show;
+    show.Competition(
+        {{u"PRNR"_s, u"14"_s}, {u"PRFBEZ"_s, u"Dressurpferdeprüfung Kl. A"_s}, {u"DIS"_s, u"DPF"_s}});
+    show.Division({{u"PRNR"_s, u"14"_s},
+                   {u"ABTLG"_s, u"A"_s},
+                   {u"PRART"_s, u"DSG"_s},
+                   {u"ANZRI"_s, u"2"_s},
+                   {u"MAXPKT1"_s, u"10"_s},
+                   {u"SPK1"_s, u"Ri. H"_s},
+                   {u"SPK2"_s, u"Ri. C"_s}});
+    const int last = AddStarter(show, u"14A"_s, u"1"_s, u"K801"_s, u"Sezuan"_s, u"Vogt, Anja"_s, true,
+                                {{u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"8.2"_s}, {u"DRE_C"_s, u"8.4"_s}});
+    AddStarter(
+        show, u"14A"_s, u"2"_s, u"K802"_s, u"Totilas"_s, u"Wolf, Ben"_s, true,
+        {{u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"7.9"_s}, {u"DRE_C"_s, u"8.0"_s}, {u"ZEITFEHL1"_s, u"0.5"_s}});
+    show.Marks({{u"PRNUM"_s, u"14"_s},
+                {u"ABTEILUNG"_s, u"A"_s},
+                {u"KOPFNR"_s, u"K801"_s},
+                {u"RIBEI"_s, u"H"_s},
+                {u"NOTE1"_s, u"8.0"_s},
+                {u"NOTE2"_s, u"8.5"_s},
+                {u"NOTE3"_s, u"7.5"_s},
+                {u"NOTE4"_s, u"8.0"_s},
+                {u"NOTE5"_s, u"9.0"_s}});
+    show.Notify(u""_s, u"14A"_s, last);
+    const auto settings = Settings(show);
+    const QJsonObject dump = DumpOnce(*settings);
+
+    EXPECT_EQ(dump[u"context"_s][u"disciplineKind"_s].toInt(), 2);
+    EXPECT_EQ(dump[u"context"_s][u"singleMarkCount"_s].toInt(), 5);
+    QStringList format(11, u"2084"_s);
+    format << u"2048"_s;
+    EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
+              Rows(1, {format,
+                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"1"_s, u"2"_s, u"3"_s,
+                        u"4"_s, u"5"_s, u"{DRE_H}"_s, u"{DRE_C}"_s, u"{Ergebnis}"_s},
+                       {u"001"_s, u"K801"_s, u"Sezuan"_s, u"Vogt, Anja"_s, u"8.0"_s, u"8.5"_s, u"7.5"_s,
+                        u"8.0"_s, u"9.0"_s, u"8.2"_s, u"8.4"_s, u"16.60"_s},
+                       {u"002"_s, u"K802"_s, u"Totilas"_s, u"Wolf, Ben"_s, u""_s, u""_s, u""_s, u""_s, u""_s,
+                        u"7.9"_s, u"8.0"_s, u"15.90 (0.5)"_s}}));
+}
+
 // A single-mark competition with jump-off and two single marks, before and after
 // the first jump-off mark: the mark minus penalty with one decimal (halves away from
 // zero), then the stored marks, the jump-off mark marked twice.
