@@ -4,7 +4,6 @@
 // UpdateInterval, 10 s by default). One measurement per repetition; read the median.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -12,11 +11,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "BenchSupport.h"
 #include "ShowCreator.h"
 #include "config/SvSettings.h"
 #include "data/dbf/DbfFile.h"
 #include "data/dbf/DbfWriter.h"
-#include "i18n/Translation.h"
 #include "refresh/ChangeWatcher.h"
 #include "refresh/RefreshCycle.h"
 
@@ -65,18 +64,6 @@ TDemoShow& Show()
     return show;
 }
 
-sv::TRefreshInputs Inputs(bool force)
-{
-    sv::TRefreshInputs inputs;
-    inputs.Force = force;
-    inputs.ResultPageOpen = true;
-    inputs.StartListPageOpen = true;
-    inputs.ViewWidth = 1920;
-    inputs.PercentTextWidth = 70;
-    inputs.StartListVisibleRows = 30;
-    return inputs;
-}
-
 const QDateTime Now(QDate::currentDate(), QTime(12, 0));
 
 // Runs the event loop for ms milliseconds or until it is quit.
@@ -98,7 +85,7 @@ void BM_NotificationToRebuild(benchmark::State& state)
     }
     sv::TRefreshCycle cycle(
         *show.settings, [] { return Now; }, nullptr);
-    cycle.UpdateView(Inputs(true));
+    cycle.UpdateView(sv::bench::DisplayInputs(true));
     sv::TChangeWatcher watcher;
     watcher.Watch(show.settings->DBPath);
 
@@ -110,7 +97,7 @@ void BM_NotificationToRebuild(benchmark::State& state)
     QObject::connect(&watcher, &sv::TChangeWatcher::changed, &loop, [&] {
         QElapsedTimer refresh;
         refresh.start();
-        const sv::TRefreshResult result = cycle.UpdateView(Inputs(false));
+        const sv::TRefreshResult result = cycle.UpdateView(sv::bench::DisplayInputs(false));
         if (result.Decision == sv::TRefreshDecision::FullRebuild && rebuiltAfterNs < 0) {
             rebuiltAfterNs = sinceWrite.nsecsElapsed();
             refreshNs = refresh.nsecsElapsed();
@@ -147,10 +134,5 @@ BENCHMARK(BM_NotificationToRebuild)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    SwitchLanguage(u"de"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return sv::bench::RunBenchmarks(argc, argv);
 }

@@ -1,18 +1,17 @@
 // All tables of one refresh for the largest division of the large generated event:
 // ranking with last result and team table, start list, next starters and the counts,
 // built from the competition context the refresh cycle loaded. Target: under 30 ms.
+#include "BenchSupport.h"
 #include "ShowCreator.h"
 #include "config/SvSettings.h"
 #include "data/dbf/DbfFile.h"
 #include "data/dbf/DbfWriter.h"
-#include "i18n/Translation.h"
 #include "presentation/PresentationData.h"
 #include "presentation/RankingList.h"
 #include "presentation/StartList.h"
 #include "presentation/Statistics.h"
 #include "refresh/RefreshCycle.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -128,10 +127,5 @@ BENCHMARK(BM_AllTablesOfTheLargestDivision)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    SwitchLanguage(u"de"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return sv::bench::RunBenchmarks(argc, argv);
 }

@@ -6,16 +6,15 @@
 #include <cstdio>
 #include <memory>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "ShowCreator.h"
 #include "config/SvSettings.h"
 #include "data/dbf/DbfFile.h"
 #include "data/dbf/DbfWriter.h"
-#include "i18n/Translation.h"
 #include "refresh/RefreshCycle.h"
 
 using namespace Qt::StringLiterals;
@@ -71,28 +70,16 @@ TLargeShow& Show()
     return show;
 }
 
-sv::TRefreshInputs Inputs(bool force)
-{
-    sv::TRefreshInputs inputs;
-    inputs.Force = force;
-    inputs.ResultPageOpen = true;
-    inputs.StartListPageOpen = true;
-    inputs.ViewWidth = 1920;
-    inputs.PercentTextWidth = 70;
-    inputs.StartListVisibleRows = 30;
-    return inputs;
-}
-
 const QDateTime Now(QDate::currentDate(), QTime(12, 0));
 
 void BM_LightRefreshUnchanged(benchmark::State& state)
 {
     TLargeShow& show = Show();
     sv::TRefreshCycle cycle(*show.settings, [] { return Now; }, nullptr);
-    cycle.UpdateView(Inputs(true));
+    cycle.UpdateView(sv::bench::DisplayInputs(true));
     int rebuilt = 0;
     for (auto _ : state) {
-        const sv::TRefreshResult result = cycle.UpdateView(Inputs(false));
+        const sv::TRefreshResult result = cycle.UpdateView(sv::bench::DisplayInputs(false));
         rebuilt += result.Decision != sv::TRefreshDecision::Skipped;
         benchmark::DoNotOptimize(result.Caption);
     }
@@ -108,7 +95,7 @@ void BM_ForcedRefreshLargestDivision(benchmark::State& state)
     sv::TRefreshCycle cycle(*show.settings, [] { return Now; }, nullptr);
     int rows = 0;
     for (auto _ : state) {
-        const sv::TRefreshResult result = cycle.UpdateView(Inputs(true));
+        const sv::TRefreshResult result = cycle.UpdateView(sv::bench::DisplayInputs(true));
         if (result.Decision != sv::TRefreshDecision::FullRebuild) {
             const QByteArray error = (u"not rebuilt: "_s + result.StatusText).toUtf8();
             state.SkipWithError(error.constData());
@@ -125,10 +112,5 @@ BENCHMARK(BM_ForcedRefreshLargestDivision)->Unit(benchmark::kMillisecond)->Repet
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    SwitchLanguage(u"de"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return sv::bench::RunBenchmarks(argc, argv);
 }

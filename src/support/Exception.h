@@ -22,6 +22,8 @@ private:
     QByteArray m_what;
 };
 
+// Name and Base are class names: they cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define SV_EXCEPTION_CLASS(Name, Base)                                                                       \
     class Name : public Base                                                                                 \
     {                                                                                                        \
@@ -29,6 +31,7 @@ private:
         using Base::Base;                                                                                    \
         QString ClassName() const override { return QStringLiteral(#Name); }                                 \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // A text that is not a number, date or time where one is required.
 SV_EXCEPTION_CLASS(EConvertError, Exception);

@@ -136,7 +136,7 @@ int JudgeIndex(const QString& text)
 
 QString TightenComma(const QString& text)
 {
-    const QString t = trimmedText(text);
+    QString t = trimmedText(text);
     const qsizetype comma = t.indexOf(u',');
     if (comma < 0)
         return t;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "i18n/Translation.h"
+#include "refresh/RefreshCycle.h"
+
+namespace sv::bench {
+
+// What the window hands a refresh when the result and start-list pages are open
+// on a full-HD screen.
+inline TRefreshInputs DisplayInputs(bool force)
+{
+    TRefreshInputs inputs;
+    inputs.Force = force;
+    inputs.ResultPageOpen = true;
+    inputs.StartListPageOpen = true;
+    inputs.ViewWidth = 1920;
+    inputs.PercentTextWidth = 70;
+    inputs.StartListVisibleRows = 30;
+    return inputs;
+}
+
+// The benchmarks translate as a German display does, so the texts built are the real ones.
+inline int RunBenchmarks(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    SwitchLanguage(QStringLiteral("de"));
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace sv::bench
