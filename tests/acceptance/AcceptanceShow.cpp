@@ -118,6 +118,21 @@ int TAcceptanceShow::Entry(const Values& values)
     return DbfWriter(Path(u"415VAPR.DBF"_s)).append(values);
 }
 
+int TAcceptanceShow::Starter(const QString& division, const QString& startnum, const QString& head,
+                             const QString& horse, const QString& name, const QString& state, Values values)
+{
+    values.insert(values.end(), {{u"IDCODE"_s, division.trimmed() + head},
+                                 {u"PRNUM"_s, division.left(2)},
+                                 {u"ABTEILUNG"_s, division.mid(2)},
+                                 {u"STARTNUM"_s, startnum},
+                                 {u"KOPFNR"_s, head},
+                                 {u"RPNR"_s, u"R"_s + head},
+                                 {u"PFNAM"_s, horse},
+                                 {u"NAME"_s, name},
+                                 {u"SBEREIT"_s, state}});
+    return Entry(values);
+}
+
 int TAcceptanceShow::Turnout(const Values& values)
 {
     return DbfWriter(Path(u"415VAFA.DBF"_s)).append(values);

@@ -33,6 +33,10 @@ public:
     // Riding ("415VAPR.DBF") and driving ("415VAFA.DBF") entries; record number back.
     int Entry(const Values& values);
     int Turnout(const Values& values);
+    // A riding entry of division ("05B": competition and division letter) with its
+    // keys (IDCODE, RPNR made from the head number) and start state; values complete it.
+    int Starter(const QString& division, const QString& startnum, const QString& head, const QString& horse,
+                const QString& name, const QString& state, Values values);
     void Notify(const QString& client, const QString& pruefung, int satz);
     void Test(const QString& aufgabe, int anzlek, int anzri, int endea);
     void Marks(const Values& values);                                          // "415FO.DBF"

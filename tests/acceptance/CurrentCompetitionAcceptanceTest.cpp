@@ -44,18 +44,12 @@ public:
         const auto entry = [this](const QString& division, const QString& startnum, const QString& platz,
                                   const QString& ausgrund) {
             const QString key = division.trimmed() + startnum;
-            Entry({{u"IDCODE"_s, key},
-                   {u"PRNUM"_s, division.left(2)},
-                   {u"ABTEILUNG"_s, division.mid(2)},
-                   {u"STARTNUM"_s, startnum},
-                   {u"SBEREIT"_s, ausgrund.isEmpty() ? Active() : Out()},
-                   {u"PLATZ"_s, platz},
-                   {u"AUSGRUND"_s, ausgrund},
-                   {u"KOPFNR"_s, u"K"_s + key},
-                   {u"RPNR"_s, u"R"_s + key},
-                   {u"NAME"_s, u"Reiter, "_s + key},
-                   {u"FEHLER"_s, u"0"_s},
-                   {u"ZEIT1"_s, u"60.00"_s}});
+            Starter(division, startnum, u"K"_s + key, u""_s, u"Reiter, "_s + key,
+                    ausgrund.isEmpty() ? Active() : Out(),
+                    {{u"PLATZ"_s, platz},
+                     {u"AUSGRUND"_s, ausgrund},
+                     {u"FEHLER"_s, u"0"_s},
+                     {u"ZEIT1"_s, u"60.00"_s}});
         };
         entry(u"01A"_s, u"1"_s, u"002"_s, u""_s); // record 1
         entry(u"01A"_s, u"2"_s, u"001"_s, u""_s); // record 2

@@ -12,23 +12,6 @@ namespace {
 
 using DressageAcceptance = AcceptanceTest;
 
-// One starter row of a division; the values given complete it.
-int AddStarter(TAcceptanceShow& show, const QString& division, const QString& startnum, const QString& head,
-               const QString& horse, const QString& name, bool active, TAcceptanceShow::Values values)
-{
-    values.insert(values.end(),
-                  {{u"IDCODE"_s, division + startnum},
-                   {u"PRNUM"_s, division.left(2)},
-                   {u"ABTEILUNG"_s, division.mid(2)},
-                   {u"STARTNUM"_s, startnum},
-                   {u"KOPFNR"_s, head},
-                   {u"RPNR"_s, u"R"_s + head},
-                   {u"PFNAM"_s, horse},
-                   {u"NAME"_s, name},
-                   {u"SBEREIT"_s, active ? TAcceptanceShow::Active() : TAcceptanceShow::Out()}});
-    return show.Entry(values);
-}
-
 QString Pct(const QString& number)
 {
     return SystemDecimal(number) + u" %"_s;
@@ -48,17 +31,17 @@ void AddOneJudgeDressage(TAcceptanceShow& show, const QString& maximum)
                    {u"SABSTANDZ"_s, u"00:07:00"_s},
                    {u"PAUSEN"_s, u"4"_s},
                    {u"PAUSZEIT"_s, u"01:00:00"_s}});
-    AddStarter(show, u"07A"_s, u"1"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s, true,
-               {{u"STARTDS"_s, u"09:00"_s}, {u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"172.5"_s}});
+    show.Starter(u"07A"_s, u"1"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s, TAcceptanceShow::Active(),
+                 {{u"STARTDS"_s, u"09:00"_s}, {u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"172.5"_s}});
     const int last =
-        AddStarter(show, u"07A"_s, u"2"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s, true,
-                   {{u"STARTDS"_s, u"09:07"_s}, {u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"198.75"_s}});
-    AddStarter(show, u"07A"_s, u"3"_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, false,
-               {{u"STARTDS"_s, u"09:14"_s}, {u"AUSGRUND"_s, u"1"_s}});
-    AddStarter(show, u"07A"_s, u"4"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, true,
-               {{u"STARTDS"_s, u"09:21"_s}, {u"VNAME"_s, u"RV Celle"_s}, {u"STEXT"_s, u"Nachgenannt"_s}});
-    AddStarter(show, u"07A"_s, u"5"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, true,
-               {{u"STARTDS"_s, u"09:35"_s}, {u"TEAM"_s, u"SUI"_s}, {u"VSCHL"_s, u"1000"_s}});
+        show.Starter(u"07A"_s, u"2"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s, TAcceptanceShow::Active(),
+                     {{u"STARTDS"_s, u"09:07"_s}, {u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"198.75"_s}});
+    show.Starter(u"07A"_s, u"3"_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, TAcceptanceShow::Out(),
+                 {{u"STARTDS"_s, u"09:14"_s}, {u"AUSGRUND"_s, u"1"_s}});
+    show.Starter(u"07A"_s, u"4"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, TAcceptanceShow::Active(),
+                 {{u"STARTDS"_s, u"09:21"_s}, {u"VNAME"_s, u"RV Celle"_s}, {u"STEXT"_s, u"Nachgenannt"_s}});
+    show.Starter(u"07A"_s, u"5"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, TAcceptanceShow::Active(),
+                 {{u"STARTDS"_s, u"09:35"_s}, {u"TEAM"_s, u"SUI"_s}, {u"VSCHL"_s, u"1000"_s}});
     show.Notify(u""_s, u"07A"_s, last);
 }
 
@@ -168,13 +151,14 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
     };
     TAcceptanceShow::Values second = marks({u"220"_s, u"221.5"_s, u"219"_s, u"224"_s, u"218"_s});
     second.emplace_back(u"PLATZ"_s, u"002"_s);
-    AddStarter(show, u"08A"_s, u"1"_s, u"K401"_s, u"Bella Rose"_s, u"Werth, Isa"_s, true, second);
+    show.Starter(u"08A"_s, u"1"_s, u"K401"_s, u"Bella Rose"_s, u"Werth, Isa"_s, TAcceptanceShow::Active(),
+                 second);
     TAcceptanceShow::Values first = marks({u"228.5"_s, u"233"_s, u"231"_s, u"236"_s, u"232"_s});
     first.emplace_back(u"PLATZ"_s, u"001"_s);
-    const int last =
-        AddStarter(show, u"08A"_s, u"2"_s, u"K402"_s, u"Dalera"_s, u"Bredow, Jessica"_s, true, first);
-    AddStarter(show, u"08A"_s, u"3"_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s, false,
-               {{u"AUSGRUND"_s, u"5"_s}});
+    const int last = show.Starter(u"08A"_s, u"2"_s, u"K402"_s, u"Dalera"_s, u"Bredow, Jessica"_s,
+                                  TAcceptanceShow::Active(), first);
+    show.Starter(u"08A"_s, u"3"_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s, TAcceptanceShow::Out(),
+                 {{u"AUSGRUND"_s, u"5"_s}});
     show.Notify(u""_s, u"08A"_s, last);
 
     const QStringList judges{u"Ri. E"_s, u"Ri. H"_s, u"Ri. C"_s, u"Ri. M"_s, u"Ri. B"_s};
@@ -272,15 +256,16 @@ TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
                    {u"SPK4"_s, u"M"_s},
                    {u"SPK5"_s, u"B"_s}});
     show.Test(u"RP1"_s, 4, 1, 1);
-    const int last = AddStarter(show, u"10A"_s, u"1"_s, u"K501"_s, u"Fürst"_s, u"Nolte, Jana"_s, true,
-                                {{u"PLATZ"_s, u"002"_s},
-                                 {u"DRE_E"_s, u"65.5"_s},
-                                 {u"DRE_H"_s, u"66"_s},
-                                 {u"DRE_C"_s, u"0"_s},
-                                 {u"DRE_M"_s, u"67.25"_s},
-                                 {u"ZEITFEHL1"_s, u"2"_s}});
-    AddStarter(
-        show, u"10A"_s, u"2"_s, u"K502"_s, u"Quaterback"_s, u"Otto, Kim"_s, true,
+    const int last =
+        show.Starter(u"10A"_s, u"1"_s, u"K501"_s, u"Fürst"_s, u"Nolte, Jana"_s, TAcceptanceShow::Active(),
+                     {{u"PLATZ"_s, u"002"_s},
+                      {u"DRE_E"_s, u"65.5"_s},
+                      {u"DRE_H"_s, u"66"_s},
+                      {u"DRE_C"_s, u"0"_s},
+                      {u"DRE_M"_s, u"67.25"_s},
+                      {u"ZEITFEHL1"_s, u"2"_s}});
+    show.Starter(
+        u"10A"_s, u"2"_s, u"K502"_s, u"Quaterback"_s, u"Otto, Kim"_s, TAcceptanceShow::Active(),
         {{u"PLATZ"_s, u"001"_s}, {u"DRE_E"_s, u"70"_s}, {u"DRE_H"_s, u"71.5"_s}, {u"DRE_M"_s, u"69"_s}});
     const auto marks = [&show](const QString& head, const QString& judge, const QStringList& m) {
         show.Marks({{u"PRNUM"_s, u"10"_s},
@@ -337,10 +322,11 @@ TEST_F(DressageAcceptance, DressageHorseTestWithFiveSingleMarks)
                    {u"MAXPKT1"_s, u"10"_s},
                    {u"SPK1"_s, u"Ri. H"_s},
                    {u"SPK2"_s, u"Ri. C"_s}});
-    const int last = AddStarter(show, u"14A"_s, u"1"_s, u"K801"_s, u"Sezuan"_s, u"Vogt, Anja"_s, true,
-                                {{u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"8.2"_s}, {u"DRE_C"_s, u"8.4"_s}});
-    AddStarter(
-        show, u"14A"_s, u"2"_s, u"K802"_s, u"Totilas"_s, u"Wolf, Ben"_s, true,
+    const int last =
+        show.Starter(u"14A"_s, u"1"_s, u"K801"_s, u"Sezuan"_s, u"Vogt, Anja"_s, TAcceptanceShow::Active(),
+                     {{u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"8.2"_s}, {u"DRE_C"_s, u"8.4"_s}});
+    show.Starter(
+        u"14A"_s, u"2"_s, u"K802"_s, u"Totilas"_s, u"Wolf, Ben"_s, TAcceptanceShow::Active(),
         {{u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"7.9"_s}, {u"DRE_C"_s, u"8.0"_s}, {u"ZEITFEHL1"_s, u"0.5"_s}});
     show.Marks({{u"PRNUM"_s, u"14"_s},
                 {u"ABTEILUNG"_s, u"A"_s},
@@ -385,12 +371,14 @@ TEST_F(DressageAcceptance, SingleMarkWithJumpOff)
                    {u"STECHYN"_s, u"J"_s},
                    {u"ANZSTECH"_s, u"1"_s}});
     show.Test(u"SW2"_s, 2, 1, 0);
-    const int winner = AddStarter(show, u"11A"_s, u"1"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, true,
-                                  {{u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"8.0"_s}});
-    const int last = AddStarter(show, u"11A"_s, u"2"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, true,
-                                {{u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"7.8"_s}, {u"FEHLER5"_s, u"0.5"_s}});
-    AddStarter(show, u"11A"_s, u"3"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, true,
-               {{u"PLATZ"_s, u"003"_s}, {u"DRE_H"_s, u"6.75"_s}});
+    const int winner =
+        show.Starter(u"11A"_s, u"1"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, TAcceptanceShow::Active(),
+                     {{u"PLATZ"_s, u"001"_s}, {u"DRE_H"_s, u"8.0"_s}});
+    const int last =
+        show.Starter(u"11A"_s, u"2"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, TAcceptanceShow::Active(),
+                     {{u"PLATZ"_s, u"002"_s}, {u"DRE_H"_s, u"7.8"_s}, {u"FEHLER5"_s, u"0.5"_s}});
+    show.Starter(u"11A"_s, u"3"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, TAcceptanceShow::Active(),
+                 {{u"PLATZ"_s, u"003"_s}, {u"DRE_H"_s, u"6.75"_s}});
     for (const auto& [head, a, b] :
          {std::tuple{u"K601"_s, u"8.5"_s, u"7.5"_s}, std::tuple{u"K602"_s, u"8.0"_s, u"7.6"_s}})
         show.Marks({{u"PRNUM"_s, u"11"_s},

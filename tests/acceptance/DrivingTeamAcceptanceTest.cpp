@@ -160,17 +160,8 @@ TEST_F(DrivingTeamAcceptance, TeamCompetitionWithoutStartNumbers)
     show.Division({{u"PRNR"_s, u"09"_s}, {u"ABTLG"_s, u" "_s}, {u"PRART"_s, u"SP"_s}, {u"ANZRI"_s, u"1"_s}});
     const auto rider = [&show](const QString& surname, const QString& first, const QString& head,
                                const QString& horse, const QString& state, TAcceptanceShow::Values values) {
-        values.insert(values.end(), {{u"IDCODE"_s, u"M"_s + head},
-                                     {u"PRNUM"_s, u"09"_s},
-                                     {u"ABTEILUNG"_s, u" "_s},
-                                     {u"STARTNAM"_s, surname},
-                                     {u"PSTARTNAM"_s, first},
-                                     {u"KOPFNR"_s, head},
-                                     {u"RPNR"_s, u"R"_s + head},
-                                     {u"PFNAM"_s, horse},
-                                     {u"NAME"_s, surname + u", "_s + first},
-                                     {u"SBEREIT"_s, state}});
-        return show.Entry(values);
+        values.insert(values.end(), {{u"STARTNAM"_s, surname}, {u"PSTARTNAM"_s, first}});
+        return show.Starter(u"09 "_s, u""_s, head, horse, surname + u", "_s + first, state, values);
     };
     rider(u"Meyer"_s, u"Anton"_s, u"K701"_s, u"Alpha"_s, TAcceptanceShow::Active(),
           {{u"PLATZ"_s, u"002"_s},

@@ -33,17 +33,8 @@ public:
                   {u"PAUSEN"_s, u"3"_s},
                   {u"PAUSZEIT"_s, u"00:15"_s}});
         const auto rider = [this](const QString& startnum, const QString& horse, const QString& name,
-                                  const QString& state, Values values) {
-            values.insert(values.end(), {{u"IDCODE"_s, u"J"_s + startnum},
-                                         {u"PRNUM"_s, u"05"_s},
-                                         {u"ABTEILUNG"_s, u"B"_s},
-                                         {u"STARTNUM"_s, startnum},
-                                         {u"KOPFNR"_s, u"K1"_s + startnum.right(2)},
-                                         {u"RPNR"_s, u"R"_s + startnum},
-                                         {u"PFNAM"_s, horse},
-                                         {u"NAME"_s, name},
-                                         {u"SBEREIT"_s, state}});
-            Entry(values);
+                                  const QString& state, const Values& values) {
+            Starter(u"05B"_s, startnum, u"K1"_s + startnum.right(2), horse, name, state, values);
         };
         rider(u"001"_s, u"Cornet"_s, u"Albers, Jan"_s, Active(),
               {{u"PLATZ"_s, u"002"_s},
