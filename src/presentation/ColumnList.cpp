@@ -144,6 +144,10 @@ void BuildColumnList(TSvColumnList& list, int mode, const TCompetitionContext& c
     if (!context.HasStartNumbers)
         list.Hidden << namePair;
     list.Hidden << u"RPNR"_s;
+    // The driving lists show the turnout instead of the horse, but the current starter
+    // is still found by head number and rider-horse pair.
+    if (context.DisciplineKind == 4)
+        list.Hidden << u"KOPFNR"_s;
 }
 
 void BuildNoteList(QStringList& list, int k)

@@ -291,12 +291,7 @@ bool IsCurrentStarter(const QString& lastKOPFNR, const QString& lastRPNR, const 
 {
     if (lastKOPFNR.isEmpty() || lastRPNR.isEmpty())
         return false;
-    try {
-        return record.FieldText(u"KOPFNR"_s) == lastKOPFNR && record.FieldText(u"RPNR"_s) == lastRPNR;
-    } catch (const std::exception&) {
-        // A list that does not read the head number (driving) has no current starter.
-        return false;
-    }
+    return record.FieldText(u"KOPFNR"_s) == lastKOPFNR && record.FieldText(u"RPNR"_s) == lastRPNR;
 }
 
 void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR, const TCompetitionContext& context,

@@ -115,8 +115,6 @@ TEST(RankingList, CurrentStarterNeedsHeadNumberAndPair)
     EXPECT_TRUE(sv::IsCurrentStarter(u"H1"_s, u"R1"_s, record));
     EXPECT_FALSE(sv::IsCurrentStarter(u"h1"_s, u"R1"_s, record));
     EXPECT_FALSE(sv::IsCurrentStarter(u"H1"_s, QString(), record));
-    // Driving lists read no head number: nobody is highlighted, the build goes on.
-    EXPECT_FALSE(sv::IsCurrentStarter(u"H1"_s, u"R1"_s, sv::test::TMapRecord{{u"RPNR"_s, u"R1"_s}}));
 }
 
 TEST(RankingList, NobodyRankedYet)
