@@ -1,7 +1,5 @@
 #pragma once
 
-#include <ostream>
-
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -11,23 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "QtPrinters.h"
 #include "TestPaths.h"
-
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-// The repository's top folder; from this file's place when the test runner did not
-// pass it on.
-inline QString RepositoryDir()
-{
-    const QString dir = sv::test::sourceDir();
-    if (!dir.isEmpty() && dir != QStringLiteral("."))
-        return dir;
-    return QDir::cleanPath(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../.."));
-}
 
 // Every settings object of a test lives in a data folder of its own, so tests never
 // touch the user's data folder nor each other's files.

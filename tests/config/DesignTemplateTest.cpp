@@ -19,7 +19,7 @@ using DesignTemplateTest = ConfigTest;
 
 TEST_F(DesignTemplateTest, ShippedDefaultTemplateIsTheBuiltInDesign)
 {
-    const QString shipped = RepositoryDir() + u"/templates/default.svclr"_s;
+    const QString shipped = sv::test::sourceDir() + u"/templates/default.svclr"_s;
     TSvSettings settings;
     settings.SetDefaultDesign();
     settings.SaveDesignTemplate(path(u"builtin.svclr"_s));

@@ -67,7 +67,7 @@ TEST(CodePage, EveryByteDecodesToOneCharacterAndBack)
 TEST(CodePage, ReadsAnOemTableFromTheWild)
 {
     // Written by another program in code page 850 (its header claims 1252).
-    const DbfFile table = DbfFile::open(test::corpusDir() + u"/tmontaigu-dbase-rs/cp850.dbf"_s);
+    const DbfFile table = DbfFile::open(test::dbfCorpusDir() + u"/tmontaigu-dbase-rs/cp850.dbf"_s);
     EXPECT_EQ(table.fieldText(1, u"TEXT", csASCII), u"Äöü!§$%&/"_s);
 }
 

@@ -49,7 +49,7 @@ struct CorpusTable
 std::vector<CorpusTable> corpusTables()
 {
     std::vector<CorpusTable> tables;
-    const QString expectedDir = test::corpusDir() + u"/expected"_s;
+    const QString expectedDir = test::dbfCorpusDir() + u"/expected"_s;
     QDirIterator it(expectedDir, {u"*.json"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -150,7 +150,7 @@ protected:
     void SetUp() override
     {
         tables = corpusTables();
-        ASSERT_GE(tables.size(), 150u) << "corpus not found in " << test::corpusDir().toStdString();
+        ASSERT_GE(tables.size(), 150u) << "corpus not found in " << test::dbfCorpusDir().toStdString();
     }
     std::vector<CorpusTable> tables;
 };
@@ -165,7 +165,7 @@ TEST_F(DbfCorpus, HeaderAndDescriptorsAreReadAsTheBytesSay)
 {
     for (const CorpusTable& t : tables) {
         SCOPED_TRACE(t.file.toStdString());
-        const QString path = test::corpusDir() + u'/' + t.file;
+        const QString path = test::dbfCorpusDir() + u'/' + t.file;
         const QJsonObject raw = t.expected.value(u"raw"_s).toObject();
         if (layoutIsBroken(raw)) {
             EXPECT_THROW(DbfFile::open(path), DataError);
@@ -206,7 +206,7 @@ TEST_F(DbfCorpus, FirstAndLastRecordsAreReadByteForByte)
         SCOPED_TRACE(t.file.toStdString());
         if (layoutIsBroken(t.expected.value(u"raw"_s).toObject()))
             continue;
-        const DbfFile table = DbfFile::open(test::corpusDir() + u'/' + t.file);
+        const DbfFile table = DbfFile::open(test::dbfCorpusDir() + u'/' + t.file);
         const QJsonObject records = t.expected.value(u"raw_records"_s).toObject();
         for (const QString& group : records.keys()) {
             for (const QJsonValue& r : records.value(group).toArray()) {
@@ -238,7 +238,7 @@ TEST_F(DbfCorpus, ValuesAgreeWithDbfread)
         const QJsonObject theirs = t.expected.value(u"dbfread"_s).toObject();
         if (!theirs.value(u"opened"_s).toBool() || layoutIsBroken(t.expected.value(u"raw"_s).toObject()))
             continue;
-        const DbfFile table = DbfFile::open(test::corpusDir() + u'/' + t.file);
+        const DbfFile table = DbfFile::open(test::dbfCorpusDir() + u'/' + t.file);
         const auto charset = ourCharset(theirs.value(u"encoding"_s).toString());
 
         // dbfread returns records flagged ' ' only (a 0x00 flag is live for us) and
@@ -298,20 +298,20 @@ TEST(DbfCorpusDBase7, DecodesNumbersAndTimeStamps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const DbfFile t = DbfFile::open(test::corpusDir() + u"/luads-php-xbase/dBase/"_s + QLatin1StringView(c.file));
+        const DbfFile t = DbfFile::open(test::dbfCorpusDir() + u"/luads-php-xbase/dBase/"_s + QLatin1StringView(c.file));
         EXPECT_TRUE(t.isDBase7());
         QStringList values;
         for (int r = 1; r <= t.recordCount(); ++r)
             values << t.fieldText(r, 0);
         EXPECT_EQ(values, c.values);
     }
-    const DbfFile stamps = DbfFile::open(test::corpusDir() + u"/luads-php-xbase/dBase/dBaseVII_ts.dbf"_s);
+    const DbfFile stamps = DbfFile::open(test::dbfCorpusDir() + u"/luads-php-xbase/dBase/dBaseVII_ts.dbf"_s);
     QStringList days;
     for (int r = 1; r <= stamps.recordCount(); ++r)
         days << stamps.fieldText(r, 0).left(8);
     EXPECT_EQ(days.join(u' '), u"16010101 16010102 16010103 19700101 19700102 19700103 19000101 19000102 19000103 "
                                u"20000101 20000102 20000103 20000104 20000105 20000110"_s);
-    const DbfFile mixed = DbfFile::open(test::corpusDir() + u"/luads-php-xbase/dBase/dBaseVII.dbf"_s);
+    const DbfFile mixed = DbfFile::open(test::dbfCorpusDir() + u"/luads-php-xbase/dBase/dBaseVII.dbf"_s);
     QStringList times;
     for (int r = 1; r <= mixed.recordCount(); ++r)
         times << mixed.fieldText(r, u"DATETIME");

@@ -147,7 +147,7 @@ TEST_F(DbfWriterTest, ChangesForeignTablesWithoutBreakingThem)
 {
     // A Visual FoxPro table with the backlink area, copied out of the corpus.
     const QString file = path(u"vfp.dbf"_s);
-    ASSERT_TRUE(QFile::copy(test::corpusDir() + u"/SebastiaanKlippert-go-foxpro-dbf/dbase_31.dbf"_s, file));
+    ASSERT_TRUE(QFile::copy(test::dbfCorpusDir() + u"/SebastiaanKlippert-go-foxpro-dbf/dbase_31.dbf"_s, file));
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     const DbfFile before = DbfFile::open(file);
     DbfWriter w(file, csANSI);
@@ -162,7 +162,7 @@ TEST_F(DbfWriterTest, ChangesForeignTablesWithoutBreakingThem)
 
     // dBase 7 keeps integers big-endian with the sign bit flipped.
     const QString dBase7 = path(u"int7.dbf"_s);
-    ASSERT_TRUE(QFile::copy(test::corpusDir() + u"/luads-php-xbase/dBase/dBaseVII_int.dbf"_s, dBase7));
+    ASSERT_TRUE(QFile::copy(test::dbfCorpusDir() + u"/luads-php-xbase/dBase/dBaseVII_int.dbf"_s, dBase7));
     QFile::setPermissions(dBase7, QFile::ReadOwner | QFile::WriteOwner);
     DbfWriter w7(dBase7);
     w7.setField(2, u"INT", u"-5"_s);

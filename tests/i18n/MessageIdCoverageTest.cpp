@@ -5,7 +5,7 @@
 
 #include "TestPaths.h"
 #include "i18n/Translation.h"
-#include "../support/QtPrinters.h"
+#include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
 

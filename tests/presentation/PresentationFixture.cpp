@@ -138,8 +138,7 @@ TPresentationData& TPresentationFixture::Data()
 
 QString StagedLocaleFolder()
 {
-    const QString stage = stageDir();
-    return (stage.isEmpty() ? QCoreApplication::applicationDirPath() + u"/../stage"_s : stage) + u"/locale"_s;
+    return stageDir() + u"/locale"_s;
 }
 
 QString Local(QString number)
