@@ -415,6 +415,7 @@ void TSvMain::FormCreate(TViewerStart start, const TCommandLine& commandLine)
         m_refresh = std::make_unique<TRefreshCycle>(*m_settings, commandLine.Clock(), m_log.get(),
                                                     commandLine.ListSwitches());
         AddTrayIcon();
+        HideTaskbarButton();
         ShowStartBalloon();
         Creating = true;
         PlaceTeamWindow = false;
@@ -657,6 +658,16 @@ void TSvMain::AddTrayIcon()
             ARestoreExecute();
     });
     TrayIcon->show();
+}
+
+void TSvMain::HideTaskbarButton()
+{
+#ifdef Q_OS_WIN
+    // Reached through its tray icon, the display keeps the task bar free: a tool window has
+    // no button there. Without a tray the button stays, or nothing would bring the window back.
+    if (TrayIcon)
+        setWindowFlag(Qt::Tool, true);
+#endif
 }
 
 void TSvMain::ModifyTrayIcon(bool minimised, const QString& tip)

@@ -192,6 +192,7 @@ private:
     void CreateActions();
     void CreateMenus();
     void AddTrayIcon();
+    void HideTaskbarButton();
     void ModifyTrayIcon(bool minimised, const QString& tip);
     void ShowStartBalloon();
     void RemoveTrayIcon();
