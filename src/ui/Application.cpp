@@ -11,6 +11,14 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#endif
+
 #include "refresh/CommandLine.h"
 #include "refresh/ViewerStart.h"
 #include "ui/FrmMannschaft.h"
@@ -36,6 +44,34 @@ void PrintLine(FILE* stream, const QString& text)
     // Read by scripts while the display runs on.
     std::fflush(stream);
 }
+
+#ifdef Q_OS_UNIX
+int g_stopSignal[2] = {-1, -1};
+
+void NoteStopSignal(int)
+{
+    // Only what is safe in a signal handler: the event loop does the rest.
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_stopSignal[1], &byte, 1);
+}
+
+// A shutdown of the machine or a service manager ends the display with SIGTERM (a
+// terminal with SIGINT): the event loop quits, so the window closes as usual and
+// the settings are saved.
+void QuitOnStopSignals(QApplication& application)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopSignal) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_stopSignal[0], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+#endif
 
 // Screenshots are taken at the size of the display the show is made for.
 const QSize screenshotSize(1920, 1080);
@@ -99,6 +135,10 @@ void ChooseDisplayPlatform(const TCommandLine& commandLine)
 
 int RunDisplay(const TCommandLine& commandLine, QApplication& application)
 {
+#ifdef Q_OS_UNIX
+    // First thing: a stop that arrives while starting is kept until the event loop runs.
+    QuitOnStopSignals(application);
+#endif
     InitResources();
     QApplication::setApplicationName(u"SViewer"_s);
     QApplication::setWindowIcon(QIcon(u":/icons/mainicon.png"_s));
