@@ -96,12 +96,15 @@ QImage Picture(TSvMain& main, const QList<QWidget*>& floating)
 // Saves the main window as it shows after its first refresh, then ends the loop.
 void ArmScreenshot(TSvMain& main, const QList<QWidget*>& floating, const QString& file)
 {
-    QObject::connect(&main, &TSvMain::RefreshApplied, &main, [&main, floating, file] {
-        QApplication::processEvents();
-        const bool saved = Picture(main, floating).save(file, "PNG");
-        PrintLine(saved ? stdout : stderr, saved ? u"Screenshot: "_s + file : u"Cannot write "_s + file);
-        QApplication::exit(saved ? 0 : 1);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        &main, &TSvMain::RefreshApplied, &main,
+        [&main, floating, file] {
+            QApplication::processEvents();
+            const bool saved = Picture(main, floating).save(file, "PNG");
+            PrintLine(saved ? stdout : stderr, saved ? u"Screenshot: "_s + file : u"Cannot write "_s + file);
+            QApplication::exit(saved ? 0 : 1);
+        },
+        Qt::SingleShotConnection);
     QTimer::singleShot(0, &main, [&main] { main.UpdateView(true); });
 }
 
@@ -109,13 +112,14 @@ void ArmScreenshot(TSvMain& main, const QList<QWidget*>& floating, const QString
 void ArmLiveScreenshots(TSvMain& main, const QList<QWidget*>& floating, const QString& file)
 {
     PrintLine(stdout, u"The display saves what it shows to "_s + file + u" after each full refresh."_s);
-    QObject::connect(&main, &TSvMain::RefreshApplied, &main, [&main, floating, file](TRefreshDecision decision) {
-        if (decision != TRefreshDecision::FullRebuild && decision != TRefreshDecision::EmptyDisplay)
-            return;
-        QApplication::processEvents();
-        if (Picture(main, floating).save(file, "PNG"))
-            PrintLine(stdout, u"Screenshot: "_s + file);
-    });
+    QObject::connect(
+        &main, &TSvMain::RefreshApplied, &main, [&main, floating, file](TRefreshDecision decision) {
+            if (decision != TRefreshDecision::FullRebuild && decision != TRefreshDecision::EmptyDisplay)
+                return;
+            QApplication::processEvents();
+            if (Picture(main, floating).save(file, "PNG"))
+                PrintLine(stdout, u"Screenshot: "_s + file);
+        });
     QTimer::singleShot(0, &main, [&main] { main.UpdateView(true); });
 }
 
@@ -127,7 +131,8 @@ void ChooseDisplayPlatform(const TCommandLine& commandLine)
         return;
     bool noDisplay = !commandLine.ScreenshotFile.isEmpty();
 #if defined(Q_OS_LINUX)
-    noDisplay = noDisplay || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    noDisplay = noDisplay ||
+                (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
 #endif
     if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");

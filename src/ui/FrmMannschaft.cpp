@@ -1,6 +1,5 @@
 #include "FrmMannschaft.h"
 
-#include <QCloseEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -20,8 +19,7 @@ constexpr int minGridPoints = 8;
 constexpr int textInset = 2;
 } // namespace
 
-TFrmMannschaft::TFrmMannschaft(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TFrmMannschaft::TFrmMannschaft(QWidget* parent) : TFloatingWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(u"FrmMannschaft"_s);
     setGeometry(627, 383, 445, 221);
@@ -42,13 +40,6 @@ TFrmMannschaft::TFrmMannschaft(QWidget* parent)
 int TFrmMannschaft::GridFontSize(int windowPointSize)
 {
     return qMax(minGridPoints, windowPointSize * 2 / 3);
-}
-
-void TFrmMannschaft::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        FontChanged();
 }
 
 void TFrmMannschaft::FontChanged()
@@ -77,21 +68,27 @@ void TFrmMannschaft::Fit()
 
 void TFrmMannschaft::ShowTeamRanking(const TGrid& team, const TDesign& design)
 {
-    m_userMove = false;
-    TGridColors colors;
-    colors.NormalText = ToQColor(design.Font.Color);
-    colors.NormalBack = ToQColor(design.BackgroundColor);
-    colors.CaptionText = ToQColor(design.FontColorCaption);
-    colors.CaptionBack = ToQColor(design.BackgroundColorCaption);
-    MannschaftGrid->SetColors(colors);
-    SetColor(colors.NormalBack);
-    setFont(ToQFont(design.Font));
-    CopyTableToGrid(team, *MannschaftGrid);
-    // Fitted at the grid's real width, which it only has once the window is laid out.
-    show();
-    layout()->activate();
-    Fit();
-    // Word-wrapped names need rows as high as their wrapped text.
+    Place([&] {
+        TGridColors colors;
+        colors.NormalText = ToQColor(design.Font.Color);
+        colors.NormalBack = ToQColor(design.BackgroundColor);
+        colors.CaptionText = ToQColor(design.FontColorCaption);
+        colors.CaptionBack = ToQColor(design.BackgroundColorCaption);
+        MannschaftGrid->SetColors(colors);
+        SetColor(colors.NormalBack);
+        setFont(ToQFont(design.Font));
+        CopyTableToGrid(team, *MannschaftGrid);
+        // Fitted at the grid's real width, which it only has once the window is laid out.
+        show();
+        layout()->activate();
+        Fit();
+        FitWrappedRowHeights();
+    });
+}
+
+// Word-wrapped names need rows as high as their wrapped text.
+void TFrmMannschaft::FitWrappedRowHeights()
+{
     const QFontMetrics metrics(MannschaftGrid->font());
     for (int row = 0; row < MannschaftGrid->RowCount(); ++row) {
         int height = MannschaftGrid->RowHeight(row);
@@ -105,33 +102,19 @@ void TFrmMannschaft::ShowTeamRanking(const TGrid& team, const TDesign& design)
         }
         MannschaftGrid->SetRowHeight(row, height);
     }
-    m_userMove = true;
 }
 
 void TFrmMannschaft::PlaceAt(const QPoint& topLeft)
 {
-    m_userMove = false;
-    move(topLeft);
-    Fit();
-    m_userMove = true;
+    Place([&] {
+        move(topLeft);
+        Fit();
+    });
 }
 
 void TFrmMannschaft::Retranslate()
 {
     TranslateForm(this);
-}
-
-void TFrmMannschaft::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    if (isVisible() && m_userMove)
-        emit UserMoved();
-}
-
-void TFrmMannschaft::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    emit Closed();
 }
 
 void TFrmMannschaft::MannschaftGridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const
@@ -141,8 +124,8 @@ void TFrmMannschaft::MannschaftGridDrawCell(QPainter& painter, int col, int row,
     painter.setFont(MannschaftGrid->font());
     painter.fillRect(rect, caption ? colors.CaptionBack : colors.NormalBack);
     painter.setPen(caption ? colors.CaptionText : colors.NormalText);
-    painter.drawText(rect.adjusted(textInset, textInset, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     MannschaftGrid->Cell(col, row));
+    painter.drawText(rect.adjusted(textInset, textInset, 0, 0),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, MannschaftGrid->Cell(col, row));
 }
 
 } // namespace sv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/FloatingWindow.h"
 
 class TGrid;
 struct TDesign;
@@ -11,7 +11,7 @@ class TSvGrid;
 
 // The floating team ranking of a team competition. It follows the main window's
 // bottom right corner until the user drags it (UserMoved).
-class TFrmMannschaft final : public QWidget
+class TFrmMannschaft final : public TFloatingWindow
 {
     Q_OBJECT
 
@@ -32,20 +32,12 @@ public:
 
     TSvGrid* MannschaftGrid = nullptr;
 
-signals:
-    void UserMoved();
-    void Closed();
-
 protected:
-    void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void FontChanged() override;
 
 private:
-    void FontChanged();
+    void FitWrappedRowHeights();
     void MannschaftGridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const;
-
-    bool m_userMove = false;
 };
 
 } // namespace sv

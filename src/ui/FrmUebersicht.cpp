@@ -1,6 +1,5 @@
 #include "FrmUebersicht.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 
 #include "ui/FrmMannschaft.h"
@@ -15,8 +14,8 @@ constexpr QSize designSize(324, 77);
 } // namespace
 
 TFrmUebersicht::TFrmUebersicht(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : TFloatingWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"FrmUebersicht"_s);
     setGeometry(693, 279, designSize.width(), designSize.height());
@@ -25,13 +24,6 @@ TFrmUebersicht::TFrmUebersicht(QWidget* parent)
     lbUebersicht = new QLabel(this);
     lbUebersicht->move(labelPos, labelPos);
     FontChanged();
-}
-
-void TFrmUebersicht::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        FontChanged();
 }
 
 void TFrmUebersicht::FontChanged()
@@ -50,35 +42,20 @@ void TFrmUebersicht::SetColor(const QColor& color)
 
 void TFrmUebersicht::ShowStatistics(const QString& caption, const QString& text)
 {
-    m_userMove = false;
-    setWindowTitle(caption);
-    lbUebersicht->setText(text);
-    lbUebersicht->adjustSize();
-    // A large design font must not cut the counts.
-    resize(qMax(designSize.width(), lbUebersicht->width() + 2 * labelPos),
-           qMax(designSize.height(), lbUebersicht->height() + 2 * labelPos));
-    show();
-    m_userMove = true;
+    Place([&] {
+        setWindowTitle(caption);
+        lbUebersicht->setText(text);
+        lbUebersicht->adjustSize();
+        // A large design font must not cut the counts.
+        resize(qMax(designSize.width(), lbUebersicht->width() + 2 * labelPos),
+               qMax(designSize.height(), lbUebersicht->height() + 2 * labelPos));
+        show();
+    });
 }
 
 void TFrmUebersicht::PlaceAt(const QPoint& topLeft)
 {
-    m_userMove = false;
-    move(topLeft);
-    m_userMove = true;
-}
-
-void TFrmUebersicht::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    if (isVisible() && m_userMove)
-        emit UserMoved();
-}
-
-void TFrmUebersicht::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    emit Closed();
+    Place([&] { move(topLeft); });
 }
 
 } // namespace sv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/FloatingWindow.h"
 
 class QLabel;
 
@@ -8,7 +8,7 @@ namespace sv {
 
 // The floating overview with the division's counts. It follows the main window's top
 // right corner until the user drags it (UserMoved).
-class TFrmUebersicht final : public QWidget
+class TFrmUebersicht final : public TFloatingWindow
 {
     Q_OBJECT
 
@@ -22,19 +22,8 @@ public:
 
     QLabel* lbUebersicht = nullptr;
 
-signals:
-    void UserMoved();
-    void Closed();
-
 protected:
-    void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void FontChanged();
-
-    bool m_userMove = false;
+    void FontChanged() override;
 };
 
 } // namespace sv

@@ -1,0 +1,27 @@
+#include "FloatingWindow.h"
+
+#include <QCloseEvent>
+
+namespace sv {
+
+void TFloatingWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FontChanged();
+}
+
+void TFloatingWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible() && m_userMove)
+        emit UserMoved();
+}
+
+void TFloatingWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit Closed();
+}
+
+} // namespace sv
