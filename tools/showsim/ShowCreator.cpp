@@ -287,16 +287,6 @@ private:
     ShowInfo m_info;
 };
 
-DbfField field(const QString& name, char type, int length, int decimals = 0)
-{
-    DbfField f;
-    f.name = name;
-    f.type = type;
-    f.length = length;
-    f.decimals = decimals;
-    return f;
-}
-
 DbfWriter Creator::create(const QString& name, const std::vector<DbfField>& fields)
 {
     QFile::remove(tablePath(m_dir, name));

@@ -44,16 +44,6 @@ bool hasCol(EntriesKind kind, int c)
     return c != RUENUM && c != STARTDS;
 }
 
-DbfField field(const QString& name, char type, int length, int decimals = 0)
-{
-    DbfField f;
-    f.name = name;
-    f.type = type;
-    f.length = length;
-    f.decimals = decimals;
-    return f;
-}
-
 } // namespace
 
 QString colName(Col col)
@@ -153,6 +143,16 @@ QString tablePath(const QString& dir, const QString& name)
             return folder.filePath(file);
     }
     return folder.filePath(name);
+}
+
+DbfField field(const QString& name, char type, int length, int decimals)
+{
+    DbfField f;
+    f.name = name;
+    f.type = type;
+    f.length = length;
+    f.decimals = decimals;
+    return f;
 }
 
 } // namespace sv::showsim

@@ -139,4 +139,7 @@ DbfWriter::Values entryValues(const Entry& e, EntriesKind kind);
 // Windows share); dir/name when there is none yet.
 QString tablePath(const QString& dir, const QString& name);
 
+// A field descriptor for a table the generator writes.
+DbfField field(const QString& name, char type, int length, int decimals = 0);
+
 } // namespace sv::showsim
