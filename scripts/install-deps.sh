@@ -4,7 +4,10 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang clang-tidy
+  build-essential cmake ninja-build pkg-config clang clang-tidy clang-format
+  # clang's sanitizer and libFuzzer runtimes are only a recommendation of clang,
+  # so --no-install-recommends leaves them out; llvm-14 symbolizes sanitizer reports.
+  libclang-rt-14-dev llvm-14
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   libsqlite3-dev libcurl4-openssl-dev libboost-locale-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev
