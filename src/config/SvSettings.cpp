@@ -5,8 +5,10 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include "config/TextForms.h"
 #include "i18n/Translation.h"
@@ -52,6 +54,36 @@ void ForceFolder(const QString& path)
 {
     if (!QDir().mkpath(path))
         throw Exception(u"Cannot create "_s + path);
+}
+
+QString WorkingFolderLock(const QString& folder)
+{
+    return folder + u"/owner.lock"_s;
+}
+
+// A working folder is abandoned when the process that locked it is gone. A folder
+// without a lock (left by an older version) goes once it has stood for a minute, so
+// that a viewer starting at this moment has time to lock the folder it just made.
+void RemoveAbandonedWorkingFolders(const QString& root, const QString& own)
+{
+    constexpr qint64 lockGraceSeconds = 60;
+    const QFileInfoList folders =
+        QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& folder : folders) {
+        const QString path = folder.absoluteFilePath();
+        if (path == QFileInfo(own).absoluteFilePath())
+            continue;
+        const QString lockPath = WorkingFolderLock(path);
+        if (!QFileInfo::exists(lockPath) &&
+            folder.lastModified().secsTo(QDateTime::currentDateTime()) < lockGraceSeconds)
+            continue;
+        QLockFile owner(lockPath);
+        owner.setStaleLockTime(0);
+        if (!owner.tryLock(0))
+            continue; // a running viewer still uses it
+        owner.unlock();
+        QDir(path).removeRecursively();
+    }
 }
 
 // Reads a configuration or template file. A file the reader could not read to its end
@@ -206,11 +238,17 @@ TSvSettings::TSvSettings() : InstanceGuid(QUuid::createUuid())
     const QString htmlDir = htmlRoot + u'/' + InstanceGuid.toString(QUuid::WithBraces).toUpper();
     ForceFolder(htmlDir);
     HtmlDir = htmlDir;
+    m_htmlLock = std::make_unique<QLockFile>(WorkingFolderLock(htmlDir));
+    m_htmlLock->setStaleLockTime(0);
+    m_htmlLock->tryLock(0);
+    RemoveAbandonedWorkingFolders(htmlRoot, htmlDir);
     m_parser = std::make_unique<TXMLParser>();
 }
 
 TSvSettings::~TSvSettings()
 {
+    if (m_htmlLock)
+        m_htmlLock->unlock();
     if (!HtmlDir.isEmpty())
         QDir(HtmlDir).removeRecursively();
 }
@@ -263,15 +301,32 @@ void TSvSettings::SetDefaultDesign()
 QString TSvSettings::LoadSettings()
 {
     SetDefaults();
-    if (!QFileInfo(ConfigFile).isFile())
+    m_keptFile.clear();
+    const QFileInfo info(ConfigFile);
+    if (!info.exists())
         return {};
-    try {
-        TXMLTag root;
-        const QString damage = ReadXmlFile(*m_parser, ConfigFile, root);
-        return WithDamage(ReadSettingsTree(root), damage);
-    } catch (const Exception& error) {
-        return ErrorReport(error);
+    QString report;
+    bool readAsSettings = false;
+    if (info.isFile()) {
+        try {
+            TXMLTag root;
+            const QString damage = ReadXmlFile(*m_parser, ConfigFile, root);
+            const bool hasSettings = root.Items.FindTag(u"settings"_s) != nullptr;
+            report = WithDamage(ReadSettingsTree(root), damage);
+            readAsSettings = hasSettings && damage.isEmpty();
+        } catch (const Exception& error) {
+            report = ErrorReport(error);
+        }
     }
+    if (readAsSettings)
+        return report;
+    // Saving the defaults over it at exit would lose the show's settings for good,
+    // or overwrite a table or picture given as the configuration file by mistake.
+    m_keptFile = ConfigFile;
+    if (!report.isEmpty())
+        return report;
+    return Translate(u"@Datei %s bleibt unverändert: Die Einstellungen werden nicht in sie gespeichert.@"_s)
+        .replace(u"%s"_s, ConfigFile);
 }
 
 QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
@@ -398,6 +453,10 @@ void TSvSettings::SaveSettings() const
     AddValue(result, u"Orientation"_s, OrientationToText(Orientation));
     AddValue(result, u"Percentage"_s, FloatToText(Percentage));
 
+    if (!m_keptFile.isEmpty() && m_keptFile == ConfigFile)
+        throw EInOutError(
+            Translate(u"@Datei %s wurde nicht als Einstellungen gelesen und wird nicht überschrieben@"_s)
+                .replace(u"%s"_s, ConfigFile));
     m_parser->SaveToFile(&settings, ConfigFile, true, true);
 }
 

@@ -9,6 +9,7 @@
 #include "config/Design.h"
 #include "config/Font.h"
 
+class QLockFile;
 class TXMLTag;
 class TXMLParser;
 
@@ -32,8 +33,9 @@ struct RFtp
 
 // Every setting of one viewer installation, read from and written to its configuration
 // file (".svcfg"), plus the design the views are drawn with (kept in ".svclr" templates).
-// Construction creates the data folder and a private HTML working folder; destruction
-// removes the working folder with its content. The owner sets ConfigFile and calls
+// Construction creates the data folder and a private HTML working folder, and removes
+// the working folders that viewers left behind when they were killed or crashed;
+// destruction removes the working folder with its content. The owner sets ConfigFile and calls
 // LoadSettings, which starts from the defaults.
 class TSvSettings
 {
@@ -92,9 +94,11 @@ public:
     // Reads ConfigFile, starting from the defaults; a missing file leaves the defaults.
     // Returns an empty text when all went well, otherwise the report to show the user
     // ("<class> error raised, with message : <message>"); what was read before the
-    // fault stays.
+    // fault stays. A file that does not read whole as settings (damaged, or another
+    // program's file named by mistake) is kept: SaveSettings will not write over it.
     QString LoadSettings();
-    // Writes ConfigFile. Errors (EInOutError) reach the caller.
+    // Writes ConfigFile. Errors (EInOutError) reach the caller, among them the refusal
+    // to write over a file that LoadSettings kept.
     void SaveSettings() const;
 
     // An existing file becomes Template and its design is read (without resetting the
@@ -118,7 +122,12 @@ public:
 private:
     QString ReadSettingsTree(const TXMLTag& root);
 
+    // The configuration file LoadSettings could not read as settings; its bytes stay.
+    QString m_keptFile;
+
     std::unique_ptr<TXMLParser> m_parser;
+    // Held while this object lives: tells a later start that the working folder is in use.
+    std::unique_ptr<QLockFile> m_htmlLock;
 };
 
 // The common data folder of all viewers of this computer, with trailing separator.

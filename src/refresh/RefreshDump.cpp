@@ -5,12 +5,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include "config/SvSettings.h"
 #include "i18n/Translation.h"
 #include "refresh/CommandLine.h"
 #include "refresh/RefreshCycle.h"
+#include "support/Exception.h"
+#include "support/Tools.h"
 
 using namespace Qt::StringLiterals;
 
@@ -95,8 +96,8 @@ void PrintError(const QString& message)
 
 QJsonObject RefreshResultToJson(const TRefreshResult& result)
 {
-    const bool divisionKnown = result.Decision == TRefreshDecision::FullRebuild
-                               || result.Decision == TRefreshDecision::Skipped;
+    const bool divisionKnown =
+        result.Decision == TRefreshDecision::FullRebuild || result.Decision == TRefreshDecision::Skipped;
     QJsonObject json{
         {u"decision"_s, DecisionName(result.Decision)},
         {u"caption"_s, result.Caption},
@@ -109,10 +110,9 @@ QJsonObject RefreshResultToJson(const TRefreshResult& result)
         {u"highlightedRanking"_s, result.HighlightedRanking},
         {u"highlightedStartList"_s, result.HighlightedStartList},
         {u"startsCount"_s, result.StartsCount},
-        {u"jumpOffPanel"_s,
-         QJsonObject{{u"visible"_s, result.JumpOffPanel.Visible},
-                     {u"text"_s, result.JumpOffPanel.Text},
-                     {u"max"_s, result.JumpOffPanel.Max}}},
+        {u"jumpOffPanel"_s, QJsonObject{{u"visible"_s, result.JumpOffPanel.Visible},
+                                        {u"text"_s, result.JumpOffPanel.Text},
+                                        {u"max"_s, result.JumpOffPanel.Max}}},
         {u"logos"_s, QJsonArray::fromStringList(result.Logos)},
     };
     if (result.TablesOpened)
@@ -121,9 +121,9 @@ QJsonObject RefreshResultToJson(const TRefreshResult& result)
     QJsonValue statistics;
     if (result.Statistics) {
         const TStatistics& s = *result.Statistics;
-        statistics = QJsonObject{{u"entries"_s, s.Entries},   {u"starters"_s, s.Starters},
-                                 {u"starts"_s, s.Starts},     {u"missing"_s, s.Missing},
-                                 {u"caption"_s, s.Caption},   {u"label"_s, s.Label}};
+        statistics =
+            QJsonObject{{u"entries"_s, s.Entries}, {u"starters"_s, s.Starters}, {u"starts"_s, s.Starts},
+                        {u"missing"_s, s.Missing}, {u"caption"_s, s.Caption},   {u"label"_s, s.Label}};
     }
     json.insert(u"statistics"_s, statistics);
     return json;
@@ -146,8 +146,7 @@ int RunOnceDump(const TCommandLine& commandLine, const TSvSettings& settings, Lo
     TRefreshCycle cycle(settings, commandLine.Clock(), log, commandLine.ListSwitches());
     const TRefreshResult result = cycle.UpdateView(HeadlessInputs(commandLine, percentTextWidth));
 
-    if (result.Decision == TRefreshDecision::Failed
-        || result.Decision == TRefreshDecision::NoTables) {
+    if (result.Decision == TRefreshDecision::Failed || result.Decision == TRefreshDecision::NoTables) {
         PrintError(result.StatusText.isEmpty() ? Translate(u"@Kein Datenbankordner eingestellt@"_s)
                                                : result.StatusText);
         return 1;
@@ -159,9 +158,10 @@ int RunOnceDump(const TCommandLine& commandLine, const TSvSettings& settings, Lo
         std::fflush(stdout);
         return 0;
     }
-    QSaveFile file(commandLine.DumpFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-        PrintError(commandLine.DumpFile + u": "_s + file.errorString());
+    try {
+        WriteFileAtomically(commandLine.DumpFile, json);
+    } catch (const Exception& error) {
+        PrintError(error.Message());
         return 1;
     }
     return 0;

@@ -208,8 +208,21 @@ bool CopyFileContents(const QString& source, const QString& destination)
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         throw EInOutError(source + u": "_s + in.errorString());
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw EInOutError(destination + u": "_s + out.errorString());
+    WriteFileAtomically(destination, bytes);
     return true;
+}
+
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    // The write is buffered: only the flush meets a full disk, and commit() would
+    // put the cut file in place all the same, so the flush is checked first.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    if (!written) {
+        const QString problem = file.errorString();
+        file.cancelWriting();
+        throw EInOutError(fileName + u": "_s + problem);
+    }
+    if (!file.commit())
+        throw EInOutError(fileName + u": "_s + file.errorString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -45,3 +46,7 @@ QString QuotedSql(const QString& text);
 QString GetTempFolder();
 // Copies the whole file, replacing the destination; EInOutError on failure.
 bool CopyFileContents(const QString& source, const QString& destination);
+// Replaces the file with bytes all at once: a reader sees the old or the new file,
+// and a write that fails (a full disk) leaves the old file as it was. EInOutError
+// on failure.
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes);

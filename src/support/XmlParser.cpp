@@ -1,7 +1,6 @@
 #include "support/XmlParser.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "support/Tools.h"
 #include "support/Windows1252.h"
@@ -477,8 +476,5 @@ QByteArray TXMLParser::SaveToBytes(TXMLTag* node, bool standalone, bool writeRoo
 
 void TXMLParser::SaveToFile(TXMLTag* node, const QString& fileName, bool standalone, bool writeRoot)
 {
-    const QByteArray bytes = SaveToBytes(node, standalone, writeRoot);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EInOutError(fileName + u": "_s + file.errorString());
+    WriteFileAtomically(fileName, SaveToBytes(node, standalone, writeRoot));
 }

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDateTime>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -34,6 +41,47 @@ TEST_F(FoldersTest, EachObjectHasAWorkingFolderOfItsOwnForItsLifetime)
     }
     EXPECT_FALSE(QFileInfo::exists(firstHtml));
     EXPECT_TRUE(QFileInfo(dataDir() + u"/html"_s).isDir());
+}
+
+// A viewer that is killed leaves its working folder; the next start removes it, but
+// never the folder of a viewer that still runs.
+TEST_F(FoldersTest, AStartRemovesTheWorkingFoldersOfViewersThatAreGone)
+{
+    QString killed;
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* settings = new TSvSettings; // never destroyed: the process ends as if killed
+        const QByteArray folder = settings->HtmlDir.toUtf8();
+        (void)!write(pipeEnds[1], folder.constData(), size_t(folder.size()));
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    char buffer[512] = {};
+    const ssize_t length = read(pipeEnds[0], buffer, sizeof buffer - 1);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_GT(length, 0);
+    killed = QString::fromUtf8(buffer, length);
+    ASSERT_TRUE(QFileInfo(killed).isDir());
+
+    const QString html = dataDir() + u"/html/"_s;
+    ASSERT_TRUE(QDir().mkpath(html + u"old-unlocked"_s));
+    ASSERT_TRUE(QDir().mkpath(html + u"new-unlocked"_s));
+    const timeval hourAgo{QDateTime::currentSecsSinceEpoch() - 3600, 0};
+    const timeval times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(utimes(QFile::encodeName(html + u"old-unlocked"_s).constData(), times), 0);
+
+    TSvSettings running;
+    TSvSettings next;
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_FALSE(QFileInfo::exists(html + u"old-unlocked"_s));
+    EXPECT_TRUE(QFileInfo(html + u"new-unlocked"_s).isDir()) << "a viewer may be about to lock it";
+    EXPECT_TRUE(QFileInfo(running.HtmlDir).isDir());
+    EXPECT_TRUE(QFileInfo(next.HtmlDir).isDir());
 }
 
 TEST_F(FoldersTest, DataFolderFollowsTheEnvironment)

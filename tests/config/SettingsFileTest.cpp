@@ -1,12 +1,16 @@
+#include <csignal>
 #include <functional>
 #include <random>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QFileInfo>
 
 #include "ConfigFixture.h"
 #include "config/SvSettings.h"
+#include "support/Exception.h"
 
 using namespace Qt::StringLiterals;
 
@@ -357,6 +361,76 @@ TEST_F(SettingsFileTest, BadFilesGiveTheReportAndKeepWhatWasRead)
                 << report.left(200).toStdString();
         EXPECT_EQ(settings.UpdateInterval, 10000);
     }
+}
+
+// Saving the defaults over a file that did not read as settings would lose the show's
+// settings for good, or write XML over a table given as the configuration by mistake.
+TEST_F(SettingsFileTest, OnlyAFileReadAsSettingsOrAMissingOneIsWritten)
+{
+    const QByteArray good = ViewerFile("<CLName>Ring 1</CLName>");
+    QByteArray table(200, '\0');
+    table[0] = '\x03';
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes; // empty: no file
+        bool written;
+    };
+    const Case cases[] = {
+        {"missing", {}, true},
+        {"settings", good, true},
+        {"no declaration", good.mid(good.indexOf('\n') + 1), false},
+        {"one unclosed tag", QByteArray(good).replace("</CLName>", ""), false},
+        {"a dBase table", table, false},
+        {"a design template", "<?xml version=\"1.0\"?>\r\n<svclr><Design></Design></svclr>\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromUtf8(c.name) + u".svcfg"_s);
+        if (!c.bytes.isEmpty())
+            writeFile(QFileInfo(file).fileName(), c.bytes);
+        TSvSettings settings;
+        settings.ConfigFile = file;
+        const QString report = settings.LoadSettings();
+        settings.DBPath = u"changed"_s;
+        if (c.written) {
+            EXPECT_NO_THROW(settings.SaveSettings());
+            EXPECT_TRUE(readFile(file).contains("<DBPath>changed</DBPath>"));
+        } else {
+            EXPECT_FALSE(report.isEmpty());
+            EXPECT_THROW(settings.SaveSettings(), EInOutError);
+            EXPECT_EQ(readFile(file), c.bytes);
+            settings.ConfigFile = path(u"elsewhere.svcfg"_s);
+            EXPECT_NO_THROW(settings.SaveSettings()) << "another file may still be written";
+        }
+    }
+}
+
+// A full disk shows itself only when the buffered bytes are flushed; the old file
+// must stay whole instead of being replaced by the part that fitted.
+TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile)
+{
+    TSvSettings settings;
+    settings.ConfigFile = path(u"full.svcfg"_s);
+    settings.DBPath = u"D:\\Show"_s;
+    settings.SaveSettings();
+    const QByteArray before = readFile(settings.ConfigFile);
+
+    settings.DBPath = QString(8192, u'x');
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 2048; // a disk that holds 2 KB more
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(settings.SaveSettings(), EInOutError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(readFile(settings.ConfigFile), before);
+    EXPECT_EQ(QDir(path(QString())).entryList({u"full.svcfg*"_s}, QDir::Files | QDir::Hidden),
+              QStringList{u"full.svcfg"_s})
+        << "no temporary file left behind";
 }
 
 TEST_F(SettingsFileTest, AnUnclosedSettingIsReportedAndTheOthersRead)
