@@ -1,5 +1,6 @@
 #include "ChangeWatcher.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -60,10 +61,15 @@ TChangeWatcher::TChangeWatcher(int delayMs, QObject* parent) : QObject(parent)
         Arm(false);
         Noticed();
     });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
-        Arm(true);
-        Noticed();
-    });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &TChangeWatcher::FolderChanged);
+}
+
+void TChangeWatcher::FolderChanged(const QString& path)
+{
+    if (path == m_parent && QFileInfo(m_DBPath).canonicalFilePath() == m_target)
+        return;
+    Arm(true);
+    Noticed();
 }
 
 void TChangeWatcher::Watch(const QString& DBPath)
@@ -76,6 +82,19 @@ void TChangeWatcher::Arm(bool renew)
 {
     QStringList folders;
     QStringList files;
+    const QString target = m_DBPath.isEmpty() ? QString() : QFileInfo(m_DBPath).canonicalFilePath();
+    // The old watches stay on the folder that was there before: start them afresh.
+    const bool moved = target != m_target;
+    m_target = target;
+    m_parent.clear();
+    if (!m_DBPath.isEmpty()) {
+        const QFileInfo folder(QDir::cleanPath(m_DBPath));
+        const QString parent = folder.absolutePath();
+        if (parent != folder.absoluteFilePath() && QFileInfo(parent).isDir()) {
+            m_parent = parent;
+            folders << parent;
+        }
+    }
     if (!m_DBPath.isEmpty() && QFileInfo(m_DBPath).isDir()) {
         // The pointer file is read afresh: it may just have appeared or changed.
         const TDatabaseTables tables = DatabaseTables(m_DBPath);
@@ -88,8 +107,8 @@ void TChangeWatcher::Arm(bool renew)
                 files << file;
         }
     }
-    Sync(m_watcher, m_watcher.directories(), folders, false);
-    Sync(m_watcher, m_watcher.files(), files, renew);
+    Sync(m_watcher, m_watcher.directories(), folders, moved);
+    Sync(m_watcher, m_watcher.files(), files, renew || moved);
 }
 
 void TChangeWatcher::Noticed()

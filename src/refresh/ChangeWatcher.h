@@ -12,8 +12,10 @@ namespace sv {
 // light refresh need not wait for the next timer tick. Watches the notification table
 // "NOTIFY.DBF" of the current mode's folder and the database folder DBPath itself,
 // whose pointer file "expfold.sel" switches to export mode. A burst of writes gives
-// one changed(). Network shares often deliver no change events: the refresh timers
-// stay the fallback.
+// one changed(). The folder holding DBPath is watched too, so a show folder that is
+// removed and restored, or a link re-pointed to another copy, is watched again at
+// once. Network shares often deliver no change events: the refresh timers stay the
+// fallback.
 class TChangeWatcher final : public QObject
 {
     Q_OBJECT
@@ -36,11 +38,16 @@ private:
     // rename leaves the watch on the old file.
     void Arm(bool renew);
     void Noticed();
+    // A change in the folder that holds DBPath matters only when DBPath itself came,
+    // went or now leads elsewhere (a link pointed at another copy of the show).
+    void FolderChanged(const QString& path);
 
     QFileSystemWatcher m_watcher;
     QTimer m_delay;
     QElapsedTimer m_burst;
     QString m_DBPath;
+    QString m_parent; // the folder that holds DBPath, watched for DBPath's return
+    QString m_target; // where DBPath led when it was armed; empty while it is missing
 };
 
 } // namespace sv

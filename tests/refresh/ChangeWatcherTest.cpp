@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,57 @@ TEST_F(ChangeWatcherTest, PointerFileSwitchesToTheExportFolder)
 }
 
 } // namespace
+
+// The show folder seen through DBPath disappears and comes back, or the link that is
+// DBPath is pointed at another copy: the next notification still gives a signal at
+// once, without waiting for a refresh to arm the watch again.
+TEST(ChangeWatcherFolders, AFolderThatComesBackOrMovesIsWatchedAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString show = dir.filePath(u"show"_s);
+    const QString copy = dir.filePath(u"copy"_s);
+    const QString link = dir.filePath(u"current"_s);
+    for (const QString& folder : {show, copy}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Create(folder + u"/NOTIFY.DBF"_s);
+    }
+    ASSERT_TRUE(QFile::link(show, link));
+
+    struct Case
+    {
+        const char* name;
+        QString DBPath;
+        std::function<void()> change; // what happens to the folder
+        QString notify;                // the table then written
+    };
+    const Case cases[] = {
+        {"removed and restored", show,
+         [&] {
+             ASSERT_TRUE(QDir(show).removeRecursively());
+             QTest::qWait(QuietMs);
+             ASSERT_TRUE(QDir().mkpath(show));
+             Create(show + u"/NOTIFY.DBF"_s);
+         },
+         show + u"/NOTIFY.DBF"_s},
+        {"link pointed at another copy", link,
+         [&] {
+             ASSERT_TRUE(QFile::remove(link));
+             ASSERT_TRUE(QFile::link(copy, link));
+         },
+         copy + u"/NOTIFY.DBF"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TChangeWatcher watcher;
+        QSignalSpy spy(&watcher, &TChangeWatcher::changed);
+        watcher.Watch(c.DBPath);
+        c.change();
+        QTest::qWait(QuietMs);
+        spy.clear();
+        WriteInPlace(c.notify, "new result");
+        ExpectOneSignal(spy);
+    }
+}
+
 } // namespace sv::test
