@@ -88,7 +88,7 @@ TRefreshCycle::TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile*
                              TListSwitches switches)
     : m_settings(settings)
     , m_clock(std::move(clock))
-    , m_log(log)
+    , m_outage(log)
     , m_switches(switches)
 {
 }
@@ -333,6 +333,10 @@ TRefreshResult TRefreshCycle::UpdateView(const TRefreshInputs& inputs)
     // No data set stays open between refreshes.
     if (m_data)
         m_data->StarterTable().Close();
+    if (result.Decision == TRefreshDecision::NoTables || result.Decision == TRefreshDecision::Failed)
+        m_outage.Problem(result.StatusText);
+    else
+        m_outage.Fine();
     result.TablesOpened = result.Decision != TRefreshDecision::NoTables;
     result.ExportMode = m_tables.Mode == TDatabaseMode::Export;
     result.Caption = m_caption;
@@ -348,8 +352,6 @@ void TRefreshCycle::ReportError(const QString& message, TRefreshResult& result)
     result.Decision = TRefreshDecision::Failed;
     result.ErrorText = message;
     result.StatusText = message;
-    if (m_log)
-        m_log->Add(lesError, u"Global Error"_s, message);
 }
 
 void TRefreshCycle::RunRefresh(const TRefreshInputs& inputs, TRefreshResult& result)

@@ -12,6 +12,7 @@
 #include "data/TableNames.h"
 #include "presentation/CompetitionContext.h"
 #include "presentation/Statistics.h"
+#include "refresh/OutageLog.h"
 #include "support/Grid.h"
 
 class LogFile;
@@ -191,7 +192,7 @@ private:
 
     const TSvSettings& m_settings;
     TClock m_clock;
-    LogFile* m_log;
+    TOutageLog m_outage;
     TListSwitches m_switches;
 
     TDatabaseTables m_tables;

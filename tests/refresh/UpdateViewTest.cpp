@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -5,6 +7,7 @@
 #include "RefreshTestBase.h"
 #include "i18n/Translation.h"
 #include "refresh/CommandLine.h"
+#include "refresh/OutageLog.h"
 #include "support/LogFile.h"
 #include "TestPaths.h"
 
@@ -280,6 +283,52 @@ TEST_F(UpdateViewTest, JumpOffPanel)
     result = Refresh(true, 2);
     EXPECT_FALSE(result.JumpOffPanel.Visible);
     EXPECT_TRUE(result.JumpOffPanel.ResetParticipants);
+}
+
+// An outage is logged once when it starts and once when it ends, not at every refresh
+// while it lasts; the folder vanishing, then a table missing, then all well again.
+TEST_F(UpdateViewTest, AnOutageIsLoggedWhenItStartsAndEnds)
+{
+    AddJumping();
+    m_show->AddNotification(QString(), u"01A"_s, AddPlaced(u"01"_s, u"A"_s, u"001"_s, u"1"_s));
+    LogFile log(QDir(m_dataDir.path()).filePath(u"SViewer.log"_s));
+    TRefreshCycle cycle(*m_settings, [this] { return m_now; }, &log);
+    const QString divisions = QDir(m_show->Folder()).filePath(u"PR1.DBF"_s);
+    const QString folder = m_show->Folder();
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        TRefreshDecision decision;
+        QStringList titles; // the log's entries after three refreshes
+    };
+    const Step steps[] = {
+        {"folder gone", [&] { m_settings->DBPath = folder + u"/gone"_s; }, TRefreshDecision::NoTables,
+         {u"Global Error"_s}},
+        {"division table missing",
+         [&] {
+             m_settings->DBPath = folder;
+             ASSERT_TRUE(QFile::rename(divisions, divisions + u".away"_s));
+         },
+         TRefreshDecision::Failed, {u"Global Error"_s, u"Resolved"_s, u"Global Error"_s}},
+        {"all well", [&] { ASSERT_TRUE(QFile::rename(divisions + u".away"_s, divisions)); },
+         TRefreshDecision::Skipped, {u"Global Error"_s, u"Resolved"_s, u"Global Error"_s, u"Resolved"_s}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (int i = 0; i < 3; ++i)
+            cycle.UpdateView({});
+        EXPECT_EQ(cycle.UpdateView({}).Decision, step.decision);
+        QStringList titles;
+        for (const TLogEntry& entry : log.Entries())
+            titles << entry.Title;
+        EXPECT_EQ(titles, step.titles);
+    }
+    EXPECT_TRUE(log.Entries()[1].Text.endsWith(u" (lasted 0 s)"_s)) << log.Entries()[1].Text.toStdString();
+    EXPECT_EQ(TOutageLog::DurationText(3 * 60'000 + 7'000), u"3 min 07 s"_s);
+    EXPECT_EQ(TOutageLog::DurationText(2 * 3'600'000 + 5 * 60'000), u"2 h 05 min"_s);
 }
 
 TEST_F(UpdateViewTest, FailuresAndRetries)
