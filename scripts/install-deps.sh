@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-pyftpdlib python3-dbfread chromium
   fonts-dejavu-core
+  # Qt's own dialog texts in the display's language.
+  qt6-translations-l10n
 )
 
 missing=()

@@ -4,11 +4,13 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <boost/locale/gnu_gettext.hpp>
 #include <boost/locale/message.hpp>
@@ -73,6 +75,20 @@ void load(Catalogues& c)
     }
 }
 
+// Qt's own texts (the buttons of its dialogs) in the same language; "qtbase_de_DE"
+// falls back to "qtbase_de" as Qt looks it up.
+void loadQtTranslation(const QString& code)
+{
+    static QTranslator translator;
+    if (!QCoreApplication::instance())
+        return;
+    QCoreApplication::removeTranslator(&translator);
+    if (isPlainCode(code)
+        && translator.load(u"qtbase_"_s + code.section(u'.', 0, 0).section(u'@', 0, 0),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
+
 Catalogues& started()
 {
     Catalogues& c = catalogues();
@@ -107,6 +123,19 @@ void SwitchLanguage(const QString& code)
     c.started = true;
     c.language = code;
     load(c);
+    loadQtTranslation(code);
+}
+
+QString StartLanguage(const QString& configured)
+{
+    if (!configured.isEmpty())
+        return configured;
+    const QString environment = EnvironmentLanguage();
+    const QStringList served = LanguagesOfDomain(u"default"_s);
+    const QString code = environment.toLower();
+    if (served.contains(code) || served.contains(code.left(code.indexOf(u'_'))))
+        return environment;
+    return u"en"_s;
 }
 
 QString CurrentLanguage()

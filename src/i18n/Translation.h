@@ -14,8 +14,13 @@ QString Translate(const QString& id);
 // The same in the domain "default", "languagecodes" or "update".
 QString TranslateInDomain(const QString& domain, const QString& id);
 // From now on every domain uses the catalogues of code; a code without
-// catalogues shows the ids.
+// catalogues shows the ids. Qt's own texts (dialog buttons) follow through Qt's
+// translations where the system has them.
 void SwitchLanguage(const QString& code);
+// The language a start uses: configured when the settings name one; otherwise the
+// environment's language when our catalogues serve it, and English when they do not
+// (LANG=C, POSIX or a language we ship nothing for), so that no id reaches the screen.
+QString StartLanguage(const QString& configured);
 // The code in use; before the first switch, EnvironmentLanguage().
 QString CurrentLanguage();
 // Codes (small letters, each once) of the locale folder's sub-folders that hold

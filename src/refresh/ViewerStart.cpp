@@ -27,8 +27,7 @@ TViewerStart StartViewer(const TCommandLine& commandLine)
     if (!start.SettingsReport.isEmpty())
         start.Log->Add(lesError, settings.ConfigFile, start.SettingsReport);
 
-    if (settings.Language.isEmpty())
-        settings.Language = CurrentLanguage();
+    settings.Language = StartLanguage(settings.Language);
     SwitchLanguage(settings.Language);
     return start;
 }

@@ -86,6 +86,38 @@ TEST_F(Translation, LanguagesOfDomainScansTheLocaleFolder)
     EXPECT_EQ(Translate(u"@Abbrechen@"_s), u"@Abbrechen@"_s);
 }
 
+// Without a language in the settings, a start on a machine whose language we ship no
+// catalogue for speaks English instead of showing ids; a configured one stays as set.
+TEST_F(Translation, StartLanguageNeverLeavesIdsOnScreen)
+{
+    const QByteArray saved = qgetenv("LANG");
+    const struct
+    {
+        const char* lang;
+        QString configured;
+        QString language;
+    } cases[] = {
+        {"de_DE.UTF-8", {}, u"de_DE"_s}, {"de_AT", {}, u"de_AT"_s}, {"en_GB.UTF-8", {}, u"en_GB"_s},
+        {"C", {}, u"en"_s},              {"C.UTF-8", {}, u"en"_s},  {"POSIX", {}, u"en"_s},
+        {"fi_FI.UTF-8", {}, u"en"_s},    {"C", u"de"_s, u"de"_s},   {"de_DE", u"fi"_s, u"fi"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        qputenv("LANG", c.lang);
+        EXPECT_EQ(StartLanguage(c.configured), c.language);
+    }
+    qputenv("LANG", saved);
+}
+
+// Qt's own dialog buttons follow the language of the display.
+TEST_F(Translation, QtTextsFollowTheLanguage)
+{
+    SwitchLanguage(u"de_DE"_s);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Abbrechen"_s);
+    SwitchLanguage(u"en"_s);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
+}
+
 TEST(TranslationStart, LocaleFolderIsBesideTheProgram)
 {
     SetLocaleFolder(QString());
