@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include <QApplication>
 #include <QStringList>
 
@@ -11,6 +13,11 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const sv::TCommandLine commandLine = sv::TCommandLine::Parse(arguments);
+    if (commandLine.Help) {
+        const QByteArray usage = sv::TCommandLine::UsageText().toLocal8Bit();
+        std::fwrite(usage.constData(), 1, size_t(usage.size()), stdout);
+        return 0;
+    }
     if (commandLine.Once)
         return sv::RunHeadless(commandLine, argc, argv);
     sv::ChooseDisplayPlatform(commandLine);

@@ -335,6 +335,8 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
     if (!settings)
         return {};
     ReadText(Child(settings, u"Common"_s), u"DBPath"_s, DBPath);
+    // A blank typed before or after the folder by hand would make it a folder that is not there.
+    DBPath = TrimControls(DBPath).toString();
     const TXMLTag* viewer = Child(settings, u"Viewer"_s);
     if (!viewer)
         return {};

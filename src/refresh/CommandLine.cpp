@@ -28,6 +28,8 @@ QStringList TakeOwnOptions(const QStringList& arguments, TCommandLine& line)
         const bool hasValue = i + 1 < arguments.size();
         if (i > 0 && IsSwitch(argument, u"--once"_s)) {
             line.Once = true;
+        } else if (i > 0 && (IsSwitch(argument, u"--help"_s) || IsSwitch(argument, u"-h"_s))) {
+            line.Help = true;
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--dump"_s)) {
             line.DumpFile = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--screenshot"_s)) {
@@ -54,7 +56,10 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
     line.Arguments = arguments;
     const QStringList viewer = TakeOwnOptions(arguments, line);
 
-    if (viewer.size() > 1 && QFileInfo(viewer[1]).isFile())
+    // Only a name with the configuration's extension is taken for a file still to be
+    // made, so that a mistyped switch never becomes a file written at exit.
+    if (viewer.size() > 1
+        && (QFileInfo(viewer[1]).isFile() || viewer[1].endsWith(u".svcfg"_s, Qt::CaseInsensitive)))
         line.ConfigFile = viewer[1];
 
     for (qsizetype i = 1; i < viewer.size(); ++i) {
@@ -68,6 +73,26 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
         line.ShowChangeLog = line.ShowChangeLog || IsSwitch(argument, u"/SHOWCHANGELOG"_s);
     }
     return line;
+}
+
+QString TCommandLine::UsageText()
+{
+    return u"Usage: sviewer [CONFIG.svcfg] [switches] [options]\n"
+           "\n"
+           "CONFIG.svcfg            the configuration file (default: SViewer.svcfg in the data folder)\n"
+           "\n"
+           "Switches:\n"
+           "  /DATETIME:YYYY-MM-DD HH:MM:SS   run as if it were that moment\n"
+           "  /DEBUG                the start list shows the status columns SBEREIT and AUSGRUND\n"
+           "  /SHOWALLENTRIES       the start list is not restricted to entries with a start status\n"
+           "  /SHOWCHANGELOG        show the version history at start\n"
+           "\n"
+           "Options:\n"
+           "  --once --dump FILE    one refresh without a window, written as JSON (- for standard output)\n"
+           "  --view-width N        width in pixels the lists are built for (with --once)\n"
+           "  --screenshot FILE     open the display off screen, save a picture after the first refresh, end\n"
+           "  --screenshot-each DIR a picture after each full refresh\n"
+           "  --help, -h            this text\n"_s;
 }
 
 TClock TCommandLine::Clock() const

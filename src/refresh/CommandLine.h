@@ -13,7 +13,9 @@ namespace sv {
 struct TCommandLine
 {
     QStringList Arguments;   // all of them, argument 0 the program path (logged at start)
-    QString ConfigFile;      // argument 1 when it names an existing file
+    // Argument 1 when it names an existing file, or a ".svcfg" file still to be made
+    // (the start says so, and the first save creates it).
+    QString ConfigFile;
     bool HasDateTime = false;
     QString DateTimeText;    // text after "/DATETIME:" of the first such argument
     bool Debug = false;          // "/DEBUG"
@@ -25,8 +27,11 @@ struct TCommandLine
     int ViewWidth = 1920;     // "--view-width N"
     QString ScreenshotFile;   // "--screenshot FILE"
     QString ScreenshotEachDir; // "--screenshot-each DIR": a picture after each full refresh
+    bool Help = false;        // "--help" or "-h": print UsageText() and end
 
     static TCommandLine Parse(const QStringList& arguments);
+    // What "--help" prints: the configuration file, the switches and the options.
+    static QString UsageText();
 
     // The clock of the refresh cycle: the system clock, or the fixed "/DATETIME:"
     // moment. A value that does not read makes the clock throw (EConvertError).

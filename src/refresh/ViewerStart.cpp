@@ -1,6 +1,7 @@
 #include "refresh/ViewerStart.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "i18n/Translation.h"
 #include "refresh/CommandLine.h"
@@ -24,11 +25,16 @@ TViewerStart StartViewer(const TCommandLine& commandLine)
     if (!commandLine.ConfigFile.isEmpty())
         settings.ConfigFile = commandLine.ConfigFile;
     start.SettingsReport = settings.LoadSettings();
-    if (!start.SettingsReport.isEmpty())
-        start.Log->Add(lesError, settings.ConfigFile, start.SettingsReport);
-
     settings.Language = StartLanguage(settings.Language);
     SwitchLanguage(settings.Language);
+
+    // A file named on the command line that is not there yet: said, so that a typing
+    // error does not go unnoticed behind the defaults; the first save creates it.
+    if (settings.ConfigFile == commandLine.ConfigFile && !QFileInfo::exists(settings.ConfigFile))
+        start.SettingsReport = Translate(u"@Konfigurationsdatei %s existiert nicht; sie wird beim Beenden angelegt@"_s)
+                                   .replace(u"%s"_s, settings.ConfigFile);
+    if (!start.SettingsReport.isEmpty())
+        start.Log->Add(lesError, settings.ConfigFile, start.SettingsReport);
     return start;
 }
 

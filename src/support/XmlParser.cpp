@@ -1,6 +1,7 @@
 #include "support/XmlParser.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "support/Tools.h"
 #include "support/Windows1252.h"
@@ -9,6 +10,25 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QByteArray Utf8Bom("\xEF\xBB\xBF");
+
+// Files we write are Windows-1252; one an editor saved with a UTF-8 declaration (or
+// a byte-order mark) is read as what it says it is.
+bool DeclaresUtf8(const QByteArray& bytes)
+{
+    if (bytes.startsWith(Utf8Bom))
+        return true;
+    const qsizetype start = bytes.indexOf("<?xml");
+    if (start < 0)
+        return false;
+    const qsizetype end = bytes.indexOf("?>", start);
+    if (end < 0)
+        return false;
+    static const QRegularExpression utf8(u"encoding\\s*=\\s*[\"']utf-?8[\"']"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    return utf8.match(QString::fromLatin1(bytes.mid(start, end - start))).hasMatch();
+}
 
 bool isSpace(QChar c)
 {
@@ -248,7 +268,8 @@ bool TXMLParser::LoadFromBytes(const QByteArray& bytes, const QString& name, TXM
     m_lastError.clear();
     if (bytes.size() > MaxFileSize)
         throw EXMLException(notXmlMessage(name));
-    const QString all = DecodeWindows1252(bytes);
+    const QString all = DeclaresUtf8(bytes) ? QString::fromUtf8(bytes.startsWith(Utf8Bom) ? bytes.mid(3) : bytes)
+                                            : DecodeWindows1252(bytes);
 
     // Lines end at CR LF, CR or LF; a final line break opens no further line.
     QList<QStringView> lines;

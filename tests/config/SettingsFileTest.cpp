@@ -433,6 +433,34 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile)
         << "no temporary file left behind";
 }
 
+// A file saved by an editor says how it is encoded; the folder may have blanks typed
+// around it. Files the program writes stay Windows-1252.
+TEST_F(SettingsFileTest, AFileIsReadInTheEncodingItDeclares)
+{
+    const QByteArray body = "\r\n<settings>\r\n<Common><DBPath> /Turniere/M\xC3\xBCller </DBPath></Common>\r\n"
+                            "<Viewer><CLName>Ring 1</CLName></Viewer>\r\n</settings>\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body},
+        {"utf-8 in single quotes", "<?xml version='1.0' encoding='utf-8'?>" + body},
+        {"byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?>" + body},
+        {"Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + QByteArray(body).replace("\xC3\xBC", "\xFC")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSvSettings settings;
+        settings.ConfigFile = writeFile(u"encoded.svcfg"_s, c.bytes);
+        EXPECT_EQ(settings.LoadSettings(), QString());
+        EXPECT_EQ(settings.DBPath, u"/Turniere/Müller"_s);
+        EXPECT_EQ(settings.CLName, u"Ring 1"_s);
+        settings.SaveSettings();
+        EXPECT_TRUE(readFile(settings.ConfigFile).contains("<DBPath>/Turniere/M\xFCller</DBPath>"));
+    }
+}
+
 TEST_F(SettingsFileTest, AnUnclosedSettingIsReportedAndTheOthersRead)
 {
     TSvSettings settings;

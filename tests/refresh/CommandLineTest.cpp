@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include "TestPaths.h"
 #include "refresh/CommandLine.h"
+#include "refresh/ViewerStart.h"
 #include "support/Exception.h"
 
 using namespace Qt::StringLiterals;
@@ -27,9 +33,12 @@ TEST(CommandLineTest, ViewerArguments)
     EXPECT_EQ(line.Clock()(), QDateTime(QDate(2026, 5, 17), QTime(10, 30)));
     EXPECT_EQ(line.Arguments.size(), 6);
 
-    // Only an existing file in first place is the configuration file.
+    // Only an existing file in first place is the configuration file, or a configuration
+    // file still to be made: that start says so, and the first save creates it.
     EXPECT_EQ(TCommandLine::Parse({program, u"/DEBUG"_s, config.fileName()}).ConfigFile, QString());
-    EXPECT_EQ(TCommandLine::Parse({program, u"nowhere.svcfg"_s}).ConfigFile, QString());
+    EXPECT_EQ(TCommandLine::Parse({program, u"nowhere.svcfg"_s}).ConfigFile, u"nowhere.svcfg"_s);
+    EXPECT_EQ(TCommandLine::Parse({program, u"/DEBGU"_s}).ConfigFile, QString());
+    EXPECT_EQ(TCommandLine::Parse({program, u"nowhere.txt"_s}).ConfigFile, QString());
 
     // The headless options are taken out before the viewer's arguments are read.
     line = TCommandLine::Parse({program, u"--once"_s, u"--dump"_s, u"out.json"_s,
@@ -49,6 +58,36 @@ TEST(CommandLineTest, ClockWithoutDateTimeIsTheSystemClock)
     EXPECT_LE(qAbs(clock().secsTo(QDateTime::currentDateTime())), 2);
     const TClock bad = TCommandLine::Parse({u"sviewer"_s, u"/DATETIME:morgen"_s}).Clock();
     EXPECT_THROW(bad(), EConvertError);
+}
+
+TEST(CommandLineTest, AConfigurationFileStillToBeMadeIsNamedAtStart)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    qputenv("SVIEWER_DATA_DIR", QFile::encodeName(data.path()));
+    const QString config = data.filePath(u"Ring 2.svcfg"_s);
+    const TCommandLine line = TCommandLine::Parse({u"sviewer"_s, config});
+    {
+        const TViewerStart start = StartViewer(line);
+        EXPECT_EQ(start.Settings->ConfigFile, config);
+        EXPECT_TRUE(start.SettingsReport.contains(config)) << start.SettingsReport.toStdString();
+        EXPECT_EQ(start.Log->Entries().constLast().Text, start.SettingsReport);
+        start.Settings->SaveSettings();
+    }
+    qunsetenv("SVIEWER_DATA_DIR");
+    EXPECT_TRUE(QFileInfo(config).isFile());
+}
+
+TEST(CommandLineTest, HelpPrintsTheUsageInsteadOfStarting)
+{
+    QProcess program;
+    program.start(stageDir() + u"/sviewer"_s, {u"--help"_s});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+    EXPECT_TRUE(output.startsWith(u"Usage: sviewer"_s)) << output.toStdString();
+    for (const char* named : {"/DATETIME:", "/SHOWCHANGELOG", "--once", "--screenshot"})
+        EXPECT_TRUE(output.contains(QLatin1String(named))) << named;
 }
 
 } // namespace
