@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 // Fixed one-byte key of the password scramble.
@@ -603,3 +605,5 @@ QString DecodePassword(const QString& encoded)
     }
     return QString::fromUtf8(bytes);
 }
+
+} // namespace sv

@@ -9,6 +9,8 @@
 #include "config/Design.h"
 #include "config/Font.h"
 
+namespace sv {
+
 class TXMLTag;
 class TXMLParser;
 
@@ -138,3 +140,5 @@ bool IsConfigFile(const QString& path, QString* message = nullptr);
 QString ScramblePassword(const QString& text);
 QString EncodePassword(const QString& scrambled);
 QString DecodePassword(const QString& encoded);
+
+} // namespace sv

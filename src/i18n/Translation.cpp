@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 struct Catalogues
@@ -177,3 +179,5 @@ void SetLocaleFolder(const QString& folder)
     if (c.started)
         load(c);
 }
+
+} // namespace sv

@@ -14,10 +14,10 @@
 #include "presentation/Statistics.h"
 #include "support/Grid.h"
 
+namespace sv {
+
 class LogFile;
 class TSvSettings;
-
-namespace sv {
 
 class TPresentationData;
 

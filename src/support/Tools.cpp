@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 bool isSpace(QChar c)
@@ -213,3 +215,5 @@ bool CopyFileContents(const QString& source, const QString& destination)
         throw EInOutError(destination + u": "_s + out.errorString());
     return true;
 }
+
+} // namespace sv

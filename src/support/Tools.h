@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <QTime>
 
+namespace sv {
+
 // Removes the characters with codes up to 32 (blanks and controls) at both ends,
 // as the file formats and the tournament database expect of a trimmed text.
 QStringView TrimControls(QStringView text);
@@ -45,3 +47,5 @@ QString QuotedSql(const QString& text);
 QString GetTempFolder();
 // Copies the whole file, replacing the destination; EInOutError on failure.
 bool CopyFileContents(const QString& source, const QString& destination);
+
+} // namespace sv

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 bool isSpace(QChar c)
@@ -482,3 +484,5 @@ void TXMLParser::SaveToFile(TXMLTag* node, const QString& fileName, bool standal
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EInOutError(fileName + u": "_s + file.errorString());
 }
+
+} // namespace sv
