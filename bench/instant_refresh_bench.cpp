@@ -28,14 +28,14 @@ struct TDemoShow
     QTemporaryDir dir;
     QTemporaryDir dataDir;
     sv::showsim::ShowInfo info;
-    std::unique_ptr<TSvSettings> settings;
+    std::unique_ptr<sv::TSvSettings> settings;
     int otherResult = 0; // a second placed entry of the running division
 
     TDemoShow()
     {
         qputenv("SVIEWER_DATA_DIR", QFile::encodeName(dataDir.path()));
         info = sv::showsim::createShow(dir.path());
-        settings = std::make_unique<TSvSettings>();
+        settings = std::make_unique<sv::TSvSettings>();
         settings->SetDefaults();
         settings->DBPath = dir.path();
         settings->ShowStarterListe = true;

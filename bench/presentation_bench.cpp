@@ -37,7 +37,7 @@ struct TLargestDivision
         info = sv::showsim::createShow(dir.path(), options);
         NotifyLastEntryOfDivision();
 
-        TSvSettings settings;
+        sv::TSvSettings settings;
         settings.SetDefaults();
         settings.DBPath = dir.path();
         sv::TRefreshCycle cycle(
@@ -104,7 +104,7 @@ void BM_AllTablesOfTheLargestDivision(benchmark::State& state)
     startListOptions.VisibleRows = 30;
     sv::TRankingList ranking;
     sv::TStartList startList;
-    TGrid next;
+    sv::TGrid next;
     for (auto _ : state) {
         sv::BuildRankingList(context.LastKOPFNR, context.LastRPNR, context, data, rankingOptions, ranking);
         sv::BuildStartList(context.LastKOPFNR, context.LastRPNR, context.BreakList, context, data,

@@ -26,7 +26,7 @@ struct TLargeShow
     QTemporaryDir dir;
     QTemporaryDir dataDir;
     sv::showsim::ShowInfo info;
-    std::unique_ptr<TSvSettings> settings;
+    std::unique_ptr<sv::TSvSettings> settings;
 
     TLargeShow()
     {
@@ -34,7 +34,7 @@ struct TLargeShow
         sv::showsim::ShowOptions options;
         options.size = sv::showsim::ShowSize::Large;
         info = sv::showsim::createShow(dir.path(), options);
-        settings = std::make_unique<TSvSettings>();
+        settings = std::make_unique<sv::TSvSettings>();
         settings->SetDefaults();
         settings->DBPath = dir.path();
         settings->ShowStarterListe = true;

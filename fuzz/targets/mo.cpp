@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QTemporaryDir root;
     static const QString folder = [] {
         QDir(root.path()).mkpath(u"xx/LC_MESSAGES"_s);
-        SetLocaleFolder(root.path());
+        sv::SetLocaleFolder(root.path());
         return root.path() + u"/xx/LC_MESSAGES/default.mo"_s;
     }();
     QFile file(folder);
@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     file.close();
 
-    SwitchLanguage(u"xx"_s);
+    sv::SwitchLanguage(u"xx"_s);
     for (const QString& id : {u"@Einstellungen@"_s, u"{Ergebnis}"_s, u""_s, u"x"_s})
-        (void)Translate(id);
-    (void)TranslateInDomain(u"update"_s, u"@Update@"_s);
+        (void)sv::Translate(id);
+    (void)sv::TranslateInDomain(u"update"_s, u"@Update@"_s);
     return 0;
 }

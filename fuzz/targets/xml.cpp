@@ -15,31 +15,31 @@ using namespace Qt::StringLiterals;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    TXMLParser parser;
-    TXMLTag root;
+    sv::TXMLParser parser;
+    sv::TXMLTag root;
     try {
         parser.LoadFromBytes(bytes, u"fuzz.svcfg"_s, &root);
-    } catch (const EXMLException&) {
+    } catch (const sv::EXMLException&) {
     }
-    TXMLTag again;
+    sv::TXMLTag again;
     try {
         parser.LoadFromBytes(parser.SaveToBytes(&root, true, false), u"again.svcfg"_s, &again);
-    } catch (const EXMLException&) {
+    } catch (const sv::EXMLException&) {
     }
 
-    const QString text = DecodeWindows1252(bytes);
-    TXMLCodec codec;
+    const QString text = sv::DecodeWindows1252(bytes);
+    sv::TXMLCodec codec;
     parser.Codec = &codec;
-    TXMLTag coded;
+    sv::TXMLTag coded;
     try {
         parser.ParseText(text, &coded);
-    } catch (const EXMLException&) {
+    } catch (const sv::EXMLException&) {
     }
     parser.SaveToBytes(&coded, false, true);
-    UnescapeXmlText(text);
+    sv::UnescapeXmlText(text);
     try {
         codec.Decode(text);
-    } catch (const EXMLException&) {
+    } catch (const sv::EXMLException&) {
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "config/TextForms.h"
 
+namespace sv {
+
 namespace {
 
 QLatin1StringView NameOf(const TColorIdent& ident)
@@ -33,3 +35,5 @@ QString ColorToText(TColor color)
 {
     return ColorToIdent(color).value_or(QString::number(color));
 }
+
+} // namespace sv

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace sv {
+
 // A colour as the files and the design hold it: an RGB value 0x00BBGGRR (red in the
 // lowest byte), a system colour 0xFF0000nn (nn is the system's colour index), or one
 // of the special values clNone and clDefault. Signed, because files write it so.
@@ -146,3 +148,5 @@ std::optional<QString> ColorToIdent(TColor color);
 TColor TextToColor(const QString& text, TColor defaultColor);
 // The identifier of the first table entry with that value, otherwise the signed decimal number.
 QString ColorToText(TColor color);
+
+} // namespace sv

@@ -3,6 +3,8 @@
 #include "config/Colors.h"
 #include "config/Font.h"
 
+namespace sv {
+
 // Text colour on background colour: one of the three pairs a view is drawn with.
 struct TColorPair
 {
@@ -29,3 +31,5 @@ struct TDesign
 
     bool operator==(const TDesign&) const = default;
 };
+
+} // namespace sv

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace sv {
+
 namespace {
 
 // Rounded to the nearest integer and kept inside int: file values may be anything.
@@ -32,3 +34,5 @@ void TFont::SetSize(int points)
 {
     Height = HeightOfSize(points);
 }
+
+} // namespace sv

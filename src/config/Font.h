@@ -5,6 +5,8 @@
 
 #include "config/Colors.h"
 
+namespace sv {
+
 enum class TFontPitch
 {
     fpDefault,
@@ -44,3 +46,5 @@ struct TFont
 
     bool operator==(const TFont&) const = default;
 };
+
+} // namespace sv

@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 // Fixed one-byte key of the password scramble.
@@ -664,3 +666,5 @@ QString DecodePassword(const QString& encoded)
     }
     return QString::fromUtf8(bytes);
 }
+
+} // namespace sv

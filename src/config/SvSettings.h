@@ -10,6 +10,9 @@
 #include "config/Font.h"
 
 class QLockFile;
+
+namespace sv {
+
 class TXMLTag;
 class TXMLParser;
 
@@ -147,3 +150,5 @@ bool IsConfigFile(const QString& path, QString* message = nullptr);
 QString ScramblePassword(const QString& text);
 QString EncodePassword(const QString& scrambled);
 QString DecodePassword(const QString& encoded);
+
+} // namespace sv

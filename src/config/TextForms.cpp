@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 // 0 to 15 for a hexadecimal digit, 16 for anything else.
@@ -95,3 +97,5 @@ std::optional<double> TextToFloat(const QString& text)
         return std::nullopt;
     return value;
 }
+
+} // namespace sv

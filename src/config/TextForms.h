@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace sv {
+
 // The text forms of values in configuration files and design templates.
 
 // An integer as the files write it: blanks before it, a sign, then decimal digits or
@@ -23,3 +25,5 @@ bool TextToBool(const QString& text);
 QString FloatToText(double value);
 // None when the text (blanks around it allowed) is no such number.
 std::optional<double> TextToFloat(const QString& text);
+
+} // namespace sv

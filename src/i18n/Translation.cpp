@@ -21,6 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 struct Catalogues
@@ -206,3 +208,5 @@ void SetLocaleFolder(const QString& folder)
     if (c.started)
         load(c);
 }
+
+} // namespace sv

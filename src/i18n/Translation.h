@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sv {
+
 // Message ids ("@Einstellungen@", "{Ergebnis}") translated through GNU gettext
 // catalogues: <locale folder>/<code>/LC_MESSAGES/<domain>.mo, where a code such
 // as de_DE falls back to the catalogue of its first two letters (de). An id
@@ -41,3 +43,5 @@ QString LocaleFolder();
 // Reads catalogues from folder from now on (tests, other installations); an
 // empty folder restores the default.
 void SetLocaleFolder(const QString& folder);
+
+} // namespace sv

@@ -3,9 +3,9 @@
 #include <QElapsedTimer>
 #include <QString>
 
-class LogFile;
-
 namespace sv {
+
+class LogFile;
 
 // Writes a refresh problem (a vanished folder, an unreadable table) to the log once
 // when it starts and once when it ends, with how long it lasted, instead of at every

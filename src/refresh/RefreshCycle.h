@@ -15,10 +15,10 @@
 #include "refresh/OutageLog.h"
 #include "support/Grid.h"
 
+namespace sv {
+
 class LogFile;
 class TSvSettings;
-
-namespace sv {
 
 class TPresentationData;
 

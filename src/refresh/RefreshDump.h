@@ -3,10 +3,10 @@
 #include <QJsonObject>
 #include <QString>
 
+namespace sv {
+
 class LogFile;
 class TSvSettings;
-
-namespace sv {
 
 struct TCommandLine;
 struct TRefreshInputs;

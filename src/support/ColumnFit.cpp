@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace sv {
+
 QList<int> FitColumnWidths(const TColumnFitGrid& grid, bool skipFixedRows, int margin,
                            const QList<int>& shrinkColumns, const QList<int>& hideColumns, int spreadStart)
 {
@@ -68,3 +70,5 @@ QList<int> FitColumnWidths(const TColumnFitGrid& grid, bool skipFixedRows, int m
         width = std::max(width, 0);
     return widths;
 }
+
+} // namespace sv

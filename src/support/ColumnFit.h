@@ -2,6 +2,8 @@
 
 #include <QList>
 
+namespace sv {
+
 // What FitColumnWidths needs to know of a grid; the window layer measures the
 // texts in the grid's font and fills it.
 struct TColumnFitGrid
@@ -22,3 +24,5 @@ struct TColumnFitGrid
 // shrinking the shrinkColumns.
 QList<int> FitColumnWidths(const TColumnFitGrid& grid, bool skipFixedRows, int margin,
                            const QList<int>& shrinkColumns, const QList<int>& hideColumns, int spreadStart);
+
+} // namespace sv

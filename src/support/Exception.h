@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace sv {
+
 // Base of the program's errors. Error reports show the class name and the
 // message ("EXMLException error raised, with message : ..."), so both travel
 // with the exception. Derive with SV_EXCEPTION_CLASS for a named subclass.
@@ -37,3 +39,5 @@ private:
 SV_EXCEPTION_CLASS(EConvertError, Exception);
 // A file that cannot be opened, read or written.
 SV_EXCEPTION_CLASS(EInOutError, Exception);
+
+} // namespace sv

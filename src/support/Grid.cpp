@@ -2,6 +2,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 void TGrid::SetColCount(int count)
 {
     if (count < 0)
@@ -52,3 +54,5 @@ const QStringList& TGrid::RowCells(int row)
         m_rowBuffer.append(column.at(row));
     return m_rowBuffer;
 }
+
+} // namespace sv

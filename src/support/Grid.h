@@ -6,6 +6,8 @@
 
 #include "support/Exception.h"
 
+namespace sv {
+
 // Raised for negative counts and for indexes outside the table.
 SV_EXCEPTION_CLASS(EIndexInvalid, Exception);
 
@@ -37,3 +39,5 @@ private:
     int m_rowCount = 0;
     QStringList m_rowBuffer;
 };
+
+} // namespace sv

@@ -4,6 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 // One entry, one line: a line break (CR LF, CR or LF) or tab becomes one blank.
@@ -55,3 +57,5 @@ bool LogFile::Add(const QString& title, const QString& text)
 {
     return Add(DefaultSeverity, title, text);
 }
+
+} // namespace sv

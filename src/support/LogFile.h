@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace sv {
+
 enum TLogSeverity
 {
     lesError,
@@ -44,3 +46,5 @@ private:
     QString m_fileName;
     QList<TLogEntry> m_entries;
 };
+
+} // namespace sv

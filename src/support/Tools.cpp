@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 bool isSpace(QChar c)
@@ -226,3 +228,5 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
     if (!file.commit())
         throw EInOutError(fileName + u": "_s + file.errorString());
 }
+
+} // namespace sv

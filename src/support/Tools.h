@@ -8,6 +8,8 @@
 #include <QStringView>
 #include <QTime>
 
+namespace sv {
+
 // Removes the characters with codes up to 32 (blanks and controls) at both ends,
 // as the file formats and the tournament database expect of a trimmed text.
 QStringView TrimControls(QStringView text);
@@ -50,3 +52,5 @@ bool CopyFileContents(const QString& source, const QString& destination);
 // and a write that fails (a full disk) leaves the old file as it was. EInOutError
 // on failure.
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+
+} // namespace sv

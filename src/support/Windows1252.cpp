@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace sv {
+
 namespace {
 
 // Bytes 0x80 to 0x9F; the undefined ones keep their own value.
@@ -60,3 +62,5 @@ QByteArray EncodeWindows1252(const QString& text)
     }
     return bytes;
 }
+
+} // namespace sv

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 // HTML 4 Latin-1 names of the characters 160 to 255, in order.
@@ -235,3 +237,5 @@ QString UnescapeXmlText(const QString& text)
     }
     return out;
 }
+
+} // namespace sv

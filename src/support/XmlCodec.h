@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sv {
+
 // Character references for element texts: "&" name or number ";".
 class TXMLCodec
 {
@@ -26,3 +28,5 @@ QString EscapeXmlText(const QString& text);
 // Decodes &lt; &gt; &amp; &quot; &apos; and numeric references; anything else,
 // including a malformed reference, stays as it is.
 QString UnescapeXmlText(const QString& text);
+
+} // namespace sv

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace sv {
+
 namespace {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
@@ -499,3 +501,5 @@ void TXMLParser::SaveToFile(TXMLTag* node, const QString& fileName, bool standal
 {
     WriteFileAtomically(fileName, SaveToBytes(node, standalone, writeRoot));
 }
+
+} // namespace sv

@@ -9,6 +9,8 @@
 
 #include "support/Exception.h"
 
+namespace sv {
+
 class TXMLCodec;
 class TXMLTag;
 
@@ -152,3 +154,5 @@ private:
 
     QString m_lastError;
 };
+
+} // namespace sv

@@ -6,10 +6,10 @@
 class QGroupBox;
 class QLabel;
 class QSplitter;
-class TGrid;
 
 namespace sv {
 
+class TGrid;
 class TSvGrid;
 
 // The result page: the last result (horse and rider in large bold letters beside a

@@ -2,11 +2,10 @@
 
 #include "ui/FloatingWindow.h"
 
-class TGrid;
-struct TDesign;
-
 namespace sv {
 
+struct TDesign;
+class TGrid;
 class TSvGrid;
 
 // The floating team ranking of a team competition. It follows the main window's

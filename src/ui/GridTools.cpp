@@ -89,7 +89,7 @@ void FitColumnWidths(TSvGrid& grid, bool skipFixedRows, int margin, const QList<
         measured.TextWidths.append(widths);
     }
     const QList<int> widths =
-        ::FitColumnWidths(measured, skipFixedRows, margin, shrinkColumns, hideColumns, spreadStart);
+        sv::FitColumnWidths(measured, skipFixedRows, margin, shrinkColumns, hideColumns, spreadStart);
     for (int col = 0; col < widths.size() && col < grid.ColCount(); ++col)
         grid.SetColWidth(col, widths[col]);
 }

@@ -4,10 +4,9 @@
 #include <QList>
 #include <QString>
 
-class TGrid;
-
 namespace sv {
 
+class TGrid;
 class TSvGrid;
 
 // Font measuring on the screen.

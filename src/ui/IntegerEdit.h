@@ -7,10 +7,10 @@
 
 #include "support/Exception.h"
 
+namespace sv {
+
 // A rejected entry, raised only where the field's invalid actions ask for it.
 SV_EXCEPTION_CLASS(EValidation, Exception);
-
-namespace sv {
 
 // An edit field for a whole number: only digits and signs are typed, the text is
 // checked when the field is left (and, on request, entered) and rewritten in its plain

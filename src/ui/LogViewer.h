@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-class LogFile;
-
 namespace sv {
+
+class LogFile;
 
 // Shows the entries of this run's log, newest last.
 class TLogViewer final : public QDialog

@@ -4,6 +4,7 @@
 #include "config/SvSettings.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 
 namespace {
 

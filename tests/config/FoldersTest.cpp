@@ -16,6 +16,7 @@
 #include "support/Exception.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 
 using FoldersTest = ConfigTest;
 

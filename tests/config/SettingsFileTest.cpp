@@ -13,6 +13,7 @@
 #include "support/Exception.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 
 namespace {
 

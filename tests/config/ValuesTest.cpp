@@ -8,6 +8,7 @@
 #include "config/TextForms.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 
 TEST(ColorTest, EveryIdentifierIsWrittenAndReadBack)
 {

@@ -10,6 +10,7 @@
 #include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+namespace sv {
 class TGrid;
+} // namespace sv
 
 namespace sv::test {
 

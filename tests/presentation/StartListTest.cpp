@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 using sv::test::Active;
 using sv::test::Out;
 using sv::test::Render;

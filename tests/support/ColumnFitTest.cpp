@@ -3,6 +3,8 @@
 #include "support/ColumnFit.h"
 #include "QtPrinters.h"
 
+using namespace sv;
+
 namespace {
 
 // Two data rows under one fixed row; column texts 10 and 30 wide in the data rows.

@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 
 TEST(Grid, SizesAndCells)
 {

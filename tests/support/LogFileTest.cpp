@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 
 TEST(LogFile, WritesOneLinePerEntryAtOnce)
 {

@@ -8,6 +8,7 @@
 #include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 
 TEST(Tools, ReadNumberIsTolerant)
 {

@@ -11,6 +11,7 @@
 #include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace sv;
+
 TEST(IntegerEdit, TypingDropsLettersAndLeavingNormalises)
 {
     sv::TIntegerEdit edit;

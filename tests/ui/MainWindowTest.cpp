@@ -23,6 +23,7 @@
 #include "ui/ViewTimer.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 using sv::TSvMain;
 
 namespace {

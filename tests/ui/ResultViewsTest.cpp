@@ -20,6 +20,7 @@
 #include "ui/SvGrid.h"
 
 using namespace Qt::StringLiterals;
+using namespace sv;
 using sv::TSvGrid;
 
 namespace {

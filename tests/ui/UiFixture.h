@@ -8,7 +8,9 @@
 #include "refresh/CommandLine.h"
 #include "ui/SvMain.h"
 
+namespace sv {
 class TGrid;
+} // namespace sv
 
 namespace sv::test {
 
