@@ -12,6 +12,8 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const sv::TCommandLine commandLine = sv::TCommandLine::Parse(arguments);
     if (commandLine.Once)
+        return sv::RunOnce(commandLine, argc, argv);
+    if (commandLine.Headless)
         return sv::RunHeadless(commandLine, argc, argv);
     sv::ChooseDisplayPlatform(commandLine);
     QApplication application(argc, argv);

@@ -28,6 +28,10 @@ QStringList TakeOwnOptions(const QStringList& arguments, TCommandLine& line)
         const bool hasValue = i + 1 < arguments.size();
         if (i > 0 && IsSwitch(argument, u"--once"_s)) {
             line.Once = true;
+        } else if (i > 0 && IsSwitch(argument, u"--headless"_s)) {
+            line.Headless = true;
+        } else if (i > 0 && hasValue && IsSwitch(argument, u"--dump-each"_s)) {
+            line.DumpEachDir = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--dump"_s)) {
             line.DumpFile = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--screenshot"_s)) {

@@ -69,6 +69,13 @@ QJsonObject ContextToJson(const TCompetitionContext& c, bool divisionKnown)
     return json;
 }
 
+void PrintError(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
 QString DecisionName(TRefreshDecision decision)
 {
     switch (decision) {
@@ -85,13 +92,6 @@ QString DecisionName(TRefreshDecision decision)
     }
     return {};
 }
-
-void PrintError(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-} // namespace
 
 QJsonObject RefreshResultToJson(const TRefreshResult& result)
 {
@@ -153,18 +153,26 @@ int RunOnceDump(const TCommandLine& commandLine, const TSvSettings& settings, Lo
         return 1;
     }
 
-    const QByteArray json = QJsonDocument(RefreshResultToJson(result)).toJson(QJsonDocument::Indented);
     if (commandLine.DumpFile == u"-"_s) {
+        const QByteArray json = QJsonDocument(RefreshResultToJson(result)).toJson(QJsonDocument::Indented);
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         std::fflush(stdout);
         return 0;
     }
-    QSaveFile file(commandLine.DumpFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-        PrintError(commandLine.DumpFile + u": "_s + file.errorString());
+    if (const QString error = WriteDumpFile(result, commandLine.DumpFile); !error.isEmpty()) {
+        PrintError(error);
         return 1;
     }
     return 0;
+}
+
+QString WriteDumpFile(const TRefreshResult& result, const QString& file)
+{
+    const QByteArray json = QJsonDocument(RefreshResultToJson(result)).toJson(QJsonDocument::Indented);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
+        return file + u": "_s + out.errorString();
+    return {};
 }
 
 } // namespace sv
