@@ -2,15 +2,22 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
+#include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include "config/SvSettings.h"
+#include "core/DesignFont.h"
+#include "core/StopSignals.h"
+#include "core/ViewerCore.h"
+#include "data/DbfEngine.h"
 #include "refresh/CommandLine.h"
 #include "refresh/RefreshDump.h"
 #include "refresh/ViewerStart.h"
-#include "ui/DesignColors.h"
-#include "ui/GridTools.h"
+#include "support/LogFile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,31 +25,125 @@ namespace sv {
 
 namespace {
 
-// Without a window the dump still decides the per-judge percentages with the
-// design font, measured on the offscreen platform.
-int PercentTextWidth(const TSvSettings& settings)
+void PrintLine(FILE* stream, const QString& text)
 {
-    return TextPixelWidth(ToQFont(settings.Design.Font), u"(100,00 %)"_s);
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+    // Read by scripts while the display runs on.
+    std::fflush(stream);
 }
+
+// "2026-05-17T10:30:00 fullRebuild 01/A 42 ms", the status text after it when there is one.
+QString RefreshLine(const TRefreshResult& result)
+{
+    const TCompetitionContext& context = result.Context;
+    const bool division = !context.PRNR.isEmpty() || !context.ABTLG.isEmpty();
+    QString line = QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + DecisionName(result.Decision) +
+                   u' ' + (division ? context.PRNR + u'/' + context.ABTLG.trimmed() : u"-"_s) + u' ' +
+                   QString::number(result.DurationMs) + u" ms"_s;
+    if (!result.StatusText.isEmpty())
+        line += u' ' + result.StatusText;
+    return line;
+}
+
+// The numbered dumps of "--dump-each": counted on after the highest number already in
+// the folder, so that a restart never writes over an earlier run's files.
+class TDumpSeries
+{
+public:
+    explicit TDumpSeries(const QString& folder) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        static const QRegularExpression numbered(u"^(\\d{6})\\.json$"_s);
+        for (const QString& name : QDir(folder).entryList({u"*.json"_s}, QDir::Files)) {
+            if (const QRegularExpressionMatch match = numbered.match(name); match.hasMatch())
+                m_last = qMax(m_last, match.captured(1).toInt());
+        }
+    }
+
+    // The error text, or empty when written.
+    QString Write(const TRefreshResult& result)
+    {
+        const QString name = u"%1.json"_s.arg(m_last + 1, 6, 10, QChar(u'0'));
+        const QString error = WriteDumpFile(result, QDir(m_folder).filePath(name));
+        if (error.isEmpty())
+            ++m_last;
+        return error;
+    }
+
+private:
+    QString m_folder;
+    int m_last = 0;
+};
 
 } // namespace
 
-int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
+int RunOnce(const TCommandLine& commandLine, int& argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(u"SViewer"_s);
+    QGuiApplication::setApplicationName(ApplicationName.toString());
     try {
         const TViewerStart start = StartViewer(commandLine);
         TCommandLine dump = commandLine;
         if (dump.DumpFile.isEmpty())
             dump.DumpFile = u"-"_s;
-        return RunOnceDump(dump, *start.Settings, start.Log.get(), PercentTextWidth(*start.Settings));
+        return RunOnceDump(dump, *start.Settings, start.Log.get(),
+                           PercentTextWidth(start.Settings->Design.Font));
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        PrintLine(stderr, QString::fromUtf8(error.what()));
         return 1;
     }
+}
+
+int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
+{
+    // No screen, whatever the environment says: fonts are measured off screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    // First thing: a stop that arrives while starting is kept until the event loop runs.
+    QuitOnStopSignals(application);
+    QGuiApplication::setApplicationName(ApplicationName.toString());
+    if (!InitialiseEngine()) {
+        PrintLine(stderr, u"BDE not Installed"_s);
+        return 1;
+    }
+    TViewerStart start;
+    try {
+        start = StartViewer(commandLine);
+    } catch (const std::exception& error) {
+        PrintLine(stderr, QString::fromUtf8(error.what()));
+        return 1;
+    }
+    const QString settingsReport = start.SettingsReport;
+    TViewerCore core(std::move(start), commandLine);
+    const auto report = [&core](const QString& title, const QString& message) {
+        core.LogError(lesError, title, message);
+        PrintLine(stderr, message);
+    };
+    if (!settingsReport.isEmpty())
+        report(u"Settings"_s, settingsReport);
+    core.setErrorHandler([&report](const QString& message) { report(u"Global Error"_s, message); });
+
+    std::optional<TDumpSeries> dumps;
+    if (!commandLine.DumpEachDir.isEmpty())
+        dumps.emplace(commandLine.DumpEachDir);
+    QObject::connect(&core, &TViewerCore::Refreshed, &core, [&](const TRefreshResult& result) {
+        PrintLine(stdout, RefreshLine(result));
+        if (dumps && result.Decision == TRefreshDecision::FullRebuild) {
+            if (const QString error = dumps->Write(result); !error.isEmpty())
+                report(u"Dump"_s, error);
+        }
+    });
+    try {
+        core.Start();
+    } catch (const std::exception& error) {
+        report(u"Global Error"_s, QString::fromUtf8(error.what()));
+    }
+    const int status = application.exec();
+    core.DisableTimers();
+    core.SaveSettings();
+    return status;
 }
 
 } // namespace sv

@@ -19,6 +19,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (commandLine.Once)
+        return sv::RunOnce(commandLine, argc, argv);
+    if (commandLine.Headless)
         return sv::RunHeadless(commandLine, argc, argv);
     sv::ChooseDisplayPlatform(commandLine);
     QApplication application(argc, argv);

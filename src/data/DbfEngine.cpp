@@ -33,8 +33,8 @@ int authorizeReading(void*, int action, const char*, const char*, const char*, c
 bool sameLayout(const std::vector<DbfField>& a, const std::vector<DbfField>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DbfField& x, const DbfField& y) {
-        return x.name == y.name && x.type == y.type && x.length == y.length && x.offset == y.offset
-               && x.decimals == y.decimals;
+        return x.name == y.name && x.type == y.type && x.length == y.length && x.offset == y.offset &&
+               x.decimals == y.decimals;
     });
 }
 
@@ -71,9 +71,15 @@ qint64 settleMs(const QDateTime& modified)
 
 } // namespace
 
+bool InitialiseEngine()
+{
+    return sqlite3_initialize() == SQLITE_OK;
+}
+
 TDbfEngine::TDbfEngine()
 {
-    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         const QString message = m_db ? errorText(m_db) : u"out of memory"_s;
         sqlite3_close(m_db);
         throw DataError({}, u"SQLite cannot open a connection: "_s + message);
@@ -133,12 +139,13 @@ std::shared_ptr<const TDbfSnapshot> TDbfEngine::Snapshot(const QString& path)
     const qint64 size = info.size();
     const QDateTime modified = info.lastModified();
     const auto cached = m_snapshots.find(path);
-    if (cached != m_snapshots.end() && cached->second.settled && cached->second.size == size
-        && cached->second.modified == modified)
+    if (cached != m_snapshots.end() && cached->second.settled && cached->second.size == size &&
+        cached->second.modified == modified)
         return cached->second.snapshot;
     const QDateTime readAt = QDateTime::currentDateTimeUtc();
     auto snapshot = std::make_shared<const TDbfSnapshot>(DbfFile::open(path));
-    m_snapshots[path] = {size, modified, modified.isValid() && modified.msecsTo(readAt) >= settleMs(modified), snapshot};
+    m_snapshots[path] = {size, modified, modified.isValid() && modified.msecsTo(readAt) >= settleMs(modified),
+                         snapshot};
     return snapshot;
 }
 

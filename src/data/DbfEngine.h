@@ -15,6 +15,10 @@ struct sqlite3;
 
 namespace sv {
 
+// The query engine started once for the program; false when it cannot run (the
+// program then ends with "BDE not Installed").
+bool InitialiseEngine();
+
 // What a statement returned: column names, the declared size of the table field
 // each column shows (0 for computed columns), and the rows as text (NULL as empty).
 struct TQueryResult
@@ -67,7 +71,8 @@ private:
         std::shared_ptr<const TDbfSnapshot> snapshot;
     };
 
-    Registered Register(const QString& path, TCharacterSet charset, std::shared_ptr<const TDbfSnapshot> snapshot);
+    Registered Register(const QString& path, TCharacterSet charset,
+                        std::shared_ptr<const TDbfSnapshot> snapshot);
     void Execute(const QString& sql);
 
     sqlite3* m_db = nullptr;

@@ -30,6 +30,10 @@ QStringList TakeOwnOptions(const QStringList& arguments, TCommandLine& line)
             line.Once = true;
         } else if (i > 0 && (IsSwitch(argument, u"--help"_s) || IsSwitch(argument, u"-h"_s))) {
             line.Help = true;
+        } else if (i > 0 && IsSwitch(argument, u"--headless"_s)) {
+            line.Headless = true;
+        } else if (i > 0 && hasValue && IsSwitch(argument, u"--dump-each"_s)) {
+            line.DumpEachDir = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--dump"_s)) {
             line.DumpFile = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--screenshot"_s)) {

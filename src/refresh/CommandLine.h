@@ -12,22 +12,24 @@ namespace sv {
 // without regard to case; "--" options are the headless tools of this program.
 struct TCommandLine
 {
-    QStringList Arguments;   // all of them, argument 0 the program path (logged at start)
+    QStringList Arguments; // all of them, argument 0 the program path (logged at start)
     // Argument 1 when it names an existing file, or a ".svcfg" file still to be made
     // (the start says so, and the first save creates it).
     QString ConfigFile;
     bool HasDateTime = false;
-    QString DateTimeText;    // text after "/DATETIME:" of the first such argument
+    QString DateTimeText;        // text after "/DATETIME:" of the first such argument
     bool Debug = false;          // "/DEBUG"
     bool ShowAllEntries = false; // "/SHOWALLENTRIES"
     bool ShowChangeLog = false;  // "/SHOWCHANGELOG"
 
-    bool Once = false;        // "--once": no window
-    QString DumpFile;         // "--dump FILE" ("-" for standard output)
-    int ViewWidth = 1920;     // "--view-width N"
-    QString ScreenshotFile;   // "--screenshot FILE"
+    bool Once = false;         // "--once": no window
+    QString DumpFile;          // "--dump FILE" ("-" for standard output)
+    int ViewWidth = 1920;      // "--view-width N"
+    QString ScreenshotFile;    // "--screenshot FILE"
     QString ScreenshotEachDir; // "--screenshot-each DIR": a picture after each full refresh
-    bool Help = false;        // "--help" or "-h": print UsageText() and end
+    bool Headless = false;     // "--headless": the display's refreshes without a window
+    QString DumpEachDir;       // "--dump-each DIR": with --headless, the JSON of each full rebuild
+    bool Help = false;         // "--help" or "-h": print UsageText() and end
 
     static TCommandLine Parse(const QStringList& arguments);
     // What "--help" prints: the configuration file, the switches and the options.

@@ -20,9 +20,6 @@ namespace sv {
 
 namespace {
 
-// tiUpdateView retries a failed opening at this pace.
-constexpr int RetryInterval = 60000;
-
 QString TrimmedLeft(const QString& text)
 {
     qsizetype start = 0;
@@ -307,7 +304,7 @@ bool TRefreshCycle::HasStartInterval() const
 
 QString TRefreshCycle::EmptyCaption() const
 {
-    return u"RivavaZerire ["_s + m_VNR + u'-' + m_Ort + u']';
+    return DesignCaption.toString() + u" ["_s + m_VNR + u'-' + m_Ort + u']';
 }
 
 TRefreshResult TRefreshCycle::UpdateView(const TRefreshInputs& inputs)
@@ -317,7 +314,6 @@ TRefreshResult TRefreshCycle::UpdateView(const TRefreshInputs& inputs)
         if (!OpenEventTables()) {
             result.Decision = TRefreshDecision::NoTables;
             result.StatusText = m_openError;
-            result.Timers.UpdateInterval = RetryInterval;
             if (!m_settings.DBPath.isEmpty())
                 result.Timers.ForceTimer = TTimerChanges::TForce::Enable;
         } else {

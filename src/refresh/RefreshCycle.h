@@ -22,6 +22,9 @@ class TSvSettings;
 
 class TPresentationData;
 
+// The window caption before a show is known: the form's design caption, never translated.
+inline constexpr QStringView DesignCaption = u"RivavaZerire";
+
 // "Now" of the refresh cycle. The "/DATETIME:" argument is just another clock; a
 // clock may throw (an unreadable "/DATETIME:" value fails every refresh).
 using TClock = std::function<QDateTime()>;
@@ -49,15 +52,10 @@ enum class TRefreshDecision {
     Failed,       // a database error ended the refresh after the tables were opened
 };
 
-// How the two refresh timers stand after the refresh.
+// How tiForceUpdateView stands after the refresh (tiUpdateView and its pace follow
+// from the decision alone).
 struct TTimerChanges
 {
-    // tiUpdateView's new interval: 60000 ms after a failed opening; kept until the
-    // options dialog applies UpdateInterval again.
-    std::optional<int> UpdateInterval;
-    // tiUpdateView is switched off at the start and on again at the end (its
-    // countdown restarts); always true after a refresh.
-    bool UpdateTimerOn = true;
     enum class TForce {
         Unchanged, // DBPath empty: nothing touched it
         Enable,    // switched on without restarting a running countdown
@@ -112,6 +110,8 @@ struct TRefreshResult
     std::optional<TStatistics> Statistics; // with the result page open and OverviewShown
     QStringList Logos;                             // set on every full rebuild
     TJumpOffPanel JumpOffPanel;
+
+    qint64 DurationMs = 0; // how long the refresh took, measured by whoever ran it
 };
 
 // Command-line switches that change the start list.
@@ -205,7 +205,7 @@ private:
     QString m_openError;
     QString m_todayText;
     QString m_startTimeLimit;
-    QString m_caption = QStringLiteral("RivavaZerire");
+    QString m_caption = DesignCaption.toString();
     TCompetitionContext m_context;
     TRemembered m_remembered;
     TJumpOffPanel m_jumpOffPanel;

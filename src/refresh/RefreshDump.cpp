@@ -70,6 +70,13 @@ QJsonObject ContextToJson(const TCompetitionContext& c, bool divisionKnown)
     return json;
 }
 
+void PrintError(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
 QString DecisionName(TRefreshDecision decision)
 {
     switch (decision) {
@@ -86,13 +93,6 @@ QString DecisionName(TRefreshDecision decision)
     }
     return {};
 }
-
-void PrintError(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-} // namespace
 
 QJsonObject RefreshResultToJson(const TRefreshResult& result)
 {
@@ -152,19 +152,27 @@ int RunOnceDump(const TCommandLine& commandLine, const TSvSettings& settings, Lo
         return 1;
     }
 
-    const QByteArray json = QJsonDocument(RefreshResultToJson(result)).toJson(QJsonDocument::Indented);
     if (commandLine.DumpFile == u"-"_s) {
+        const QByteArray json = QJsonDocument(RefreshResultToJson(result)).toJson(QJsonDocument::Indented);
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         std::fflush(stdout);
         return 0;
     }
-    try {
-        WriteFileAtomically(commandLine.DumpFile, json);
-    } catch (const Exception& error) {
-        PrintError(error.Message());
+    if (const QString error = WriteDumpFile(result, commandLine.DumpFile); !error.isEmpty()) {
+        PrintError(error);
         return 1;
     }
     return 0;
+}
+
+QString WriteDumpFile(const TRefreshResult& result, const QString& file)
+{
+    try {
+        WriteFileAtomically(file, QJsonDocument(RefreshResultToJson(result)).toJson(QJsonDocument::Indented));
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return {};
 }
 
 } // namespace sv

@@ -11,11 +11,19 @@ class TSvSettings;
 struct TCommandLine;
 struct TRefreshInputs;
 struct TRefreshResult;
+enum class TRefreshDecision;
 
 // Everything one refresh decided and built as one JSON object: caption, status,
 // the competition context under its column names, every cell table with its
 // format rows, highlighted rows, counts, jump-off panel and logos.
 QJsonObject RefreshResultToJson(const TRefreshResult& result);
+
+// The decision as the dump names it ("fullRebuild", "skipped", ...).
+QString DecisionName(TRefreshDecision decision);
+
+// The dump of one result written to file at once or not at all; the error text, or
+// empty when written.
+QString WriteDumpFile(const TRefreshResult& result, const QString& file);
 
 // Inputs of a refresh without window: forced, every list built as if the result
 // and start-list pages were open, the view as wide as "--view-width" says.

@@ -9,21 +9,15 @@
 #include <QPainter>
 #include <QTimer>
 
-#include <sqlite3.h>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <QSocketNotifier>
-#endif
-
+#include "core/StopSignals.h"
+#include "core/ViewerCore.h"
+#include "data/DbfEngine.h"
 #include "refresh/CommandLine.h"
 #include "refresh/ViewerStart.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmUebersicht.h"
 #include "ui/MessageTools.h"
+#include "ui/Resources.h"
 #include "ui/SvMain.h"
 
 using namespace Qt::StringLiterals;
@@ -44,34 +38,6 @@ void PrintLine(FILE* stream, const QString& text)
     // Read by scripts while the display runs on.
     std::fflush(stream);
 }
-
-#ifdef Q_OS_UNIX
-int g_stopSignal[2] = {-1, -1};
-
-void NoteStopSignal(int)
-{
-    // Only what is safe in a signal handler: the event loop does the rest.
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_stopSignal[1], &byte, 1);
-}
-
-// A shutdown of the machine or a service manager ends the display with SIGTERM (a
-// terminal with SIGINT): the event loop quits, so the window closes as usual and
-// the settings are saved.
-void QuitOnStopSignals(QApplication& application)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopSignal) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(g_stopSignal[0], QSocketNotifier::Read, &application);
-    QObject::connect(notifier, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
-    struct sigaction action = {};
-    action.sa_handler = NoteStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-}
-#endif
 
 // Screenshots are taken at the size of the display the show is made for.
 const QSize screenshotSize(1920, 1080);
@@ -96,15 +62,16 @@ QImage Picture(TSvMain& main, const QList<QWidget*>& floating)
 // Saves the main window as it shows after its first refresh, then ends the loop.
 void ArmScreenshot(TSvMain& main, const QList<QWidget*>& floating, const QString& file)
 {
+    // Queued: taken from the event loop after the refresh, never inside it, so the
+    // picture shows the laid-out window and no event processing runs within a refresh.
     QObject::connect(
         &main, &TSvMain::RefreshApplied, &main,
         [&main, floating, file] {
-            QApplication::processEvents();
             const bool saved = Picture(main, floating).save(file, "PNG");
             PrintLine(saved ? stdout : stderr, saved ? u"Screenshot: "_s + file : u"Cannot write "_s + file);
             QApplication::exit(saved ? 0 : 1);
         },
-        Qt::SingleShotConnection);
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     QTimer::singleShot(0, &main, [&main] { main.UpdateView(true); });
 }
 
@@ -113,13 +80,14 @@ void ArmLiveScreenshots(TSvMain& main, const QList<QWidget*>& floating, const QS
 {
     PrintLine(stdout, u"The display saves what it shows to "_s + file + u" after each full refresh."_s);
     QObject::connect(
-        &main, &TSvMain::RefreshApplied, &main, [&main, floating, file](TRefreshDecision decision) {
+        &main, &TSvMain::RefreshApplied, &main,
+        [&main, floating, file](TRefreshDecision decision) {
             if (decision != TRefreshDecision::FullRebuild && decision != TRefreshDecision::EmptyDisplay)
                 return;
-            QApplication::processEvents();
             if (Picture(main, floating).save(file, "PNG"))
                 PrintLine(stdout, u"Screenshot: "_s + file);
-        });
+        },
+        Qt::QueuedConnection);
     QTimer::singleShot(0, &main, [&main] { main.UpdateView(true); });
 }
 
@@ -140,15 +108,13 @@ void ChooseDisplayPlatform(const TCommandLine& commandLine)
 
 int RunDisplay(const TCommandLine& commandLine, QApplication& application)
 {
-#ifdef Q_OS_UNIX
     // First thing: a stop that arrives while starting is kept until the event loop runs.
     QuitOnStopSignals(application);
-#endif
     InitResources();
-    QApplication::setApplicationName(u"SViewer"_s);
-    QApplication::setWindowIcon(QIcon(u":/icons/mainicon.png"_s));
-    if (sqlite3_initialize() != SQLITE_OK) {
-        QMessageBox::critical(nullptr, u"SViewer"_s, u"BDE not Installed"_s);
+    QApplication::setApplicationName(ApplicationName.toString());
+    QApplication::setWindowIcon(QIcon(MainIconPath));
+    if (!InitialiseEngine()) {
+        QMessageBox::critical(nullptr, ApplicationName.toString(), u"BDE not Installed"_s);
         return 1;
     }
     if (IsOffscreen()) {

@@ -56,17 +56,4 @@ QColor ToQColor(TColor color)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-QFont ToQFont(const TFont& font)
-{
-    QFont result(font.Name);
-    result.setPointSize(qMax(1, font.Size()));
-    result.setBold(font.Style.testFlag(TFontStyle::fsBold));
-    result.setItalic(font.Style.testFlag(TFontStyle::fsItalic));
-    result.setUnderline(font.Style.testFlag(TFontStyle::fsUnderline));
-    result.setStrikeOut(font.Style.testFlag(TFontStyle::fsStrikeOut));
-    if (font.Pitch == TFontPitch::fpFixed)
-        result.setFixedPitch(true);
-    return result;
-}
-
 } // namespace sv

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "config/Design.h"
+#include "core/DesignFont.h"
 #include "ui/DesignColors.h"
 #include "ui/FormTranslation.h"
 #include "ui/GridTools.h"

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 
+#include "core/DesignFont.h"
 #include "support/ColumnFit.h"
 #include "support/Grid.h"
 #include "ui/SvGrid.h"
@@ -10,16 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace sv {
-
-int FontPixelHeight(const QFont& font)
-{
-    return QFontMetrics(font).height();
-}
-
-int TextPixelWidth(const QFont& font, const QString& text)
-{
-    return QFontMetrics(font).horizontalAdvance(text);
-}
 
 QFont AddFontStyleMinSize(QFont font, bool bold, int minPoints)
 {

@@ -9,9 +9,6 @@ namespace sv {
 class TGrid;
 class TSvGrid;
 
-// Font measuring on the screen.
-int FontPixelHeight(const QFont& font);
-int TextPixelWidth(const QFont& font, const QString& text);
 // Adds bold (the only style the display adds) and raises the size to at least minPoints.
 QFont AddFontStyleMinSize(QFont font, bool bold, int minPoints);
 

@@ -13,6 +13,8 @@
 #include <windows.h>
 #endif
 
+#include "core/ViewerCore.h"
+
 using namespace Qt::StringLiterals;
 
 namespace sv {
@@ -65,7 +67,7 @@ QString TScreenSaverInhibitor::SetActive(bool active)
         return u"no desktop screen saver service on the session bus"_s;
     if (active) {
         const QDBusReply<unsigned> reply =
-            screenSaver.call(u"Inhibit"_s, u"SViewer"_s, u"live results display"_s);
+            screenSaver.call(u"Inhibit"_s, ApplicationName.toString(), u"live results display"_s);
         if (!reply.isValid())
             return reply.error().message();
         m_state->Cookie = reply.value();

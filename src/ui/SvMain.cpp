@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -23,8 +22,10 @@
 #include <QVBoxLayout>
 
 #include "config/SvSettings.h"
+#include "core/DesignFont.h"
+#include "core/ViewTimer.h"
+#include "core/ViewerCore.h"
 #include "i18n/Translation.h"
-#include "refresh/ChangeWatcher.h"
 #include "support/LogFile.h"
 #include "ui/DesignColors.h"
 #include "ui/FormTranslation.h"
@@ -36,10 +37,11 @@
 #include "ui/LogViewer.h"
 #include "ui/MenuTools.h"
 #include "ui/MessageTools.h"
+#include "ui/Resources.h"
 #include "ui/ScreenSaverInhibitor.h"
 #include "ui/SponsorLogoView.h"
 #include "ui/SvGrid.h"
-#include "ui/ViewTimer.h"
+#include "ui/TrayIcon.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,9 +50,6 @@ namespace sv {
 namespace {
 
 constexpr const char* pageTagProperty = "svPageTag";
-constexpr int maxTrayTip = 127;
-constexpr int maxBalloonText = 255;
-constexpr int maxBalloonTitle = 63;
 constexpr int monitorInset = 8;
 constexpr int sideWindowGap = 10;
 constexpr int overviewRightGap = 70;
@@ -62,9 +61,10 @@ int PageTag(const QWidget* page)
     return page->property(pageTagProperty).toInt();
 }
 
-QAction* NewAction(QObject* owner, const QString& captionId, bool checkable = false)
+QAction* NewAction(QObject* owner, const QString& name, const QString& captionId, bool checkable = false)
 {
     auto* action = new QAction(owner);
+    action->setObjectName(name);
     if (!captionId.isEmpty())
         SetTextId(action, captionId);
     action->setCheckable(checkable);
@@ -84,9 +84,11 @@ TSvMain::TSvMain(TViewerStart start, const TCommandLine& commandLine, const QStr
 {
     setObjectName(u"SvMain"_s);
     // The design caption, which the start balloon shows before the first refresh names the show.
-    setWindowTitle(u"Rivavazerire"_s);
+    setWindowTitle(DesignCaption.toString());
     resize(designSize);
-    FormCreate(std::move(start), commandLine);
+    const QString settingsReport = start.SettingsReport;
+    m_core = new TViewerCore(std::move(start), commandLine, this);
+    FormCreate(settingsReport);
 }
 
 TSvMain::~TSvMain()
@@ -111,17 +113,23 @@ void TSvMain::CreateComponents()
     layout->setSpacing(0);
 
     pnStechen = new QWidget(central);
+    pnStechen->setObjectName(u"pnStechen"_s);
     pnStechen->setFixedHeight(41);
     auto* jumpOff = new QHBoxLayout(pnStechen);
     // Set at run time, so it carries no text id.
     lbNumStechen = new QLabel(pnStechen);
+    lbNumStechen->setObjectName(u"lbNumStechen"_s);
     auto* lbAnzTeilnehmer = new QLabel(pnStechen);
+    lbAnzTeilnehmer->setObjectName(u"lbAnzTeilnehmer"_s);
     SetTextId(lbAnzTeilnehmer, u"@Anzahl Teilnehmer (bitte einstellen)@"_s);
     AnzTeilnStechen = new QSpinBox(pnStechen);
+    AnzTeilnStechen->setObjectName(u"AnzTeilnStechen"_s);
     AnzTeilnStechen->setRange(0, 0);
     auto* lbStechenInfoText = new QLabel(pnStechen);
-    SetTextId(lbStechenInfoText,
-              u"@Fuer Ergebnisuebersicht nicht noetig. Ohne Angabe funktionieren die Starteruebersichten nicht.@"_s);
+    lbStechenInfoText->setObjectName(u"lbStechenInfoText"_s);
+    SetTextId(
+        lbStechenInfoText,
+        u"@Fuer Ergebnisuebersicht nicht noetig. Ohne Angabe funktionieren die Starteruebersichten nicht.@"_s);
     jumpOff->addWidget(lbNumStechen);
     jumpOff->addWidget(lbAnzTeilnehmer);
     jumpOff->addWidget(AnzTeilnStechen);
@@ -130,14 +138,16 @@ void TSvMain::CreateComponents()
     layout->addWidget(pnStechen);
 
     PageControl1 = new QTabWidget(central);
+    PageControl1->setObjectName(u"PageControl1"_s);
     PageControl1->setDocumentMode(true);
     PageControl1->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(PageControl1, 1);
 
     pnInfo = new QWidget(central);
+    pnInfo->setObjectName(u"pnInfo"_s);
     auto* info = new QVBoxLayout(pnInfo);
     auto* icon = new QLabel(pnInfo);
-    icon->setPixmap(QIcon(u":/icons/mainicon.png"_s).pixmap(64, 64));
+    icon->setPixmap(QIcon(MainIconPath).pixmap(64, 64));
     icon->setAlignment(Qt::AlignCenter);
     auto* name = new QLabel(u"SViewer " SVIEWER_VERSION ""_s, pnInfo);
     name->setAlignment(Qt::AlignCenter);
@@ -157,6 +167,7 @@ void TSvMain::CreateComponents()
     layout->addWidget(pnInfo, 1);
     setCentralWidget(central);
 
+    statusBar()->setObjectName(u"StatusBar1"_s);
     const int widths[4] = {300, 300, 100, 50};
     for (int panel = 0; panel < 4; ++panel) {
         m_statusPanels[panel] = new QLabel(statusBar());
@@ -164,26 +175,17 @@ void TSvMain::CreateComponents()
         statusBar()->addWidget(m_statusPanels[panel], panel == 1 ? 1 : 0);
     }
 
-    tiUpdateView = new TViewTimer(this, 0);
-    tiForceUpdateView = new TViewTimer(this, 1);
-    tiForceUpdateView->SetInterval(60000);
     tiLaufschrift = new TViewTimer(this);
+    tiLaufschrift->setObjectName(u"tiLaufschrift"_s);
     tiLaufschrift->SetInterval(250);
     tiChangeView = new TViewTimer(this);
+    tiChangeView->setObjectName(u"tiChangeView"_s);
     tiAutoscroll = new TViewTimer(this);
+    tiAutoscroll->setObjectName(u"tiAutoscroll"_s);
     tiAutoscroll->SetInterval(6000);
-    connect(tiUpdateView, &TViewTimer::Timeout, this, [this](int tag) { Guarded([&] { tiUpdateViewTimer(tag); }); });
-    connect(tiForceUpdateView, &TViewTimer::Timeout, this,
-            [this](int tag) { Guarded([&] { tiUpdateViewTimer(tag); }); });
     connect(tiLaufschrift, &TViewTimer::Timeout, this, [this] { Guarded([&] { tiLaufschriftTimer(); }); });
     connect(tiChangeView, &TViewTimer::Timeout, this, [this] { Guarded([&] { tiChangeViewTimer(); }); });
     connect(tiAutoscroll, &TViewTimer::Timeout, this, [this] { Guarded([&] { tiAutoscrollTimer(); }); });
-    m_watcher = new TChangeWatcher(ChangeSettleMs, this);
-    connect(m_watcher, &TChangeWatcher::changed, this, [this] {
-        // Paused with the refresh timers (menus, dialogs, "@Timer deaktivieren@").
-        if (tiUpdateView->Enabled())
-            Guarded([&] { UpdateView(false); });
-    });
     connect(AnzTeilnStechen, &QSpinBox::valueChanged, this,
             [this](int value) { Guarded([&] { AnzTeilnStechenChange(value); }); });
     connect(PageControl1, &QWidget::customContextMenuRequested, this,
@@ -197,14 +199,14 @@ void TSvMain::CreateActions()
     auto on = [this](QAction* action, auto handler) {
         connect(action, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
     };
-    ABeenden = NewAction(this, u"@&Beenden@"_s);
+    ABeenden = NewAction(this, u"ABeenden"_s, u"@&Beenden@"_s);
     connect(ABeenden, &QAction::triggered, this, &QWidget::close);
     // Their dialogs come with their own windows.
-    AOptionen = NewAction(this, u"@Einstellungen@"_s);
-    ASponsorenlogos = NewAction(this, u"@Sponsorenlogos@"_s);
-    AHTMLIndex = NewAction(this, u"@HTML-Index erstellen@"_s);
-    AUpdate = NewAction(this, u"@Nach Updates suchen ...@"_s);
-    AAbout = NewAction(this, u"@Info...@"_s);
+    AOptionen = NewAction(this, u"AOptionen"_s, u"@Einstellungen@"_s);
+    ASponsorenlogos = NewAction(this, u"ASponsorenlogos"_s, u"@Sponsorenlogos@"_s);
+    AHTMLIndex = NewAction(this, u"AHTMLIndex"_s, u"@HTML-Index erstellen@"_s);
+    AUpdate = NewAction(this, u"AUpdate"_s, u"@Nach Updates suchen ...@"_s);
+    AAbout = NewAction(this, u"AAbout"_s, u"@Info...@"_s);
     for (QAction* placeholder : {AOptionen, ASponsorenlogos, AHTMLIndex, AUpdate, AAbout})
         placeholder->setEnabled(false);
 
@@ -212,87 +214,96 @@ void TSvMain::CreateActions()
     const struct
     {
         QAction** Action;
+        QString Name;
         QString Caption;
         bool Translated;
         int Tag;
     } presets[] = {
-        {&AStandardgroesse, u"@Standardgroesse@"_s, true, 0}, {&A1024x768, u"1024x768"_s, false, 1},
-        {&A800x600, u"800x600"_s, false, 2},                {&A1280x1024, u"1280x1024"_s, false, 3},
-        {&AVollbild, u"@Vollbild@"_s, true, 4},            {&A1680x1050, u"1680x1050"_s, false, 5},
-        {&A1920x1080, u"1920x1080"_s, false, 6},
+        {&AStandardgroesse, u"AStandardgroesse"_s, u"@Standardgroesse@"_s, true, 0},
+        {&A1024x768, u"A1024x768"_s, u"1024x768"_s, false, 1},
+        {&A800x600, u"A800x600"_s, u"800x600"_s, false, 2},
+        {&A1280x1024, u"A1280x1024"_s, u"1280x1024"_s, false, 3},
+        {&AVollbild, u"AVollbild"_s, u"@Vollbild@"_s, true, 4},
+        {&A1680x1050, u"A1680x1050"_s, u"1680x1050"_s, false, 5},
+        {&A1920x1080, u"A1920x1080"_s, u"1920x1080"_s, false, 6},
     };
     for (const auto& preset : presets) {
-        QAction* action = NewAction(this, preset.Translated ? preset.Caption : QString(), true);
+        QAction* action = NewAction(this, preset.Name, preset.Translated ? preset.Caption : QString(), true);
         if (!preset.Translated)
             action->setText(preset.Caption);
         SetMenuTag(action, preset.Tag);
         sizes->addAction(action);
         const int tag = preset.Tag;
-        connect(action, &QAction::triggered, this, [this, tag] { Guarded([&] { AStandardgroesseExecute(tag); }); });
+        connect(action, &QAction::triggered, this,
+                [this, tag] { Guarded([&] { AStandardgroesseExecute(tag); }); });
         *preset.Action = action;
     }
     AStandardgroesse->setShortcut(QKeySequence(u"Ctrl+Alt+S"_s));
 
-    ADisableTimer = NewAction(this, u"@Timer deaktivieren@"_s);
+    ADisableTimer = NewAction(this, u"ADisableTimer"_s, u"@Timer deaktivieren@"_s);
     on(ADisableTimer, &TSvMain::ADisableTimerExecute);
-    AAktualisieren = NewAction(this, u"@Aktualisieren@"_s);
+    AAktualisieren = NewAction(this, u"AAktualisieren"_s, u"@Aktualisieren@"_s);
     AAktualisieren->setShortcut(QKeySequence(Qt::Key_F5));
     connect(AAktualisieren, &QAction::triggered, this, [this] { Guarded([&] { UpdateView(true); }); });
-    AShowUebersicht = NewAction(this, u"@Uebersicht anzeigen@"_s, true);
+    AShowUebersicht = NewAction(this, u"AShowUebersicht"_s, u"@Uebersicht anzeigen@"_s, true);
     on(AShowUebersicht, &TSvMain::AShowUebersichtExecute);
-    AShowMannschaft = NewAction(this, u"@Mannschaft anzeigen@"_s, true);
+    AShowMannschaft = NewAction(this, u"AShowMannschaft"_s, u"@Mannschaft anzeigen@"_s, true);
     on(AShowMannschaft, &TSvMain::AShowMannschaftExecute);
 
-    AErgebnis = NewAction(this, u"@Ergebnis anzeigen@"_s, true);
-    connect(AErgebnis, &QAction::triggered, this, [this](bool checked) {
-        Guarded([&] {
-            m_settings->ShowResult = checked;
-            ApplyResultPage();
+    // The view pages, in the order they open at start and after a language change.
+    m_pages = {{
+        {ptResult, u"{Ergebnis}"_s, &TSvSettings::ShowResult, &TSvMain::CreateResultPage},
+        {ptStartList, u"{Starterliste}"_s, &TSvSettings::ShowStarterListe, &TSvMain::CreateStartListPage},
+        {ptHtml, u"{Ergebnis HTML}"_s, &TSvSettings::ShowHTML, &TSvMain::CreateHtmlPage},
+        {ptTimeTable, u"{TimeTable}"_s, &TSvSettings::ShowTimeTable, &TSvMain::CreateTimeTablePage},
+    }};
+    const struct
+    {
+        QString Name;
+        QString Caption;
+    } pageActions[] = {
+        {u"AErgebnis"_s, u"@Ergebnis anzeigen@"_s},
+        {u"AStarterListe"_s, u"@Starterliste anzeigen@"_s},
+        {u"AErgebnisHTML"_s, u"@Ergebnis HTML anzeigen@"_s},
+        {u"ATimeTable"_s, u"@Zeitplan anzeigen@"_s},
+    };
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        TViewPage& view = m_pages[i];
+        view.Action = NewAction(this, pageActions[i].Name, pageActions[i].Caption, true);
+        // The setting follows the check mark, then the page follows the setting.
+        connect(view.Action, &QAction::triggered, this, [this, &view](bool checked) {
+            Guarded([&] {
+                Settings().*view.Setting = checked;
+                ApplyPage(view);
+            });
         });
-    });
-    AStarterListe = NewAction(this, u"@Starterliste anzeigen@"_s, true);
-    connect(AStarterListe, &QAction::triggered, this, [this](bool checked) {
-        Guarded([&] {
-            m_settings->ShowStarterListe = checked;
-            ApplyStartListPage();
-        });
-    });
-    AErgebnisHTML = NewAction(this, u"@Ergebnis HTML anzeigen@"_s, true);
-    connect(AErgebnisHTML, &QAction::triggered, this, [this](bool checked) {
-        Guarded([&] {
-            m_settings->ShowHTML = checked;
-            ApplyHtmlPage();
-        });
-    });
-    ATimeTable = NewAction(this, u"@Zeitplan anzeigen@"_s, true);
-    connect(ATimeTable, &QAction::triggered, this, [this](bool checked) {
-        Guarded([&] {
-            m_settings->ShowTimeTable = checked;
-            ApplyTimeTablePage();
-        });
-    });
-    ASchliessen = NewAction(this, u"@Schliessen@"_s);
+    }
+    ASchliessen = NewAction(this, u"ASchliessen"_s, u"@Schliessen@"_s);
     on(ASchliessen, &TSvMain::ASchliessenExecute);
 
     // Display toggles: the setting follows the check mark, then a refresh.
     const struct
     {
         QAction** Action;
+        QString Name;
         QString Caption;
         bool TSvSettings::*Setting;
     } toggles[] = {
-        {&AShowTextsAtNextStarter, u"@Texte@"_s, &TSvSettings::ShowTextsAtNextStarter},
-        {&AShowBreaksAtNextStarter, u"@Pausen@"_s, &TSvSettings::ShowBreaksAtNextStarter},
-        {&AShowTextsAtStarter, u"@Texte@"_s, &TSvSettings::ShowTextsAtStarter},
-        {&AShowBreaksAtStarter, u"@Pausen@"_s, &TSvSettings::ShowBreaksAtStarter},
-        {&ARankingDoubleSpaced, u"@RankingDoubleSpaced@"_s, &TSvSettings::RankingDoubleSpaced},
+        {&AShowTextsAtNextStarter, u"AShowTextsAtNextStarter"_s, u"@Texte@"_s,
+         &TSvSettings::ShowTextsAtNextStarter},
+        {&AShowBreaksAtNextStarter, u"AShowBreaksAtNextStarter"_s, u"@Pausen@"_s,
+         &TSvSettings::ShowBreaksAtNextStarter},
+        {&AShowTextsAtStarter, u"AShowTextsAtStarter"_s, u"@Texte@"_s, &TSvSettings::ShowTextsAtStarter},
+        {&AShowBreaksAtStarter, u"AShowBreaksAtStarter"_s, u"@Pausen@"_s, &TSvSettings::ShowBreaksAtStarter},
+        {&ARankingDoubleSpaced, u"ARankingDoubleSpaced"_s, u"@RankingDoubleSpaced@"_s,
+         &TSvSettings::RankingDoubleSpaced},
     };
     for (const auto& toggle : toggles) {
-        QAction* action = NewAction(this, toggle.Caption, true);
+        QAction* action = NewAction(this, toggle.Name, toggle.Caption, true);
         const auto setting = toggle.Setting;
         connect(action, &QAction::triggered, this, [this, action, setting](bool checked) {
             Guarded([&] {
-                (*m_settings).*setting = checked;
+                Settings().*setting = checked;
                 action->setChecked(checked);
                 UpdateView(true);
             });
@@ -300,21 +311,21 @@ void TSvMain::CreateActions()
         *toggle.Action = action;
     }
 
-    APortrait = NewAction(this, u"@Portrait@"_s, true);
+    APortrait = NewAction(this, u"APortrait"_s, u"@Portrait@"_s, true);
     on(APortrait, &TSvMain::APortraitExecute);
-    ALandscape = NewAction(this, u"@Landscape@"_s, true);
+    ALandscape = NewAction(this, u"ALandscape"_s, u"@Landscape@"_s, true);
     on(ALandscape, &TSvMain::ALandscapeExecute);
-    AMainMenu = NewAction(this, u"@MainMenu@"_s, true);
+    AMainMenu = NewAction(this, u"AMainMenu"_s, u"@MainMenu@"_s, true);
     on(AMainMenu, &TSvMain::AMainMenuExecute);
-    AInhalt = NewAction(this, u"@Inhalt@"_s);
+    AInhalt = NewAction(this, u"AInhalt"_s, u"@Inhalt@"_s);
     on(AInhalt, &TSvMain::AInhaltExecute);
-    AShowLog = NewAction(this, u"@Logdatei anzeigen@"_s);
+    AShowLog = NewAction(this, u"AShowLog"_s, u"@Logdatei anzeigen@"_s);
     on(AShowLog, &TSvMain::AShowLogExecute);
-    AMinimize = NewAction(this, u"@Minimieren@"_s);
+    AMinimize = NewAction(this, u"AMinimize"_s, u"@Minimieren@"_s);
     on(AMinimize, &TSvMain::AMinimizeExecute);
-    ARestore = NewAction(this, u"@Wiederherstellen@"_s);
+    ARestore = NewAction(this, u"ARestore"_s, u"@Wiederherstellen@"_s);
     on(ARestore, &TSvMain::ARestoreExecute);
-    AViewChangeLog = NewAction(this, u"@Aenderungshistorie anzeigen@"_s);
+    AViewChangeLog = NewAction(this, u"AViewChangeLog"_s, u"@Aenderungshistorie anzeigen@"_s);
     on(AViewChangeLog, &TSvMain::AViewChangeLogExecute);
     addActions({AAktualisieren, AStandardgroesse});
 }
@@ -335,13 +346,14 @@ void TSvMain::CreateMenus()
 
     topMenu(u"@&Datei@"_s, 0)->addAction(ABeenden);
 
-    miAnsicht = topMenu(u"@Ansicht@"_s, 1);
+    QMenu* miAnsicht = topMenu(u"@Ansicht@"_s, 1);
+    miAnsicht->setObjectName(u"miAnsicht"_s);
     miAnsicht->addAction(AAktualisieren);
     miAnsicht->addSeparator();
     miAnsicht->addAction(AMainMenu);
     miAnsicht->addSeparator();
     QMenu* result = submenu(miAnsicht, u"@Ergebnis@"_s);
-    result->addAction(AErgebnis);
+    result->addAction(Page(ptResult).Action);
     result->addSeparator();
     result->addAction(ARankingDoubleSpaced);
     result->addSeparator();
@@ -351,12 +363,12 @@ void TSvMain::CreateMenus()
     result->addAction(AShowTextsAtNextStarter);
     result->addAction(AShowBreaksAtNextStarter);
     QMenu* startList = submenu(miAnsicht, u"@Starterliste@"_s);
-    startList->addAction(AStarterListe);
+    startList->addAction(Page(ptStartList).Action);
     startList->addSeparator();
     startList->addAction(AShowTextsAtStarter);
     startList->addAction(AShowBreaksAtStarter);
-    miAnsicht->addAction(AErgebnisHTML);
-    miAnsicht->addAction(ATimeTable);
+    miAnsicht->addAction(Page(ptHtml).Action);
+    miAnsicht->addAction(Page(ptTimeTable).Action);
     miAnsicht->addSeparator();
     miAnsicht->addAction(AShowUebersicht);
     miAnsicht->addAction(AShowMannschaft);
@@ -364,7 +376,7 @@ void TSvMain::CreateMenus()
     QMenu* sizes = submenu(miAnsicht, u"@Groesseneinstellungen@"_s);
     sizes->addActions({AStandardgroesse, AVollbild, A1920x1080, A1680x1050, A1280x1024, A1024x768, A800x600});
 
-    miExtras = topMenu(u"@&Extras@"_s, 1);
+    QMenu* miExtras = topMenu(u"@&Extras@"_s, 1);
     miExtras->addAction(AOptionen);
     miExtras->addAction(ASponsorenlogos);
     submenu(miExtras, u"@HTML@"_s)->addAction(AHTMLIndex);
@@ -372,7 +384,7 @@ void TSvMain::CreateMenus()
     miExtras->addSeparator();
     miExtras->addAction(AShowLog);
 
-    miHilfe = topMenu(u"@&Hilfe@"_s, 1);
+    QMenu* miHilfe = topMenu(u"@&Hilfe@"_s, 1);
     miHilfe->addAction(AInhalt);
     miHilfe->addSeparator();
     miHilfe->addAction(AUpdate);
@@ -403,99 +415,106 @@ void TSvMain::CreateMenus()
     });
 }
 
-void TSvMain::FormCreate(TViewerStart start, const TCommandLine& commandLine)
+void TSvMain::FormCreate(const QString& settingsReport)
 {
     CreateComponents();
     CreateActions();
     CreateMenus();
+    ConnectCore();
     m_screenSaver = std::make_unique<TScreenSaverInhibitor>();
-    m_settings = std::move(start.Settings);
-    m_log = std::move(start.Log);
+    m_tray = new TTrayIcon(this);
+    connect(m_tray, &TTrayIcon::DoubleClicked, this, &TSvMain::ARestoreExecute);
     try {
-        m_refresh = std::make_unique<TRefreshCycle>(*m_settings, commandLine.Clock(), m_log.get(),
-                                                    commandLine.ListSwitches());
         AddTrayIcon();
         HideTaskbarButton();
         ShowStartBalloon();
-        Creating = true;
-        PlaceTeamWindow = false;
-        PlaceOverviewWindow = false;
+        m_state.Creating = true;
+        m_state.PlaceTeamWindow = false;
+        m_state.PlaceOverviewWindow = false;
 
         // Settings, log and language came from the start; the report is shown now.
-        if (!start.SettingsReport.isEmpty())
-            ShowMessageCentered(start.SettingsReport);
+        if (!settingsReport.isEmpty())
+            ShowMessageCentered(settingsReport);
         RetranslateForm();
 
-        FirstBuildDone = false;
-        OnPrimaryMonitor = MoveToMonitor(m_settings->MonitorNum);
-        if (OnPrimaryMonitor && m_settings->Top > 0 && m_settings->Left > 0 && m_settings->Width > 0
-            && m_settings->Height > 0)
-            setGeometry(m_settings->Left, m_settings->Top, m_settings->Width, m_settings->Height);
+        m_state.FirstBuildDone = false;
+        m_state.OnPrimaryMonitor = MoveToMonitor(Settings().MonitorNum);
+        if (m_state.OnPrimaryMonitor && Settings().Top > 0 && Settings().Left > 0 && Settings().Width > 0 &&
+            Settings().Height > 0)
+            setGeometry(Settings().Left, Settings().Top, Settings().Width, Settings().Height);
 
-        tiUpdateView->SetInterval(m_settings->UpdateInterval);
-        tiForceUpdateView->SetInterval(m_settings->UpdateInterval2);
-        tiChangeView->SetInterval(m_settings->ChangeViewInterval);
-        tiAutoscroll->SetInterval(m_settings->AutoScrollInterval);
-        ViewIndex = PageControl1->currentIndex();
+        tiChangeView->SetInterval(Settings().ChangeViewInterval);
+        tiAutoscroll->SetInterval(Settings().AutoScrollInterval);
+        m_state.ViewIndex = PageControl1->currentIndex();
 
-        m_statusPanels[2]->setText(m_settings->DBPath);
-        m_statusPanels[3]->setText(m_settings->CLName);
-        setWindowTitle(u"RivavaZerire"_s);
+        m_statusPanels[2]->setText(Settings().DBPath);
+        m_statusPanels[3]->setText(Settings().CLName);
+        setWindowTitle(DesignCaption.toString());
 
-        OverviewShown = true;
+        m_state.OverviewShown = true;
         AShowUebersicht->setChecked(true);
-        TeamShown = true;
+        m_state.TeamShown = true;
         m_teamCompetition = false;
         AShowMannschaft->setChecked(false);
 
-        tiUpdateView->SetEnabled(true);
-        tiForceUpdateView->SetEnabled(true);
-        m_refresh->OpenEventTables();
-        // Armed before the first tick of tiUpdateView, which may be UpdateInterval away.
-        m_watcher->Watch(m_settings->DBPath);
-        CompetitionChanged = true;
-        StyleSheetChanged = true;
-        TickerText = u"SViewer - Live-Ergebnisse fuer Reitturniere +++ "_s;
+        m_core->Start();
+        m_state.CompetitionChanged = true;
+        m_state.StyleSheetChanged = true;
+        m_state.TickerText = u"SViewer - Live-Ergebnisse fuer Reitturniere +++ "_s;
         AVollbild->setChecked(true);
-        HtmlOutput = m_settings->ShowHTML || !m_settings->Ftp.Host.isEmpty();
+        m_state.HtmlOutput = Settings().ShowHTML || !Settings().Ftp.Host.isEmpty();
         ApplyMainMenu();
 
-        if (m_settings->ShowResult)
-            OpenResultPage();
-        if (m_settings->ShowStarterListe)
-            OpenStartListPage();
-        if (m_settings->ShowHTML)
-            OpenHtmlPage();
-        if (m_settings->ShowTimeTable)
-            OpenTimeTablePage();
-        AShowTextsAtNextStarter->setChecked(m_settings->ShowTextsAtNextStarter);
-        AShowBreaksAtNextStarter->setChecked(m_settings->ShowBreaksAtNextStarter);
-        AShowTextsAtStarter->setChecked(m_settings->ShowTextsAtStarter);
-        AShowBreaksAtStarter->setChecked(m_settings->ShowBreaksAtStarter);
-        ARankingDoubleSpaced->setChecked(m_settings->RankingDoubleSpaced);
+        OpenPagesOfSettings();
+        AShowTextsAtNextStarter->setChecked(Settings().ShowTextsAtNextStarter);
+        AShowBreaksAtNextStarter->setChecked(Settings().ShowBreaksAtNextStarter);
+        AShowTextsAtStarter->setChecked(Settings().ShowTextsAtStarter);
+        AShowBreaksAtStarter->setChecked(Settings().ShowBreaksAtStarter);
+        ARankingDoubleSpaced->setChecked(Settings().RankingDoubleSpaced);
         if (PageControl1->count() > 0)
             PageControl1->setCurrentIndex(0);
 
         tiLaufschrift->SetEnabled(true);
-        tiChangeView->SetEnabled(m_settings->ChangeView);
-        tiAutoscroll->SetEnabled(m_settings->AutoScroll);
+        tiChangeView->SetEnabled(Settings().ChangeView);
+        tiAutoscroll->SetEnabled(Settings().AutoScroll);
 
-        if (const QString problem = m_screenSaver->SetActive(m_settings->DeactivateScreenSaver); !problem.isEmpty())
+        if (const QString problem = m_screenSaver->SetActive(Settings().DeactivateScreenSaver);
+            !problem.isEmpty())
             LogError(lesWarning, u"Screen saver"_s, problem);
 
-        HelpFile = QDir(m_programFolder).filePath(u"help/index.html"_s);
-        if (!QFileInfo::exists(HelpFile))
-            ShowMessageCentered(Translate(u"@Hilfe-Datei nicht gefunden@"_s) + u"\r"_s + HelpFile);
+        m_state.HelpFile = QDir(m_programFolder).filePath(u"help/index.html"_s);
+        if (!QFileInfo::exists(m_state.HelpFile))
+            ShowMessageCentered(Translate(u"@Hilfe-Datei nicht gefunden@"_s) + u"\r"_s + m_state.HelpFile);
 
-        Creating = false;
+        m_state.Creating = false;
         ApplyOrientation();
         CopyTaggedMenus(menuBar(), poSysTray, 1);
         CopyTaggedMenus(menuBar(), poContext, 1);
         ShowInfoPanel();
     } catch (const std::exception& error) {
-        Creating = false;
+        m_state.Creating = false;
         AppException(ErrorText(error));
     }
+}
+
+void TSvMain::ConnectCore()
+{
+    m_core->setInputsProvider([this](bool force) { return RefreshInputs(force); });
+    m_core->setErrorHandler([this](const QString& message) { AppException(message); });
+    connect(m_core, &TViewerCore::Refreshed, this, [this](const TRefreshResult& result) {
+        ApplyRefreshResult(result);
+        emit RefreshApplied(result.Decision);
+    });
+}
+
+TSvSettings& TSvMain::Settings()
+{
+    return m_core->Settings();
+}
+
+LogFile* TSvMain::Log()
+{
+    return m_core->Log();
 }
 
 void TSvMain::SetSideWindows(TFrmUebersicht* overview, TFrmMannschaft* team)
@@ -503,20 +522,21 @@ void TSvMain::SetSideWindows(TFrmUebersicht* overview, TFrmMannschaft* team)
     m_overview = overview;
     m_team = team;
     if (m_overview) {
-        PlaceOverviewWindow = true;
+        m_state.PlaceOverviewWindow = true;
         AShowUebersicht->setChecked(true);
-        connect(m_overview, &TFrmUebersicht::UserMoved, this, [this] { PlaceOverviewWindow = false; });
+        connect(m_overview, &TFrmUebersicht::UserMoved, this,
+                [this] { m_state.PlaceOverviewWindow = false; });
         connect(m_overview, &TFrmUebersicht::Closed, this, [this] {
-            OverviewShown = false;
+            m_state.OverviewShown = false;
             AShowUebersicht->setChecked(false);
         });
     }
     if (m_team) {
-        PlaceTeamWindow = true;
+        m_state.PlaceTeamWindow = true;
         AShowMannschaft->setChecked(m_teamCompetition);
-        connect(m_team, &TFrmMannschaft::UserMoved, this, [this] { PlaceTeamWindow = false; });
+        connect(m_team, &TFrmMannschaft::UserMoved, this, [this] { m_state.PlaceTeamWindow = false; });
         connect(m_team, &TFrmMannschaft::Closed, this, [this] {
-            TeamShown = false;
+            m_state.TeamShown = false;
             AShowMannschaft->setChecked(false);
         });
     }
@@ -566,43 +586,33 @@ void TSvMain::closeEvent(QCloseEvent* event)
 
 void TSvMain::FormDestroy()
 {
-    if (m_destroyed || !m_settings)
+    if (m_destroyed)
         return;
     m_destroyed = true;
     FormClose();
-    CloseStartListPage();
-    CloseResultPage();
-    CloseHtmlPage();
-    CloseTimeTablePage();
+    CloseAllPages();
     m_logoWindow.reset();
-    if (OnPrimaryMonitor) {
-        m_settings->Top = geometry().top();
-        m_settings->Left = geometry().left();
-        m_settings->Width = geometry().width();
-        m_settings->Height = geometry().height();
+    if (m_state.OnPrimaryMonitor) {
+        Settings().Top = geometry().top();
+        Settings().Left = geometry().left();
+        Settings().Width = geometry().width();
+        Settings().Height = geometry().height();
     }
-    try {
-        m_settings->SaveSettings();
-    } catch (const std::exception& error) {
-        LogError(lesError, u"Global Error"_s, ErrorText(error));
-    }
+    m_core->SaveSettings();
     m_screenSaver.reset();
-    m_refresh.reset();
 }
 
 void TSvMain::EnableTimers()
 {
-    tiUpdateView->SetEnabled(true);
+    m_core->EnableTimers();
     tiChangeView->SetEnabled(true);
-    tiForceUpdateView->SetEnabled(true);
     tiAutoscroll->SetEnabled(true);
 }
 
 void TSvMain::DisableTimers()
 {
-    tiUpdateView->SetEnabled(false);
+    m_core->DisableTimers();
     tiChangeView->SetEnabled(false);
-    tiForceUpdateView->SetEnabled(false);
     tiAutoscroll->SetEnabled(false);
 }
 
@@ -613,11 +623,7 @@ void TSvMain::LogInfo(const QString& Title, const QString& Text)
 
 void TSvMain::LogError(int Severity, const QString& Title, const QString& Text)
 {
-    if (!m_log)
-        return;
-    QString text = Text;
-    text.replace(u"\r\n"_s, u" "_s);
-    m_log->Add(static_cast<TLogSeverity>(Severity), Title, text);
+    m_core->LogError(static_cast<TLogSeverity>(Severity), Title, Text);
 }
 
 void TSvMain::AppException(const QString& message)
@@ -638,26 +644,21 @@ QString TSvMain::TrayHint(const QString& Extra) const
     QString hint = QApplication::applicationName() + u"\r\n"_s;
     if (!Extra.isEmpty())
         hint += Extra + u"\r\n"_s;
-    hint += Translate(u"@Konfig.: %s@"_s).replace(u"%s"_s, m_settings ? m_settings->ConfigFile : QString());
+    hint +=
+        Translate(u"@Konfig.: %s@"_s).replace(u"%s"_s, m_core ? m_core->Settings().ConfigFile : QString());
     hint += u"\r\n"_s;
-    hint += Translate(u"@Monitor: %d@"_s).replace(u"%d"_s, QString::number(m_settings ? m_settings->MonitorNum : 0));
+    hint += Translate(u"@Monitor: %d@"_s)
+                .replace(u"%d"_s, QString::number(m_core ? m_core->Settings().MonitorNum : 0));
     return hint;
 }
 
 void TSvMain::AddTrayIcon()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!TTrayIcon::Available()) {
         LogInfo(u"Tray"_s, u"No notification area on this desktop; running without tray icon"_s);
         return;
     }
-    TrayIcon = new QSystemTrayIcon(QIcon(u":/icons/mainicon.png"_s), this);
-    TrayIcon->setContextMenu(poSysTray);
-    TrayIcon->setToolTip(TrayHint(QString()).left(maxTrayTip));
-    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            ARestoreExecute();
-    });
-    TrayIcon->show();
+    m_tray->Add(poSysTray, TrayHint(QString()));
 }
 
 void TSvMain::HideTaskbarButton()
@@ -665,31 +666,24 @@ void TSvMain::HideTaskbarButton()
 #ifdef Q_OS_WIN
     // Reached through its tray icon, the display keeps the task bar free: a tool window has
     // no button there. Without a tray the button stays, or nothing would bring the window back.
-    if (TrayIcon)
+    if (m_tray->Exists())
         setWindowFlag(Qt::Tool, true);
 #endif
 }
 
 void TSvMain::ModifyTrayIcon(bool minimised, const QString& tip)
 {
-    if (!TrayIcon)
-        return;
-    TrayIcon->setIcon(QIcon(minimised ? u":/icons/offline.png"_s : u":/icons/mainicon.png"_s));
-    TrayIcon->setToolTip(tip.left(maxTrayTip));
+    m_tray->Modify(minimised, tip);
 }
 
 void TSvMain::ShowStartBalloon()
 {
-    if (TrayIcon)
-        TrayIcon->showMessage(windowTitle().left(maxBalloonTitle),
-                              Translate(u"@wurde gestartet@"_s).left(maxBalloonText), QSystemTrayIcon::Information,
-                              5000);
+    m_tray->ShowBalloon(windowTitle(), Translate(u"@wurde gestartet@"_s));
 }
 
 void TSvMain::RemoveTrayIcon()
 {
-    if (TrayIcon)
-        TrayIcon->hide();
+    m_tray->Remove();
 }
 
 void TSvMain::AMinimizeExecute()
@@ -746,17 +740,19 @@ void TSvMain::FillMonitorMenu(QMenu* Item)
         QAction* monitor = Item->addAction(Translate(u"@Monitor@"_s) + u" "_s + QString::number(i));
         SetMenuTag(monitor, i);
         monitor->setEnabled(screens[i - 1] != CurrentScreen());
-        connect(monitor, &QAction::triggered, this, [this, i] { OnPrimaryMonitor = MoveToMonitor(i); });
+        connect(monitor, &QAction::triggered, this,
+                [this, i] { m_state.OnPrimaryMonitor = MoveToMonitor(i); });
     }
 }
 
 void TSvMain::AStandardgroesseExecute(int tag)
 {
-    static const QSize presets[] = {{878, 674}, {1024, 768}, {800, 600}, {1280, 1024}, {}, {1680, 1050}, {1920, 1080}};
+    static const QSize presets[] = {{878, 674}, {1024, 768},  {800, 600},  {1280, 1024},
+                                    {},         {1680, 1050}, {1920, 1080}};
     if (tag < 0 || tag > 6)
         return;
-    PlaceTeamWindow = true;
-    PlaceOverviewWindow = true;
+    m_state.PlaceTeamWindow = true;
+    m_state.PlaceOverviewWindow = true;
     if (tag == 4) {
         setGeometry(QRect(QPoint(0, 0), CurrentScreen()->size()));
         showMaximized();
@@ -764,7 +760,8 @@ void TSvMain::AStandardgroesseExecute(int tag)
         return;
     }
     setGeometry(192, 0, presets[tag].width(), presets[tag].height());
-    for (QAction* action : {AStandardgroesse, A1024x768, A800x600, A1280x1024, AVollbild, A1680x1050, A1920x1080}) {
+    for (QAction* action :
+         {AStandardgroesse, A1024x768, A800x600, A1280x1024, AVollbild, A1680x1050, A1920x1080}) {
         if (MenuTag(action) == tag)
             action->setChecked(true);
     }
@@ -780,24 +777,27 @@ void TSvMain::PlaceSideWindows()
 {
     // Outer bounds, as the window's own position and size count.
     const QRect main = frameGeometry();
-    if (PlaceTeamWindow && m_team) {
+    if (m_state.PlaceTeamWindow && m_team) {
         const QSize team = m_team->frameGeometry().size();
         m_team->PlaceAt({main.x() + main.width() - team.width() - sideWindowGap,
                          main.y() + main.height() - team.height() - statusBar()->height() - sideWindowGap});
     }
-    if (PlaceOverviewWindow && m_overview)
-        m_overview->PlaceAt({main.x() + main.width() - m_overview->frameGeometry().width() - overviewRightGap, main.y()});
+    if (m_state.PlaceOverviewWindow && m_overview)
+        m_overview->PlaceAt(
+            {main.x() + main.width() - m_overview->frameGeometry().width() - overviewRightGap, main.y()});
 }
 
 void TSvMain::LayoutRefresh()
 {
-    if (m_result && FirstBuildDone) {
-        m_result->SetStartIntervalKnown(m_context.HasStartInterval);
-        m_result->Relayout();
+    TFraErgebnis* const frame = ResultFrame();
+    TSvGrid* const startList = StartListGrid();
+    if (frame && m_state.FirstBuildDone) {
+        frame->SetStartIntervalKnown(m_context.HasStartInterval);
+        frame->Relayout();
     }
-    if (m_startList) {
-        const int cols = m_startList->ColCount();
-        FitColumnWidths(*m_startList, true, startListFitMargin, {2, 3}, {cols - 3}, 2);
+    if (startList) {
+        const int cols = startList->ColCount();
+        FitColumnWidths(*startList, true, startListFitMargin, {2, 3}, {cols - 3}, 2);
     }
     PlaceSideWindows();
 }
@@ -806,24 +806,25 @@ void TSvMain::LayoutRefresh()
 
 void TSvMain::ApplyMainMenu()
 {
-    menuBar()->setVisible(m_settings->ShowMainMenu);
-    AMainMenu->setChecked(m_settings->ShowMainMenu);
+    menuBar()->setVisible(Settings().ShowMainMenu);
+    AMainMenu->setChecked(Settings().ShowMainMenu);
 }
 
 void TSvMain::AMainMenuExecute()
 {
-    m_settings->ShowMainMenu = AMainMenu->isChecked();
+    Settings().ShowMainMenu = AMainMenu->isChecked();
     ApplyMainMenu();
 }
 
 void TSvMain::ApplyOrientation()
 {
-    const bool portrait = m_settings->Orientation == TOrientation::Portrait;
+    TFraErgebnis* const frame = ResultFrame();
+    const bool portrait = Settings().Orientation == TOrientation::Portrait;
     APortrait->setChecked(portrait);
     ALandscape->setChecked(!portrait);
-    if (m_result) {
-        m_result->SetPercentage(m_settings->Percentage);
-        m_result->SetOrientation(portrait ? 0 : 1);
+    if (frame) {
+        frame->SetPercentage(Settings().Percentage);
+        frame->SetOrientation(portrait ? 0 : 1);
     }
 }
 
@@ -831,14 +832,14 @@ void TSvMain::APortraitExecute()
 {
     // The click has already turned the check mark over.
     const bool wasChecked = !APortrait->isChecked();
-    m_settings->Orientation = wasChecked ? TOrientation::Landscape : TOrientation::Portrait;
+    Settings().Orientation = wasChecked ? TOrientation::Landscape : TOrientation::Portrait;
     ApplyOrientation();
 }
 
 void TSvMain::ALandscapeExecute()
 {
     const bool wasChecked = !ALandscape->isChecked();
-    m_settings->Orientation = wasChecked ? TOrientation::Portrait : TOrientation::Landscape;
+    Settings().Orientation = wasChecked ? TOrientation::Portrait : TOrientation::Landscape;
     ApplyOrientation();
 }
 
@@ -861,14 +862,14 @@ void TSvMain::poContextPopup(const QPoint& pos)
 
 void TSvMain::AInhaltExecute()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFile));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_state.HelpFile));
 }
 
 void TSvMain::AShowLogExecute()
 {
-    if (!m_log)
+    if (!Log())
         return;
-    auto* viewer = new TLogViewer(*m_log, this);
+    auto* viewer = new TLogViewer(*Log(), this);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->show();
 }
@@ -882,13 +883,13 @@ void TSvMain::AViewChangeLogExecute()
 
 void TSvMain::AShowUebersichtExecute()
 {
-    OverviewShown = !OverviewShown;
-    AShowUebersicht->setChecked(OverviewShown);
+    m_state.OverviewShown = !m_state.OverviewShown;
+    AShowUebersicht->setChecked(m_state.OverviewShown);
     if (!m_overview)
         return;
-    if (!OverviewShown)
+    if (!m_state.OverviewShown)
         m_overview->hide();
-    else if (m_settings->ShowResult)
+    else if (Settings().ShowResult)
         m_overview->show();
 }
 
@@ -899,13 +900,13 @@ void TSvMain::AShowMannschaftExecute()
         AShowMannschaft->setChecked(!AShowMannschaft->isChecked());
         return;
     }
-    TeamShown = !TeamShown;
-    AShowMannschaft->setChecked(TeamShown);
+    m_state.TeamShown = !m_state.TeamShown;
+    AShowMannschaft->setChecked(m_state.TeamShown);
     if (!m_team)
         return;
-    if (!TeamShown)
+    if (!m_state.TeamShown)
         m_team->hide();
-    else if (m_settings->ShowResult)
+    else if (Settings().ShowResult)
         m_team->show();
 }
 
@@ -913,7 +914,7 @@ void TSvMain::AShowMannschaftExecute()
 
 void TSvMain::ApplyOptions(const QString& configFile)
 {
-    TSvSettings& settings = *m_settings;
+    TSvSettings& settings = Settings();
     const QString oldDBPath = settings.DBPath.trimmed();
     const QString oldStyleSheet = settings.StyleSheet;
     const int oldMonitor = settings.MonitorNum;
@@ -928,38 +929,27 @@ void TSvMain::ApplyOptions(const QString& configFile)
     if (settings.DBPath.trimmed() != oldDBPath)
         UpdateView(true);
     if (settings.StyleSheet != oldStyleSheet)
-        StyleSheetChanged = true;
+        m_state.StyleSheetChanged = true;
     if (settings.MonitorNum != oldMonitor)
-        OnPrimaryMonitor = MoveToMonitor(settings.MonitorNum);
+        m_state.OnPrimaryMonitor = MoveToMonitor(settings.MonitorNum);
     ApplyDesign();
     if (settings.Language != oldLanguage) {
         SwitchLanguage(settings.Language);
         RetranslateForm();
         // Texts built in code (tab captions, lists) are built again in the new language.
-        CloseResultPage();
-        CloseStartListPage();
-        CloseHtmlPage();
-        CloseTimeTablePage();
-        if (settings.ShowResult)
-            OpenResultPage();
-        if (settings.ShowStarterListe)
-            OpenStartListPage();
-        if (settings.ShowHTML)
-            OpenHtmlPage();
-        if (settings.ShowTimeTable)
-            OpenTimeTablePage();
+        CloseAllPages();
+        OpenPagesOfSettings();
         ApplyOrientation();
         if (m_team)
             m_team->Retranslate();
         UpdateView(true);
-        ViewIndex = 0;
+        m_state.ViewIndex = 0;
     }
     if (settings.ConfigFile != oldConfigFile)
         ModifyTrayIcon(isMinimized(), TrayHint(QString()));
     m_statusPanels[2]->setText(settings.DBPath);
     m_statusPanels[3]->setText(settings.CLName);
-    tiUpdateView->SetInterval(settings.UpdateInterval);
-    tiForceUpdateView->SetInterval(settings.UpdateInterval2);
+    m_core->ApplyTimerSettings();
     tiChangeView->SetInterval(settings.ChangeViewInterval);
     tiAutoscroll->SetInterval(settings.AutoScrollInterval);
     tiChangeView->SetEnabled(settings.ChangeView);
@@ -971,7 +961,10 @@ void TSvMain::ApplyOptions(const QString& configFile)
 
 void TSvMain::ApplyDesign()
 {
-    const TDesign& design = m_settings->Design;
+    TFraErgebnis* const frame = ResultFrame();
+    TSvGrid* const startList = StartListGrid();
+    QWidget* const timeTable = TimeTableView();
+    const TDesign& design = Settings().Design;
     TGridColors colors;
     colors.NormalText = ToQColor(design.Font.Color);
     colors.NormalBack = ToQColor(design.BackgroundColor);
@@ -980,28 +973,28 @@ void TSvMain::ApplyDesign()
     colors.CaptionText = ToQColor(design.FontColorCaption);
     colors.CaptionBack = ToQColor(design.BackgroundColorCaption);
     const QFont font = ToQFont(design.Font);
-    if (m_result) {
-        QPalette palette = m_result->palette();
+    if (frame) {
+        QPalette palette = frame->palette();
         palette.setColor(QPalette::WindowText, colors.NormalText);
-        m_result->setPalette(palette);
-        m_result->SetColor(colors.NormalBack);
-        m_result->SetCaptionColor(colors.CaptionText);
-        m_result->setFont(font);
-        for (TSvGrid* grid : {m_result->EinzelErgGrid, m_result->ErgebnisGrid, m_result->NextStarterGrid})
+        frame->setPalette(palette);
+        frame->SetColor(colors.NormalBack);
+        frame->SetCaptionColor(colors.CaptionText);
+        frame->setFont(font);
+        for (TSvGrid* grid : {frame->EinzelErgGrid, frame->ErgebnisGrid, frame->NextStarterGrid})
             grid->SetColors(colors);
-        m_result->SetStartIntervalKnown(m_context.HasStartInterval);
-        m_result->Relayout();
+        frame->SetStartIntervalKnown(m_context.HasStartInterval);
+        frame->Relayout();
     }
-    if (m_startList) {
-        m_startList->setFont(font);
-        m_startList->SetColors(colors);
-        SetRowHeightForFont(*m_startList, 5);
+    if (startList) {
+        startList->setFont(font);
+        startList->SetColors(colors);
+        SetRowHeightForFont(*startList, 5);
     }
-    if (m_timeTable) {
-        QPalette palette = m_timeTable->palette();
+    if (timeTable) {
+        QPalette palette = timeTable->palette();
         palette.setColor(QPalette::Window, colors.NormalBack);
-        m_timeTable->setPalette(palette);
-        m_timeTable->setFont(font);
+        timeTable->setPalette(palette);
+        timeTable->setFont(font);
     }
     if (m_team) {
         m_team->SetColor(colors.NormalBack);
@@ -1016,182 +1009,143 @@ void TSvMain::ApplyDesign()
 
 // Pages ---------------------------------------------------------------------------------
 
-QWidget* TSvMain::AddPage(int tag, const QString& captionId)
+TSvMain::TViewPage& TSvMain::Page(int tag)
 {
-    auto* page = new QWidget(PageControl1);
-    page->setProperty(pageTagProperty, tag);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PageControl1->setCurrentIndex(PageControl1->addTab(page, Translate(captionId)));
-    pnInfo->hide();
-    PageControl1->show();
-    return page;
+    return *std::find_if(m_pages.begin(), m_pages.end(),
+                         [tag](const TViewPage& view) { return view.Tag == tag; });
 }
 
-void TSvMain::OpenResultPage()
+const TSvMain::TViewPage& TSvMain::Page(int tag) const
 {
-    if (m_result)
+    return *std::find_if(m_pages.begin(), m_pages.end(),
+                         [tag](const TViewPage& view) { return view.Tag == tag; });
+}
+
+TFraErgebnis* TSvMain::ResultFrame() const
+{
+    return static_cast<TFraErgebnis*>(Page(ptResult).Content);
+}
+
+TSvGrid* TSvMain::StartListGrid() const
+{
+    return static_cast<TSvGrid*>(Page(ptStartList).Content);
+}
+
+QTextBrowser* TSvMain::HtmlView() const
+{
+    return static_cast<QTextBrowser*>(Page(ptHtml).Content);
+}
+
+QWidget* TSvMain::TimeTableView() const
+{
+    return Page(ptTimeTable).Content;
+}
+
+void TSvMain::OpenPage(TViewPage& view)
+{
+    if (view.Content)
         return;
-    QWidget* page = AddPage(ptResult, u"{Ergebnis}"_s);
-    m_result = new TFraErgebnis(page);
-    page->layout()->addWidget(m_result);
-    m_result->ErgebnisGrid->SetHighlightedRow(m_highlightedRanking);
-    for (TSvGrid* grid : {m_result->EinzelErgGrid, m_result->ErgebnisGrid, m_result->NextStarterGrid}) {
+    auto* page = new QWidget(PageControl1);
+    page->setProperty(pageTagProperty, view.Tag);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControl1->setCurrentIndex(PageControl1->addTab(page, Translate(view.CaptionId)));
+    pnInfo->hide();
+    PageControl1->show();
+    view.Content = (this->*view.Create)(page);
+    layout->addWidget(view.Content);
+    ApplyDesign();
+    view.Content->show();
+    view.Action->setChecked(true);
+    m_state.ViewIndex = PageControl1->currentIndex();
+    UpdateTabs();
+}
+
+void TSvMain::ClosePage(TViewPage& view)
+{
+    if (!view.Content)
+        return;
+    delete std::exchange(view.Content, nullptr);
+    view.Action->setChecked(false);
+    RemovePages(view.Tag);
+    if (view.Tag == ptResult) {
+        // The floating windows show what the result page shows.
+        if (m_overview)
+            m_overview->hide();
+        if (m_team)
+            m_team->hide();
+    }
+}
+
+void TSvMain::ApplyPage(TViewPage& view)
+{
+    if (view.Tag == ptHtml)
+        m_state.HtmlOutput = Settings().ShowHTML || Settings().Ftp.Upload;
+    if (!(Settings().*view.Setting)) {
+        ClosePage(view);
+        return;
+    }
+    OpenPage(view);
+    view.Action->setChecked(true);
+    if (view.Tag == ptResult)
+        ApplyOrientation();
+    UpdateView(true);
+}
+
+void TSvMain::OpenPagesOfSettings()
+{
+    for (TViewPage& view : m_pages) {
+        if (Settings().*view.Setting)
+            OpenPage(view);
+    }
+}
+
+void TSvMain::CloseAllPages()
+{
+    for (int tag : {ptStartList, ptResult, ptHtml, ptTimeTable})
+        ClosePage(Page(tag));
+}
+
+QWidget* TSvMain::CreateResultPage(QWidget* page)
+{
+    auto* frame = new TFraErgebnis(page);
+    frame->ErgebnisGrid->SetHighlightedRow(m_highlightedRanking);
+    for (TSvGrid* grid : {frame->EinzelErgGrid, frame->ErgebnisGrid, frame->NextStarterGrid}) {
         grid->SetOnDrawCell([grid](QPainter& painter, int col, int row, const QRect& rect) {
             GridDrawCell(*grid, painter, col, row, rect);
         });
     }
-    connect(m_result, &TFraErgebnis::PercentageChanged, this,
-            [this](double percentage) { m_settings->Percentage = percentage; });
-    ApplyDesign();
-    m_result->show();
-    AErgebnis->setChecked(true);
-    ViewIndex = PageControl1->currentIndex();
-    UpdateTabs();
+    connect(frame, &TFraErgebnis::PercentageChanged, this,
+            [this](double percentage) { Settings().Percentage = percentage; });
+    return frame;
 }
 
-void TSvMain::OpenStartListPage()
+QWidget* TSvMain::CreateStartListPage(QWidget* page)
 {
-    if (m_startList)
-        return;
-    QWidget* page = AddPage(ptStartList, u"{Starterliste}"_s);
-    m_startList = new TSvGrid(page);
-    m_startList->SetColCount(1);
-    m_startList->SetDefaultColWidth(10);
-    m_startList->SetDefaultRowHeight(18);
-    m_startList->SetRowCount(1);
-    m_startList->SetTextRowsHighlighted(false);
-    m_startList->SetCellHints(true);
-    m_startList->SetHighlightedRow(m_highlightedStartList);
-    TSvGrid* grid = m_startList;
-    m_startList->SetOnDrawCell([grid](QPainter& painter, int col, int row, const QRect& rect) {
+    auto* grid = new TSvGrid(page);
+    grid->SetColCount(1);
+    grid->SetDefaultColWidth(10);
+    grid->SetDefaultRowHeight(18);
+    grid->SetRowCount(1);
+    grid->SetTextRowsHighlighted(false);
+    grid->SetCellHints(true);
+    grid->SetHighlightedRow(m_highlightedStartList);
+    grid->SetOnDrawCell([grid](QPainter& painter, int col, int row, const QRect& rect) {
         GridDrawCell(*grid, painter, col, row, rect);
     });
-    page->layout()->addWidget(m_startList);
-    ApplyDesign();
-    m_startList->show();
-    AStarterListe->setChecked(true);
-    ViewIndex = PageControl1->currentIndex();
-    UpdateTabs();
+    return grid;
 }
 
-void TSvMain::OpenHtmlPage()
+QWidget* TSvMain::CreateHtmlPage(QWidget* page)
 {
-    if (m_html)
-        return;
-    QWidget* page = AddPage(ptHtml, u"{Ergebnis HTML}"_s);
-    m_html = new QTextBrowser(page);
-    page->layout()->addWidget(m_html);
-    m_html->show();
-    AErgebnisHTML->setChecked(true);
-    ViewIndex = PageControl1->currentIndex();
-    UpdateTabs();
+    return new QTextBrowser(page);
 }
 
-void TSvMain::OpenTimeTablePage()
+QWidget* TSvMain::CreateTimeTablePage(QWidget* page)
 {
-    if (m_timeTable)
-        return;
-    QWidget* page = AddPage(ptTimeTable, u"{TimeTable}"_s);
-    m_timeTable = new QFrame(page);
-    m_timeTable->setAutoFillBackground(true);
-    page->layout()->addWidget(m_timeTable);
-    ApplyDesign();
-    m_timeTable->show();
-    ATimeTable->setChecked(true);
-    ViewIndex = PageControl1->currentIndex();
-    UpdateTabs();
-}
-
-void TSvMain::ClosePageOf(QWidget*& content, QAction* action, int tag)
-{
-    delete content;
-    content = nullptr;
-    action->setChecked(false);
-    RemovePages(tag);
-}
-
-void TSvMain::CloseResultPage()
-{
-    if (!m_result)
-        return;
-    QWidget* content = m_result;
-    m_result = nullptr;
-    ClosePageOf(content, AErgebnis, ptResult);
-    if (m_overview)
-        m_overview->hide();
-    if (m_team)
-        m_team->hide();
-}
-
-void TSvMain::CloseStartListPage()
-{
-    if (!m_startList)
-        return;
-    QWidget* content = m_startList;
-    m_startList = nullptr;
-    ClosePageOf(content, AStarterListe, ptStartList);
-}
-
-void TSvMain::CloseHtmlPage()
-{
-    if (!m_html)
-        return;
-    QWidget* content = m_html;
-    m_html = nullptr;
-    ClosePageOf(content, AErgebnisHTML, ptHtml);
-}
-
-void TSvMain::CloseTimeTablePage()
-{
-    if (m_timeTable)
-        ClosePageOf(m_timeTable, ATimeTable, ptTimeTable);
-}
-
-void TSvMain::ApplyResultPage()
-{
-    if (!m_settings->ShowResult) {
-        CloseResultPage();
-        return;
-    }
-    OpenResultPage();
-    AErgebnis->setChecked(true);
-    ApplyOrientation();
-    UpdateView(true);
-}
-
-void TSvMain::ApplyStartListPage()
-{
-    if (!m_settings->ShowStarterListe) {
-        CloseStartListPage();
-        return;
-    }
-    OpenStartListPage();
-    AStarterListe->setChecked(true);
-    UpdateView(true);
-}
-
-void TSvMain::ApplyHtmlPage()
-{
-    HtmlOutput = m_settings->ShowHTML || m_settings->Ftp.Upload;
-    if (!m_settings->ShowHTML) {
-        CloseHtmlPage();
-        return;
-    }
-    OpenHtmlPage();
-    AErgebnisHTML->setChecked(true);
-    UpdateView(true);
-}
-
-void TSvMain::ApplyTimeTablePage()
-{
-    if (!m_settings->ShowTimeTable) {
-        CloseTimeTablePage();
-        return;
-    }
-    OpenTimeTablePage();
-    ATimeTable->setChecked(true);
-    UpdateView(true);
+    auto* frame = new QFrame(page);
+    frame->setAutoFillBackground(true);
+    return frame;
 }
 
 void TSvMain::RemovePages(int Tag)
@@ -1226,64 +1180,48 @@ void TSvMain::ASchliessenExecute()
         page = PageControl1->widget(0);
     if (!page)
         return;
-    switch (PageTag(page)) {
-    case ptResult:
-        CloseResultPage();
-        m_settings->ShowResult = false;
-        break;
-    case ptStartList:
-        CloseStartListPage();
-        m_settings->ShowStarterListe = false;
-        break;
-    case ptHtml:
-        CloseHtmlPage();
-        m_settings->ShowHTML = false;
-        break;
-    case ptTimeTable:
-        CloseTimeTablePage();
-        m_settings->ShowTimeTable = false;
-        break;
-    default:
-        break;
+    // Pages of another kind are not ours to close.
+    const int tag = PageTag(page);
+    for (TViewPage& view : m_pages) {
+        if (view.Tag == tag) {
+            ClosePage(view);
+            Settings().*view.Setting = false;
+        }
     }
 }
 
 // Timers --------------------------------------------------------------------------------
 
-void TSvMain::tiUpdateViewTimer(int tag)
-{
-    UpdateView(tag != 0);
-}
-
 void TSvMain::tiLaufschriftTimer()
 {
-    if (TickerText.isEmpty())
+    if (m_state.TickerText.isEmpty())
         return;
-    TickerText = TickerText.mid(1) + TickerText.at(0);
-    m_statusPanels[1]->setText(TickerText);
+    m_state.TickerText = m_state.TickerText.mid(1) + m_state.TickerText.at(0);
+    m_statusPanels[1]->setText(m_state.TickerText);
 }
 
 void TSvMain::tiChangeViewTimer()
 {
-    ++ViewIndex;
+    ++m_state.ViewIndex;
     if (!m_logoWindow) {
-        if (ViewIndex > PageControl1->count() - 1)
-            ViewIndex = 0;
-        PageControl1->setCurrentIndex(ViewIndex);
+        if (m_state.ViewIndex > PageControl1->count() - 1)
+            m_state.ViewIndex = 0;
+        PageControl1->setCurrentIndex(m_state.ViewIndex);
         return;
     }
     m_logoWindow->HideLogo();
-    if (ViewIndex > PageControl1->count() - 1) {
+    if (m_state.ViewIndex > PageControl1->count() - 1) {
         m_logoWindow->ShowNextLogo();
-        ViewIndex = -1;
+        m_state.ViewIndex = -1;
     }
 }
 
 void TSvMain::tiAutoscrollTimer()
 {
-    if (!m_result)
+    TFraErgebnis* const frame = ResultFrame();
+    if (!frame)
         return;
-    TSvGrid* grid = m_result->ErgebnisGrid;
+    TSvGrid* grid = frame->ErgebnisGrid;
     m_autoscrollPosition += grid->VisibleRowCount();
     if (m_autoscrollPosition >= grid->RowCount())
         m_autoscrollPosition = 1;
@@ -1292,9 +1230,11 @@ void TSvMain::tiAutoscrollTimer()
 
 void TSvMain::ADisableTimerExecute()
 {
-    const bool running = tiUpdateView->Enabled();
-    tiUpdateView->SetEnabled(!running);
-    tiForceUpdateView->SetEnabled(!running);
+    const bool running = m_core->TimersEnabled();
+    if (running)
+        m_core->DisableTimers();
+    else
+        m_core->EnableTimers();
     SetTextId(ADisableTimer, running ? u"@Timer aktivieren@"_s : u"@Timer deaktivieren@"_s);
 }
 
@@ -1308,66 +1248,46 @@ void TSvMain::AnzTeilnStechenChange(int value)
 
 void TSvMain::UpdateView(bool Force)
 {
-    if (!m_refresh)
-        return;
+    m_core->UpdateView(Force);
+}
+
+TRefreshInputs TSvMain::RefreshInputs(bool force) const
+{
     TRefreshInputs inputs;
-    inputs.Force = Force;
-    inputs.ResultPageOpen = m_result != nullptr;
-    inputs.StartListPageOpen = m_startList != nullptr;
-    inputs.OverviewShown = OverviewShown;
+    inputs.Force = force;
+    inputs.ResultPageOpen = ResultFrame() != nullptr;
+    inputs.StartListPageOpen = StartListGrid() != nullptr;
+    inputs.OverviewShown = m_state.OverviewShown;
     inputs.ViewWidth = PageControl1->width() > 0 ? PageControl1->width() : width();
-    inputs.PercentTextWidth = TextPixelWidth(ToQFont(m_settings->Design.Font), u"(100,00 %)"_s);
+    inputs.PercentTextWidth = PercentTextWidth(m_core->Settings().Design.Font);
     inputs.JumpOffParticipants = AnzTeilnStechen->value();
-    tiUpdateView->SetEnabled(false);
-    TRefreshResult result = m_refresh->UpdateView(inputs);
-    ApplyRefreshResult(result);
-    m_watcher->Watch(m_settings->DBPath);
-    emit RefreshApplied(result.Decision);
+    return inputs;
 }
 
-void TSvMain::ApplyTimerChanges(const TTimerChanges& timers)
+void TSvMain::ApplyRefreshResult(const TRefreshResult& result)
 {
-    if (timers.UpdateInterval)
-        tiUpdateView->SetInterval(*timers.UpdateInterval);
-    switch (timers.ForceTimer) {
-    case TTimerChanges::TForce::Unchanged:
-        break;
-    case TTimerChanges::TForce::Enable:
-        tiForceUpdateView->SetEnabled(true);
-        break;
-    case TTimerChanges::TForce::Restart:
-        tiForceUpdateView->SetEnabled(false);
-        tiForceUpdateView->SetEnabled(true);
-        break;
-    case TTimerChanges::TForce::Off:
-        tiForceUpdateView->SetEnabled(false);
-        break;
-    }
-    tiUpdateView->SetEnabled(timers.UpdateTimerOn);
-}
-
-void TSvMain::ApplyRefreshResult(TRefreshResult& result)
-{
+    TFraErgebnis* const frame = ResultFrame();
+    TSvGrid* const startList = StartListGrid();
     m_statusPanels[0]->setText(result.StatusText);
     const bool reachedTables = result.Decision != TRefreshDecision::NoTables;
     if (reachedTables && result.Decision != TRefreshDecision::Failed) {
         m_context = result.Context;
-        if (m_result && m_settings->ShowResult) {
+        if (frame && Settings().ShowResult) {
             if (m_context.LastResultRecord == 0)
-                m_result->ClearLastResult();
+                frame->ClearLastResult();
             else
-                m_result->EinzelErgGrid->show();
+                frame->EinzelErgGrid->show();
         }
     }
     if (result.Decision == TRefreshDecision::EmptyDisplay) {
         m_highlightedRanking = -1;
         m_highlightedStartList = -1;
-        if (m_startList) {
-            EmptyGrid(*m_startList);
-            m_startList->SetHighlightedRow(-1);
+        if (startList) {
+            EmptyGrid(*startList);
+            startList->SetHighlightedRow(-1);
         }
-        if (m_result && m_settings->ShowResult)
-            m_result->EmptyLists();
+        if (frame && Settings().ShowResult)
+            frame->EmptyLists();
     }
     if (result.Decision == TRefreshDecision::FullRebuild) {
         m_teamCompetition = result.Context.TeamCompetition;
@@ -1381,28 +1301,28 @@ void TSvMain::ApplyRefreshResult(TRefreshResult& result)
             m_teamTable = result.Team.Grid;
         m_highlightedRanking = result.HighlightedRanking;
         m_highlightedStartList = result.HighlightedStartList;
-        if (m_startList && result.StartList.Built) {
-            CopyTableToGrid(result.StartList.Grid, *m_startList);
-            m_startList->SetHighlightedRow(m_highlightedStartList);
-            m_startList->SetTopRow(m_startList->FixedRows());
-            if (m_highlightedStartList > m_startList->VisibleRowCount())
-                m_startList->SetTopRow(m_highlightedStartList - m_startList->VisibleRowCount() / 2);
+        if (startList && result.StartList.Built) {
+            CopyTableToGrid(result.StartList.Grid, *startList);
+            startList->SetHighlightedRow(m_highlightedStartList);
+            startList->SetTopRow(startList->FixedRows());
+            if (m_highlightedStartList > startList->VisibleRowCount())
+                startList->SetTopRow(m_highlightedStartList - startList->VisibleRowCount() / 2);
         }
-        FirstBuildDone = true;
+        m_state.FirstBuildDone = true;
         LayoutRefresh();
-        if (m_overview && OverviewShown && m_settings->ShowResult && result.Statistics)
+        if (m_overview && m_state.OverviewShown && Settings().ShowResult && result.Statistics)
             m_overview->ShowStatistics(result.Statistics->Caption, result.Statistics->Label);
         if (m_team) {
-            if (m_teamCompetition && TeamShown && m_settings->ShowResult) {
-                m_team->ShowTeamRanking(m_teamTable, m_settings->Design);
-                AShowMannschaft->setChecked(TeamShown);
+            if (m_teamCompetition && m_state.TeamShown && Settings().ShowResult) {
+                m_team->ShowTeamRanking(m_teamTable, Settings().Design);
+                AShowMannschaft->setChecked(m_state.TeamShown);
             } else {
                 m_team->hide();
             }
         }
         ShowLastResult();
-        if (m_html && QFileInfo::exists(QDir(m_settings->HtmlDir).filePath(u"index.html"_s)))
-            m_html->setSource(QUrl::fromLocalFile(QDir(m_settings->HtmlDir).filePath(u"index.html"_s)));
+        if (HtmlView() && QFileInfo::exists(QDir(Settings().HtmlDir).filePath(u"index.html"_s)))
+            HtmlView()->setSource(QUrl::fromLocalFile(QDir(Settings().HtmlDir).filePath(u"index.html"_s)));
         if (!result.Logos.isEmpty()) {
             if (!m_logoWindow && m_logoWindowFactory)
                 m_logoWindow = m_logoWindowFactory();
@@ -1422,19 +1342,19 @@ void TSvMain::ApplyRefreshResult(TRefreshResult& result)
             AnzTeilnStechen->setValue(0);
     }
     if (result.Decision != TRefreshDecision::Skipped && result.Decision != TRefreshDecision::NoTables)
-        CompetitionChanged = result.CompetitionChanged;
+        m_state.CompetitionChanged = result.CompetitionChanged;
     setWindowTitle(result.Caption);
-    ApplyTimerChanges(result.Timers);
 }
 
 void TSvMain::ShowLastResult()
 {
-    if (!m_settings->ShowResult || !m_result)
+    TFraErgebnis* const frame = ResultFrame();
+    if (!Settings().ShowResult || !frame)
         return;
-    m_result->SetStartIntervalKnown(m_context.HasStartInterval);
-    m_autoscrollPosition = m_result->ShowLastResult(m_context.LastHeadNumber + u" "_s + m_context.LastHorseName,
-                                                    m_context.LastRiderName, m_rankingTable, m_highlightedRanking,
-                                                    m_lastResultTable, m_nextStarterTable);
+    frame->SetStartIntervalKnown(m_context.HasStartInterval);
+    m_autoscrollPosition = frame->ShowLastResult(m_context.LastHeadNumber + u" "_s + m_context.LastHorseName,
+                                                 m_context.LastRiderName, m_rankingTable,
+                                                 m_highlightedRanking, m_lastResultTable, m_nextStarterTable);
 }
 
 } // namespace sv

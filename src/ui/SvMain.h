@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -14,7 +15,6 @@
 class QLabel;
 class QMenu;
 class QSpinBox;
-class QSystemTrayIcon;
 class QTabWidget;
 class QTextBrowser;
 
@@ -23,22 +23,48 @@ namespace sv {
 class TFraErgebnis;
 class TFrmMannschaft;
 class TFrmUebersicht;
-class TChangeWatcher;
 class TScreenSaverInhibitor;
 class TSponsorLogoView;
 class TSvGrid;
+class TTrayIcon;
+class TViewerCore;
 class TViewTimer;
 
 // The display's one main window: start and shutdown, actions and menus, the view
-// pages and their timers, tray icon, monitors and sizes. The refresh cycle does the
-// work; this window applies what it returns.
+// pages and their timers, tray icon, monitors and sizes. The viewer core decides and
+// runs the refreshes; this window applies what each one returns. Its components carry
+// their names as objectName.
 class TSvMain final : public QMainWindow
 {
     Q_OBJECT
 
 public:
     // Page tags.
-    enum { ptResult = 1, ptStartList = 2, ptHtml = 3, ptTimeTable = 5 };
+    enum
+    {
+        ptResult = 1,
+        ptStartList = 2,
+        ptHtml = 3,
+        ptTimeTable = 5
+    };
+
+    // State of the window read across its parts.
+    struct TState
+    {
+        bool Creating = false;
+        bool OnPrimaryMonitor = true;
+        bool HtmlOutput = false;
+        bool FirstBuildDone = false;
+        bool PlaceTeamWindow = false;
+        bool PlaceOverviewWindow = false;
+        bool OverviewShown = true;
+        bool TeamShown = true;
+        bool CompetitionChanged = true;
+        bool StyleSheetChanged = true;
+        int ViewIndex = -1;
+        QString TickerText;
+        QString HelpFile;
+    };
 
     // start holds the settings, log and language set up before any window; programFolder
     // holds help/ and the other files shipped beside the program.
@@ -73,107 +99,22 @@ public:
     void RetranslateForm();
     // Layout pass after each refresh and resize: result frame, start list, floating windows.
     void LayoutRefresh();
-
-    void OpenResultPage();
-    void CloseResultPage();
-    void ApplyResultPage();
-    void OpenStartListPage();
-    void CloseStartListPage();
-    void ApplyStartListPage();
-    void OpenHtmlPage();
-    void CloseHtmlPage();
-    void ApplyHtmlPage();
-    void OpenTimeTablePage();
-    void CloseTimeTablePage();
-    void ApplyTimeTablePage();
     void RemovePages(int Tag);
     void UpdateTabs();
 
-    // Quiet time after a burst of writes to the notification table (or the export
-    // pointer) before the light refresh runs.
-    static constexpr int ChangeSettleMs = 100;
-
-    void tiUpdateViewTimer(int tag);
     void tiLaufschriftTimer();
     void tiChangeViewTimer();
     void tiAutoscrollTimer();
 
-    TSvSettings& Settings() { return *m_settings; }
-    LogFile* Log() { return m_log.get(); }
+    TViewerCore& Core() { return *m_core; }
+    TSvSettings& Settings();
+    LogFile* Log();
+    const TState& State() const { return m_state; }
     QString StatusText(int panel) const;
-    TFraErgebnis* ResultFrame() const { return m_result; }
-    TSvGrid* StartListGrid() const { return m_startList; }
+    TFraErgebnis* ResultFrame() const;
+    TSvGrid* StartListGrid() const;
     TSponsorLogoView* LogoWindow() const { return m_logoWindow.get(); }
     int AutoscrollPosition() const { return m_autoscrollPosition; }
-
-    // State read across the window's parts.
-    bool Creating = false;
-    bool OnPrimaryMonitor = true;
-    bool HtmlOutput = false;
-    bool FirstBuildDone = false;
-    bool PlaceTeamWindow = false;
-    bool PlaceOverviewWindow = false;
-    bool OverviewShown = true;
-    bool TeamShown = true;
-    bool CompetitionChanged = true;
-    bool StyleSheetChanged = true;
-    int ViewIndex = -1;
-    QString TickerText;
-    QString HelpFile;
-
-    // Components.
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* pnInfo = nullptr;
-    QWidget* pnStechen = nullptr;
-    QLabel* lbNumStechen = nullptr;
-    QSpinBox* AnzTeilnStechen = nullptr;
-    QMenu* poContext = nullptr;
-    QMenu* poSysTray = nullptr;
-    QMenu* miAnsicht = nullptr;
-    QMenu* miExtras = nullptr;
-    QMenu* miHilfe = nullptr;
-    TViewTimer* tiUpdateView = nullptr;
-    TViewTimer* tiForceUpdateView = nullptr;
-    TViewTimer* tiLaufschrift = nullptr;
-    TViewTimer* tiChangeView = nullptr;
-    TViewTimer* tiAutoscroll = nullptr;
-    QSystemTrayIcon* TrayIcon = nullptr;
-
-    QAction* ABeenden = nullptr;
-    QAction* AOptionen = nullptr;
-    QAction* AStandardgroesse = nullptr;
-    QAction* A1024x768 = nullptr;
-    QAction* A800x600 = nullptr;
-    QAction* A1280x1024 = nullptr;
-    QAction* AVollbild = nullptr;
-    QAction* A1680x1050 = nullptr;
-    QAction* A1920x1080 = nullptr;
-    QAction* ADisableTimer = nullptr;
-    QAction* AAktualisieren = nullptr;
-    QAction* AShowUebersicht = nullptr;
-    QAction* AShowMannschaft = nullptr;
-    QAction* AStarterListe = nullptr;
-    QAction* AErgebnis = nullptr;
-    QAction* AErgebnisHTML = nullptr;
-    QAction* ATimeTable = nullptr;
-    QAction* ASchliessen = nullptr;
-    QAction* AShowTextsAtNextStarter = nullptr;
-    QAction* AShowBreaksAtNextStarter = nullptr;
-    QAction* AShowTextsAtStarter = nullptr;
-    QAction* AShowBreaksAtStarter = nullptr;
-    QAction* ARankingDoubleSpaced = nullptr;
-    QAction* APortrait = nullptr;
-    QAction* ALandscape = nullptr;
-    QAction* AMainMenu = nullptr;
-    QAction* ASponsorenlogos = nullptr;
-    QAction* AHTMLIndex = nullptr;
-    QAction* AInhalt = nullptr;
-    QAction* AUpdate = nullptr;
-    QAction* AShowLog = nullptr;
-    QAction* AMinimize = nullptr;
-    QAction* ARestore = nullptr;
-    QAction* AAbout = nullptr;
-    QAction* AViewChangeLog = nullptr;
 
 signals:
     // Every refresh, after its result was applied.
@@ -185,12 +126,25 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void FormCreate(TViewerStart start, const TCommandLine& commandLine);
+    // One view page: what opens, closes and applies it.
+    struct TViewPage
+    {
+        int Tag = 0;
+        QString CaptionId;
+        bool TSvSettings::*Setting = nullptr;
+        // Makes the page's content inside the given tab page.
+        QWidget* (TSvMain::*Create)(QWidget* page) = nullptr;
+        QAction* Action = nullptr;
+        QWidget* Content = nullptr;
+    };
+
+    void FormCreate(const QString& settingsReport);
     void FormClose();
     void FormDestroy();
     void CreateComponents();
     void CreateActions();
     void CreateMenus();
+    void ConnectCore();
     void AddTrayIcon();
     void HideTaskbarButton();
     void ModifyTrayIcon(bool minimised, const QString& tip);
@@ -200,12 +154,25 @@ private:
     void Maximize();
     QScreen* CurrentScreen() const;
     void ApplyDesign();
-    void ApplyRefreshResult(TRefreshResult& result);
-    void ApplyTimerChanges(const TTimerChanges& timers);
+    TRefreshInputs RefreshInputs(bool force) const;
+    void ApplyRefreshResult(const TRefreshResult& result);
     void ShowLastResult();
     void PlaceSideWindows();
-    QWidget* AddPage(int tag, const QString& captionId);
-    void ClosePageOf(QWidget*& content, QAction* action, int tag);
+
+    TViewPage& Page(int tag);
+    const TViewPage& Page(int tag) const;
+    void OpenPage(TViewPage& view);
+    void ClosePage(TViewPage& view);
+    void ApplyPage(TViewPage& view);
+    void OpenPagesOfSettings();
+    void CloseAllPages();
+    QWidget* CreateResultPage(QWidget* page);
+    QWidget* CreateStartListPage(QWidget* page);
+    QWidget* CreateHtmlPage(QWidget* page);
+    QWidget* CreateTimeTablePage(QWidget* page);
+    QTextBrowser* HtmlView() const;
+    QWidget* TimeTableView() const;
+
     void poContextPopup(const QPoint& pos);
     template <typename Handler> void Guarded(Handler handler);
 
@@ -225,21 +192,61 @@ private:
     void AnzTeilnStechenChange(int value);
 
     QString m_programFolder;
-    std::unique_ptr<TSvSettings> m_settings;
-    std::unique_ptr<LogFile> m_log;
-    std::unique_ptr<TRefreshCycle> m_refresh;
+    TViewerCore* m_core = nullptr;
+    TState m_state;
+    TTrayIcon* m_tray = nullptr;
     std::unique_ptr<TScreenSaverInhibitor> m_screenSaver;
     std::unique_ptr<TSponsorLogoView> m_logoWindow;
     std::function<std::unique_ptr<TSponsorLogoView>()> m_logoWindowFactory;
-    TChangeWatcher* m_watcher = nullptr;
     QPointer<TFrmUebersicht> m_overview;
     QPointer<TFrmMannschaft> m_team;
     QLabel* m_statusPanels[4] = {};
+    // In the order the pages open at start and after a language change.
+    std::array<TViewPage, 4> m_pages;
 
-    TFraErgebnis* m_result = nullptr;
-    TSvGrid* m_startList = nullptr;
-    QTextBrowser* m_html = nullptr;
-    QWidget* m_timeTable = nullptr;
+    // Components.
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* pnInfo = nullptr;
+    QWidget* pnStechen = nullptr;
+    QLabel* lbNumStechen = nullptr;
+    QSpinBox* AnzTeilnStechen = nullptr;
+    QMenu* poContext = nullptr;
+    QMenu* poSysTray = nullptr;
+    TViewTimer* tiLaufschrift = nullptr;
+    TViewTimer* tiChangeView = nullptr;
+    TViewTimer* tiAutoscroll = nullptr;
+
+    QAction* ABeenden = nullptr;
+    QAction* AOptionen = nullptr;
+    QAction* AStandardgroesse = nullptr;
+    QAction* A1024x768 = nullptr;
+    QAction* A800x600 = nullptr;
+    QAction* A1280x1024 = nullptr;
+    QAction* AVollbild = nullptr;
+    QAction* A1680x1050 = nullptr;
+    QAction* A1920x1080 = nullptr;
+    QAction* ADisableTimer = nullptr;
+    QAction* AAktualisieren = nullptr;
+    QAction* AShowUebersicht = nullptr;
+    QAction* AShowMannschaft = nullptr;
+    QAction* ASchliessen = nullptr;
+    QAction* AShowTextsAtNextStarter = nullptr;
+    QAction* AShowBreaksAtNextStarter = nullptr;
+    QAction* AShowTextsAtStarter = nullptr;
+    QAction* AShowBreaksAtStarter = nullptr;
+    QAction* ARankingDoubleSpaced = nullptr;
+    QAction* APortrait = nullptr;
+    QAction* ALandscape = nullptr;
+    QAction* AMainMenu = nullptr;
+    QAction* ASponsorenlogos = nullptr;
+    QAction* AHTMLIndex = nullptr;
+    QAction* AInhalt = nullptr;
+    QAction* AUpdate = nullptr;
+    QAction* AShowLog = nullptr;
+    QAction* AMinimize = nullptr;
+    QAction* ARestore = nullptr;
+    QAction* AAbout = nullptr;
+    QAction* AViewChangeLog = nullptr;
 
     // The four cell tables of the last full rebuild.
     TGrid m_rankingTable;

@@ -352,12 +352,11 @@ TEST_F(UpdateViewTest, AnOutageIsLoggedWhenItStartsAndEnds)
 
 TEST_F(UpdateViewTest, FailuresAndRetries)
 {
-    // No database folder: nothing to say, retry every minute.
+    // No database folder: nothing to say (the slower retry pace is the core's, tested there).
     m_settings->DBPath.clear();
     TRefreshResult result = Refresh();
     EXPECT_EQ(result.Decision, TRefreshDecision::NoTables);
     EXPECT_EQ(result.StatusText, QString());
-    EXPECT_EQ(result.Timers.UpdateInterval, 60000);
     EXPECT_EQ(result.Timers.ForceTimer, TForce::Unchanged);
 
     // Event table unreadable: the engine's message.
@@ -365,7 +364,7 @@ TEST_F(UpdateViewTest, FailuresAndRetries)
     result = Refresh();
     EXPECT_EQ(result.Decision, TRefreshDecision::NoTables);
     EXPECT_FALSE(result.StatusText.isEmpty());
-    EXPECT_EQ(result.Timers.UpdateInterval, 60000);
+    EXPECT_EQ(result.Timers.ForceTimer, TForce::Enable);
     EXPECT_EQ(result.Caption, u"RivavaZerire"_s);
 
     // A missing division table ends the refresh; the message goes to the log.
@@ -380,7 +379,6 @@ TEST_F(UpdateViewTest, FailuresAndRetries)
     EXPECT_EQ(result.Decision, TRefreshDecision::Failed);
     EXPECT_FALSE(result.ErrorText.isEmpty());
     EXPECT_EQ(result.StatusText, result.ErrorText);
-    EXPECT_FALSE(result.Timers.UpdateInterval.has_value());
     EXPECT_EQ(result.Timers.ForceTimer, TForce::Off);
     ASSERT_EQ(log.Entries().size(), 1);
     EXPECT_EQ(log.Entries()[0].Title, u"Global Error"_s);

@@ -1,30 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QGroupBox>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "ShowPlayer.h"
 #include "UiFixture.h"
 #include "config/SvSettings.h"
+#include "core/ViewTimer.h"
+#include "core/ViewerCore.h"
 #include "i18n/Translation.h"
 #include "support/LogFile.h"
 #include "ui/FraErgebnis.h"
 #include "ui/SponsorLogoView.h"
 #include "ui/SvGrid.h"
-#include "ui/ViewTimer.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
 using sv::TSvMain;
+using sv::test::Child;
 
 namespace {
 
@@ -79,15 +81,17 @@ TEST(MainWindow, StartsWithoutConfigurationFileOnTheResultPageAndSavesAtExit)
     sv::test::TUiFixture fixture;
     {
         auto main = fixture.Start();
+        QTabWidget* pages = Child<QTabWidget>(*main, u"PageControl1"_s);
         EXPECT_EQ(main->windowTitle(), u"RivavaZerire"_s);
         ASSERT_NE(main->ResultFrame(), nullptr);
-        EXPECT_EQ(main->PageControl1->count(), 1);
-        EXPECT_FALSE(main->PageControl1->tabBar()->isVisible()) << "one page shows no tab";
-        EXPECT_FALSE(main->pnInfo->isVisible());
-        EXPECT_TRUE(main->OnPrimaryMonitor);
-        EXPECT_TRUE(main->tiUpdateView->IsRunning());
-        EXPECT_TRUE(main->tiLaufschrift->IsRunning());
-        EXPECT_FALSE(main->tiChangeView->IsRunning()) << "interval 0 never fires";
+        EXPECT_EQ(pages->count(), 1);
+        EXPECT_FALSE(pages->tabBar()->isVisible()) << "one page shows no tab";
+        EXPECT_FALSE(Child<QWidget>(*main, u"pnInfo"_s)->isVisible());
+        EXPECT_TRUE(main->State().OnPrimaryMonitor);
+        EXPECT_TRUE(Child<sv::TViewTimer>(*main, u"tiUpdateView"_s)->IsRunning());
+        EXPECT_TRUE(Child<sv::TViewTimer>(*main, u"tiLaufschrift"_s)->IsRunning());
+        EXPECT_FALSE(Child<sv::TViewTimer>(*main, u"tiChangeView"_s)->IsRunning())
+            << "interval 0 never fires";
         EXPECT_EQ(fixture.Messages().size(), 0) << fixture.Messages().join(u"|"_s).toStdString();
         // No database: the refresh ends quietly, the caption stays.
         main->UpdateView(true);
@@ -112,8 +116,8 @@ TEST(MainWindow, RestoresGeometryOnlyWhenAllFourValuesAreSetAndTheMonitorIsPrima
     const Case cases[] = {
         {"saved geometry", u"0"_s, u"<Top>30</Top><Left>40</Left><Height>500</Height><Width>600</Width>"_s,
          QRect(40, 30, 600, 500)},
-        {"a zero value ignores it", u"0"_s, u"<Top>0</Top><Left>40</Left><Height>500</Height><Width>600</Width>"_s,
-         QRect(0, 0, 878, 674)},
+        {"a zero value ignores it", u"0"_s,
+         u"<Top>0</Top><Left>40</Left><Height>500</Height><Width>600</Width>"_s, QRect(0, 0, 878, 674)},
         {"monitor beyond the screens counts as primary", u"2"_s,
          u"<Top>30</Top><Left>40</Left><Height>500</Height><Width>600</Width>"_s, QRect(40, 30, 600, 500)},
     };
@@ -124,7 +128,7 @@ TEST(MainWindow, RestoresGeometryOnlyWhenAllFourValuesAreSetAndTheMonitorIsPrima
         const QStringList arguments{u"sviewer"_s, fixture.ConfigFile()};
         const sv::TCommandLine commandLine = sv::TCommandLine::Parse(arguments);
         TSvMain main(sv::StartViewer(commandLine), commandLine, QString());
-        EXPECT_TRUE(main.OnPrimaryMonitor);
+        EXPECT_TRUE(main.State().OnPrimaryMonitor);
         EXPECT_EQ(main.geometry(), c.expected);
     }
 }
@@ -135,31 +139,32 @@ TEST(MainWindow, PagesOpenAndCloseWithTabsInfoPanelAndSettings)
     fixture.WriteConfig(QString(), {{u"ShowStarterListe"_s, u"true"_s}, {u"ShowTimeTable"_s, u"true"_s}});
     {
         auto main = fixture.Start();
-        ASSERT_EQ(main->PageControl1->count(), 3);
-        EXPECT_EQ(main->PageControl1->currentIndex(), 0) << "page 0 is active after the start";
-        EXPECT_TRUE(main->PageControl1->tabBar()->isVisible());
-        EXPECT_TRUE(main->AStarterListe->isChecked());
+        QTabWidget* pages = Child<QTabWidget>(*main, u"PageControl1"_s);
+        ASSERT_EQ(pages->count(), 3);
+        EXPECT_EQ(pages->currentIndex(), 0) << "page 0 is active after the start";
+        EXPECT_TRUE(pages->tabBar()->isVisible());
+        EXPECT_TRUE(Child<QAction>(*main, u"AStarterListe"_s)->isChecked());
 
-        main->AStarterListe->trigger(); // off
+        Child<QAction>(*main, u"AStarterListe"_s)->trigger(); // off
         EXPECT_EQ(main->StartListGrid(), nullptr);
         EXPECT_FALSE(main->Settings().ShowStarterListe);
-        EXPECT_EQ(main->PageControl1->count(), 2);
+        EXPECT_EQ(pages->count(), 2);
 
-        main->PageControl1->setCurrentIndex(1); // the timetable
-        main->ASchliessen->trigger();
+        pages->setCurrentIndex(1); // the timetable
+        Child<QAction>(*main, u"ASchliessen"_s)->trigger();
         EXPECT_FALSE(main->Settings().ShowTimeTable);
-        EXPECT_EQ(main->PageControl1->count(), 1);
-        EXPECT_FALSE(main->PageControl1->tabBar()->isVisible());
+        EXPECT_EQ(pages->count(), 1);
+        EXPECT_FALSE(pages->tabBar()->isVisible());
 
-        main->ASchliessen->trigger();
+        Child<QAction>(*main, u"ASchliessen"_s)->trigger();
         EXPECT_EQ(main->ResultFrame(), nullptr);
-        EXPECT_TRUE(main->pnInfo->isVisible()) << "no page: the information panel";
-        EXPECT_FALSE(main->PageControl1->isVisible());
+        EXPECT_TRUE(Child<QWidget>(*main, u"pnInfo"_s)->isVisible()) << "no page: the information panel";
+        EXPECT_FALSE(pages->isVisible());
 
-        main->AErgebnis->trigger(); // on again
+        Child<QAction>(*main, u"AErgebnis"_s)->trigger(); // on again
         EXPECT_NE(main->ResultFrame(), nullptr);
-        EXPECT_FALSE(main->pnInfo->isVisible());
-        main->ASchliessen->trigger();
+        EXPECT_FALSE(Child<QWidget>(*main, u"pnInfo"_s)->isVisible());
+        Child<QAction>(*main, u"ASchliessen"_s)->trigger();
     }
     const auto saved = ReadBack(fixture.ConfigFile());
     EXPECT_FALSE(saved->ShowResult);
@@ -172,13 +177,15 @@ TEST(MainWindow, ChangeViewRotatesPagesOrShowsTheLogoEveryPagesPlusOneTicks)
     sv::test::TUiFixture fixture;
     fixture.WriteConfig(QString(), {{u"ShowStarterListe"_s, u"true"_s}, {u"ShowTimeTable"_s, u"true"_s}});
     auto main = fixture.Start();
-    main->ViewIndex = 0;
+    QTabWidget* pages = Child<QTabWidget>(*main, u"PageControl1"_s);
+    // The last page opened at start is the one before the next.
+    ASSERT_EQ(main->State().ViewIndex, 2);
     QList<int> shown;
     for (int tick = 0; tick < 4; ++tick) {
         main->tiChangeViewTimer();
-        shown.append(main->PageControl1->currentIndex());
+        shown.append(pages->currentIndex());
     }
-    EXPECT_EQ(shown, QList<int>({1, 2, 0, 1}));
+    EXPECT_EQ(shown, QList<int>({0, 1, 2, 0}));
 
     // With a logo window the page stays and the logo shows once in four ticks.
     QStringList calls;
@@ -189,11 +196,11 @@ TEST(MainWindow, ChangeViewRotatesPagesOrShowsTheLogoEveryPagesPlusOneTicks)
     main->UpdateView(true);
     ASSERT_NE(main->LogoWindow(), nullptr) << "the demo show assigns logos to its running division";
     calls.clear();
-    const int page = main->PageControl1->currentIndex();
-    main->ViewIndex = 0;
+    const int page = pages->currentIndex();
+    ASSERT_EQ(main->State().ViewIndex, 0);
     for (int tick = 0; tick < 8; ++tick)
         main->tiChangeViewTimer();
-    EXPECT_EQ(main->PageControl1->currentIndex(), page);
+    EXPECT_EQ(pages->currentIndex(), page);
     EXPECT_EQ(calls.count(u"show"_s), 2);
     EXPECT_EQ(calls.count(u"hide"_s), 8);
 }
@@ -208,7 +215,7 @@ TEST(MainWindow, RefreshOnTheDemoShowFillsCaptionListsAndJumpOffPanel)
     EXPECT_TRUE(main->windowTitle().startsWith(u"RivavaZerire [123-"_s)) << main->windowTitle().toStdString();
     EXPECT_TRUE(main->StatusText(0).isEmpty()) << main->StatusText(0).toStdString();
     EXPECT_EQ(main->StatusText(2), folder);
-    EXPECT_TRUE(main->FirstBuildDone);
+    EXPECT_TRUE(main->State().FirstBuildDone);
     const sv::TSvGrid* ranking = main->ResultFrame()->ErgebnisGrid;
     EXPECT_GT(ranking->RowCount(), 2);
     EXPECT_GT(ranking->HighlightedRow(), 0) << "the last result is marked";
@@ -242,30 +249,34 @@ TEST(MainWindow, TickerMovesOneCharacterPerTick)
 {
     sv::test::TUiFixture fixture;
     auto main = fixture.Start();
-    main->TickerText = u"abc"_s;
+    const QString text = main->State().TickerText;
+    ASSERT_GT(text.size(), 2);
     main->tiLaufschriftTimer();
-    EXPECT_EQ(main->StatusText(1), u"bca"_s);
+    EXPECT_EQ(main->StatusText(1), text.mid(1) + text.left(1));
     main->tiLaufschriftTimer();
-    EXPECT_EQ(main->StatusText(1), u"cab"_s);
+    EXPECT_EQ(main->StatusText(1), text.mid(2) + text.left(2));
 }
 
 TEST(MainWindow, DisableTimerSwitchesOnlyTheRefreshTimersAndItsCaption)
 {
     sv::test::TUiFixture fixture;
     auto main = fixture.Start();
+    sv::TViewTimer* forceTimer = Child<sv::TViewTimer>(*main, u"tiForceUpdateView"_s);
+    sv::TViewTimer* updateTimer = Child<sv::TViewTimer>(*main, u"tiUpdateView"_s);
+    QAction* disableTimer = Child<QAction>(*main, u"ADisableTimer"_s);
     SwitchLanguage(u"de"_s);
     main->RetranslateForm();
-    main->ADisableTimer->trigger();
-    EXPECT_FALSE(main->tiUpdateView->Enabled());
-    EXPECT_FALSE(main->tiForceUpdateView->Enabled());
-    EXPECT_TRUE(main->tiLaufschrift->Enabled());
-    EXPECT_EQ(main->ADisableTimer->text(), u"Timer aktivieren"_s);
+    disableTimer->trigger();
+    EXPECT_FALSE(updateTimer->Enabled());
+    EXPECT_FALSE(forceTimer->Enabled());
+    EXPECT_TRUE(Child<sv::TViewTimer>(*main, u"tiLaufschrift"_s)->Enabled());
+    EXPECT_EQ(disableTimer->text(), u"Timer aktivieren"_s);
     main->RetranslateForm();
-    EXPECT_EQ(main->ADisableTimer->text(), u"Timer aktivieren"_s) << "the caption set at run time survives";
-    main->ADisableTimer->trigger();
-    EXPECT_TRUE(main->tiUpdateView->Enabled());
-    EXPECT_TRUE(main->tiForceUpdateView->Enabled());
-    EXPECT_EQ(main->ADisableTimer->text(), u"Timer deaktivieren"_s);
+    EXPECT_EQ(disableTimer->text(), u"Timer aktivieren"_s) << "the caption set at run time survives";
+    disableTimer->trigger();
+    EXPECT_TRUE(updateTimer->Enabled());
+    EXPECT_TRUE(forceTimer->Enabled());
+    EXPECT_EQ(disableTimer->text(), u"Timer deaktivieren"_s);
 }
 
 TEST(MainWindow, RefreshErrorReachesStatusBarAndLog)
@@ -281,7 +292,7 @@ TEST(MainWindow, RefreshErrorReachesStatusBarAndLog)
     for (const TLogEntry& entry : main->Log()->Entries())
         logged = logged || (entry.Severity == lesError && entry.Text.contains(main->StatusText(0)));
     EXPECT_TRUE(logged) << main->StatusText(0).toStdString();
-    EXPECT_TRUE(main->tiUpdateView->Enabled()) << "the next tick retries";
+    EXPECT_TRUE(Child<sv::TViewTimer>(*main, u"tiUpdateView"_s)->Enabled()) << "the next tick retries";
 
     main->AppException(u"boom"_s);
     EXPECT_EQ(main->StatusText(0), u"boom"_s);
@@ -292,16 +303,17 @@ TEST(MainWindow, LanguageSwitchRetranslatesMenusAndTheirCopies)
 {
     sv::test::TUiFixture fixture;
     auto main = fixture.Start();
+    QMenu* context = Child<QMenu>(*main, u"poContext"_s);
     SwitchLanguage(u"de"_s);
     main->RetranslateForm();
     EXPECT_EQ(main->menuBar()->actions().at(1)->text(), u"Ansicht"_s);
-    EXPECT_TRUE(ItemTexts(main->poContext).contains(u"Ansicht"_s));
-    EXPECT_EQ(main->AShowUebersicht->text(), u"Übersicht anzeigen"_s);
+    EXPECT_TRUE(ItemTexts(context).contains(u"Ansicht"_s));
+    EXPECT_EQ(Child<QAction>(*main, u"AShowUebersicht"_s)->text(), u"Übersicht anzeigen"_s);
     SwitchLanguage(u"en"_s);
     main->RetranslateForm();
     EXPECT_EQ(main->menuBar()->actions().at(1)->text(), u"View"_s);
-    EXPECT_TRUE(ItemTexts(main->poContext).contains(u"View"_s));
-    EXPECT_TRUE(ItemTexts(main->poSysTray).contains(u"Help"_s));
+    EXPECT_TRUE(ItemTexts(context).contains(u"View"_s));
+    EXPECT_TRUE(ItemTexts(Child<QMenu>(*main, u"poSysTray"_s)).contains(u"Help"_s));
     EXPECT_EQ(main->windowTitle(), u"RivavaZerire"_s) << "the caption is never translated";
     EXPECT_EQ(main->ResultFrame()->grpErgebnis->title(), u"Ranking"_s);
     SwitchLanguage(u"de"_s);
@@ -311,18 +323,20 @@ TEST(MainWindow, TaggedMenusAreCopiedIntoBothPopupsAndWorkThere)
 {
     sv::test::TUiFixture fixture;
     auto main = fixture.Start();
+    QMenu* context = Child<QMenu>(*main, u"poContext"_s);
     SwitchLanguage(u"en"_s);
     main->RetranslateForm();
-    EXPECT_EQ(Joined(ItemTexts(main->poContext)), "Close|-|Show on|-|View|Tools|Help|-|Exit");
-    EXPECT_EQ(Joined(ItemTexts(main->poSysTray)), "Show on|-|Restore|Minimise|-|View|Tools|Help|-|Exit");
+    EXPECT_EQ(Joined(ItemTexts(context)), "Close|-|Show on|-|View|Tools|Help|-|Exit");
+    EXPECT_EQ(Joined(ItemTexts(Child<QMenu>(*main, u"poSysTray"_s))),
+              "Show on|-|Restore|Minimise|-|View|Tools|Help|-|Exit");
     // One monitor: the monitor choice is hidden.
-    QMenu* monitors = main->poContext->actions().at(2)->menu();
+    QMenu* monitors = context->actions().at(2)->menu();
     main->FillMonitorMenu(monitors);
     EXPECT_FALSE(monitors->menuAction()->isVisible());
     // Hiding the main menu and showing it again from the copy in the context menu.
-    main->AMainMenu->trigger();
+    Child<QAction>(*main, u"AMainMenu"_s)->trigger();
     EXPECT_FALSE(main->menuBar()->isVisible());
-    QAction* view = FindItem(main->poContext, u"View"_s);
+    QAction* view = FindItem(context, u"View"_s);
     ASSERT_NE(view, nullptr);
     QAction* mainMenu = FindItem(view->menu(), u"Main menu"_s);
     ASSERT_NE(mainMenu, nullptr);
@@ -359,7 +373,7 @@ TEST(MainWindow, ANewNotificationRefreshesAtOnceAndABurstOnlyOnce)
         notification.close();
         QTest::qWait(10);
     }
-    QTest::qWait(4 * TSvMain::ChangeSettleMs);
+    QTest::qWait(4 * sv::TViewerCore::ChangeSettleMs);
     EXPECT_EQ(refreshes.size(), 1);
 }
 
@@ -368,22 +382,25 @@ TEST(MainWindow, OptionsWithAnotherLanguageRebuildPagesInIt)
     sv::test::TUiFixture fixture;
     fixture.WriteConfig(QString(), {{u"Language"_s, u"de"_s}, {u"ShowStarterListe"_s, u"true"_s}});
     auto main = fixture.Start();
-    EXPECT_EQ(main->PageControl1->tabText(0), u"Ergebnis"_s);
-    main->lbNumStechen->setText(u"1. Stechen"_s);
-    main->ADisableTimer->trigger();
+    QTabWidget* pages = Child<QTabWidget>(*main, u"PageControl1"_s);
+    EXPECT_EQ(pages->tabText(0), u"Ergebnis"_s);
+    Child<QLabel>(*main, u"lbNumStechen"_s)->setText(u"1. Stechen"_s);
+    Child<QAction>(*main, u"ADisableTimer"_s)->trigger();
 
     fixture.WriteConfig(QString(), {{u"Language"_s, u"en"_s},
                                     {u"ShowStarterListe"_s, u"true"_s},
                                     {u"ChangeView"_s, u"true"_s},
                                     {u"ChangeViewInterval"_s, u"5000"_s}});
     main->ApplyOptions(fixture.ConfigFile());
-    EXPECT_EQ(main->PageControl1->count(), 2);
-    EXPECT_EQ(main->PageControl1->tabText(0), u"Result"_s);
-    EXPECT_EQ(main->PageControl1->tabText(1), u"Start list"_s);
+    EXPECT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(0), u"Result"_s);
+    EXPECT_EQ(pages->tabText(1), u"Start list"_s);
     EXPECT_EQ(main->menuBar()->actions().at(1)->text(), u"View"_s);
-    EXPECT_EQ(main->lbNumStechen->text(), u"1. Stechen"_s) << "a text set at run time is not translated";
-    EXPECT_EQ(main->ViewIndex, 0);
-    EXPECT_TRUE(main->tiUpdateView->Enabled()) << "the options switch every timer on again";
-    EXPECT_TRUE(main->tiChangeView->IsRunning());
+    EXPECT_EQ(Child<QLabel>(*main, u"lbNumStechen"_s)->text(), u"1. Stechen"_s)
+        << "a text set at run time is not translated";
+    EXPECT_EQ(main->State().ViewIndex, 0);
+    EXPECT_TRUE(Child<sv::TViewTimer>(*main, u"tiUpdateView"_s)->Enabled())
+        << "the options switch every timer on again";
+    EXPECT_TRUE(Child<sv::TViewTimer>(*main, u"tiChangeView"_s)->IsRunning());
     SwitchLanguage(u"de"_s);
 }

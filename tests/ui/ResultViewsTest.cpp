@@ -5,11 +5,12 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QStatusBar>
 #include <QSplitter>
+#include <QStatusBar>
 
 #include "UiFixture.h"
 #include "config/SvSettings.h"
+#include "core/DesignFont.h"
 #include "support/Grid.h"
 #include "ui/DesignColors.h"
 #include "ui/FraErgebnis.h"
@@ -217,28 +218,31 @@ TEST(FloatingWindows, FollowTheMainWindowUntilDraggedAndReattachOnASizePreset)
     sv::TFrmMannschaft team;
     main->SetSideWindows(&overview, &team);
     TSvSettings& settings = main->Settings();
-    team.ShowTeamRanking(sv::test::MakeTable({{u"Platz"_s, u"Team"_s, u"Nr"_s, u"Name"_s},
-                                              {u"1"_s, u"A"_s, u"7"_s, u"Ein sehr langer Mannschaftsname"_s}}),
-                         settings.Design);
+    team.ShowTeamRanking(
+        sv::test::MakeTable({{u"Platz"_s, u"Team"_s, u"Nr"_s, u"Name"_s},
+                             {u"1"_s, u"A"_s, u"7"_s, u"Ein sehr langer Mannschaftsname"_s}}),
+        settings.Design);
     overview.ShowStatistics(u"Übersicht"_s, u"Starter: 10"_s);
 
     main->LayoutRefresh();
     const QRect m = main->frameGeometry();
-    EXPECT_EQ(team.pos(), QPoint(m.x() + m.width() - team.frameGeometry().width() - 10,
-                                 m.y() + m.height() - team.frameGeometry().height() - main->statusBar()->height() - 10));
+    EXPECT_EQ(team.pos(),
+              QPoint(m.x() + m.width() - team.frameGeometry().width() - 10,
+                     m.y() + m.height() - team.frameGeometry().height() - main->statusBar()->height() - 10));
     EXPECT_EQ(overview.pos(), QPoint(m.x() + m.width() - overview.frameGeometry().width() - 70, m.y()));
 
     overview.move(5, 5); // the user drags it
-    EXPECT_FALSE(main->PlaceOverviewWindow);
-    EXPECT_TRUE(main->PlaceTeamWindow);
+    EXPECT_FALSE(main->State().PlaceOverviewWindow);
+    EXPECT_TRUE(main->State().PlaceTeamWindow);
     main->resize(1000, 800);
     EXPECT_EQ(overview.pos(), QPoint(5, 5));
 
-    main->A1024x768->trigger();
-    EXPECT_TRUE(main->PlaceOverviewWindow);
+    sv::test::Child<QAction>(*main, u"A1024x768"_s)->trigger();
+    EXPECT_TRUE(main->State().PlaceOverviewWindow);
     EXPECT_EQ(main->geometry(), QRect(192, 0, 1024, 768));
     const QRect preset = main->frameGeometry();
-    EXPECT_EQ(overview.pos(), QPoint(preset.right() + 1 - overview.frameGeometry().width() - 70, preset.top()));
+    EXPECT_EQ(overview.pos(),
+              QPoint(preset.right() + 1 - overview.frameGeometry().width() - 70, preset.top()));
 }
 
 TEST(FloatingWindows, TeamGridTakesTheDesignColoursAndWrapsLongNames)
@@ -274,8 +278,8 @@ TEST(DesignColours, TheResultPageTakesTheDesignOfTheSettings)
     auto main = fixture.Start();
     main->Settings().Design.BackgroundColorHighlighted = clRed;
     main->Settings().Design.Font.SetSize(20);
-    main->AErgebnis->trigger(); // closed
-    main->AErgebnis->trigger(); // opened again with the design
+    sv::test::Child<QAction>(*main, u"AErgebnis"_s)->trigger(); // closed
+    sv::test::Child<QAction>(*main, u"AErgebnis"_s)->trigger(); // opened again with the design
     const TSvGrid* ranking = main->ResultFrame()->ErgebnisGrid;
     EXPECT_EQ(ranking->Colors().HighlightedBack, QColor(Qt::red));
     EXPECT_EQ(ranking->font().pointSize(), 20);

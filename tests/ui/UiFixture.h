@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -39,6 +41,15 @@ private:
     QStringList m_messages;
     bool m_configWritten = false;
 };
+
+// The window's component of that name (its objectName); fails the test when there is none.
+template <typename T> T* Child(const QObject& window, const QString& name)
+{
+    T* child = window.findChild<T*>(name);
+    if (!child)
+        ADD_FAILURE() << "no component " << name.toStdString();
+    return child;
+}
 
 // A cell table from rows of cells; formatRows leading rows are format rows.
 TGrid MakeTable(const QList<QStringList>& rows, int formatRows = 0);

@@ -1,0 +1,46 @@
+#include "core/StopSignals.h"
+
+#include <QCoreApplication>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#endif
+
+namespace sv {
+
+#ifdef Q_OS_UNIX
+namespace {
+
+int g_stopSignal[2] = {-1, -1};
+
+void NoteStopSignal(int)
+{
+    // Only what is safe in a signal handler: the event loop does the rest.
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_stopSignal[1], &byte, 1);
+}
+
+} // namespace
+
+void QuitOnStopSignals(QCoreApplication& application)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopSignal) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_stopSignal[0], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+#else
+void QuitOnStopSignals(QCoreApplication&) {}
+#endif
+
+} // namespace sv

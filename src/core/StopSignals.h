@@ -1,0 +1,13 @@
+#pragma once
+
+class QCoreApplication;
+
+namespace sv {
+
+// A shutdown of the machine or a service manager ends the display with SIGTERM (a
+// terminal with SIGINT): the event loop quits, so the program ends as at a normal exit
+// and the settings are saved. Call it first, so that a stop that arrives while starting
+// is kept until the event loop runs. Does nothing where there are no such signals.
+void QuitOnStopSignals(QCoreApplication& application);
+
+} // namespace sv

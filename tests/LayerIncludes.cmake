@@ -1,0 +1,52 @@
+cmake_minimum_required(VERSION 3.25)
+# Run with cmake -P: SOURCE_DIR (src/), LAYERS (lowest first), WIDGETS_INCLUDE_DIR and
+# GUI_INCLUDE_DIR (Qt's QtWidgets and QtGui header folders). Fails when a file of src/
+# includes a header of a higher layer, or when a layer below ui includes a QtWidgets
+# header in any spelling (<QWidget>, <qwidget.h>, <QtWidgets/QWidget>, <QtWidgets>).
+
+# Every header name of QtWidgets, less those QtGui has as well (QtWidgets keeps
+# forwarding headers for classes that moved to QtGui, such as QAction).
+file(GLOB widget_headers RELATIVE ${WIDGETS_INCLUDE_DIR} ${WIDGETS_INCLUDE_DIR}/*)
+file(GLOB gui_headers RELATIVE ${GUI_INCLUDE_DIR} ${GUI_INCLUDE_DIR}/*)
+string(TOLOWER "${widget_headers}" widget_headers)
+string(TOLOWER "${gui_headers}" gui_headers)
+list(REMOVE_ITEM widget_headers ${gui_headers})
+if(NOT widget_headers)
+  message(FATAL_ERROR "No QtWidgets headers found in ${WIDGETS_INCLUDE_DIR}")
+endif()
+
+list(FIND LAYERS ui ui_index)
+set(faults "")
+foreach(layer IN LISTS LAYERS)
+  list(FIND LAYERS ${layer} index)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "[<\"]([^>\"]+)[>\"]")
+        continue()
+      endif()
+      set(path "${CMAKE_MATCH_1}")
+      if(path MATCHES "^([a-z]+)/")
+        list(FIND LAYERS ${CMAKE_MATCH_1} used)
+        if(used GREATER index)
+          list(APPEND faults "${shown}: ${path} belongs to the higher layer ${CMAKE_MATCH_1}")
+        endif()
+      endif()
+      if(index LESS ui_index)
+        get_filename_component(name "${path}" NAME)
+        string(TOLOWER "${name}" name)
+        if(path MATCHES "^QtWidgets(/|$)" OR name IN_LIST widget_headers)
+          list(APPEND faults "${shown}: ${path} is a widget header below ui")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Layer faults:\n  ${text}")
+endif()
+message(STATUS "Layers in order, no widget below ui")
