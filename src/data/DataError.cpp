@@ -12,7 +12,7 @@ QString joined(const QString& file, const QString& problem)
 } // namespace
 
 DataError::DataError(const QString& file, const QString& problem)
-    : std::runtime_error(joined(file, problem).toStdString())
+    : Exception(joined(file, problem))
     , m_file(file)
     , m_problem(problem)
 {

@@ -1,12 +1,12 @@
 #include "presentation/ResultText.h"
 
 #include "i18n/Translation.h"
+#include "support/Exception.h"
 #include "support/Tools.h"
 
 #include <QLocale>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -166,7 +166,8 @@ bool HasJumpOffResult(const QString& PRART, const TStarterRecord& record, int ju
             if (!TrimControls(record.FieldText(field)).isEmpty())
                 return true;
         return false;
-    } catch (const std::exception&) {
+    } catch (const Exception&) {
+        // A record without the jump-off fields has no jump-off result.
         return false;
     }
 }

@@ -1,7 +1,9 @@
-// sviewer-db as a show office uses it: the staged program run on a small table.
+// The command-line tools as a show office uses them: the staged programs run on small tables.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,17 +19,24 @@ namespace {
 
 struct ToolRun
 {
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 
-ToolRun RunDbTool(const QStringList& arguments)
+ToolRun RunTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.start(sv::test::stageDir() + u"/sviewer-db"_s, arguments);
+    process.start(sv::test::stageDir() + u'/' + program, arguments);
     process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return {process.exitStatus(), process.exitCode(), process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+ToolRun RunDbTool(const QStringList& arguments)
+{
+    return RunTool(u"sviewer-db"_s, arguments);
 }
 
 class DbTool : public ::testing::Test
@@ -44,6 +53,17 @@ protected:
     }
 
     QString Table() const { return QDir(dir.path()).filePath(u"123VAPR.DBF"_s); }
+
+    // A file named as a table that holds text instead.
+    QString NoTable() const
+    {
+        QDir(dir.path()).mkdir(u"broken"_s);
+        const QString path = QDir(dir.path()).filePath(u"broken/vaa.dbf"_s);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("not a table\n");
+        return path;
+    }
 
     QTemporaryDir dir;
 };
@@ -93,13 +113,36 @@ TEST_F(DbTool, AnswersBadInputWithAMessageAndStatusTwo)
         {"bad statement", {u"query"_s, dir.path(), u"SELECT FROM WHERE"_s}},
         {"missing table", {u"query"_s, dir.path(), u"SELECT PRNUM FROM 'NONE.DBF'"_s}},
         {"unreadable file", {u"dump"_s, dir.path() + u"/none.dbf"_s}},
+        {"no dBase table", {u"dump"_s, NoTable()}},
         {"unknown command", {u"frobnicate"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ToolRun run = RunDbTool(c.arguments);
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_FALSE(run.err.trimmed().isEmpty());
+    }
+}
+
+// Every error of ours ends the demo generator with its message, never with an abort.
+TEST_F(DbTool, ShowSimAnswersBadInputWithAMessageAndStatusOne)
+{
+    const struct
+    {
+        const char* name;
+        QStringList arguments;
+        QString named;
+    } cases[] = {
+        {"missing show", {u"play"_s, dir.path() + u"/nowhere"_s}, u"nowhere"_s},
+        {"no dBase table", {u"export"_s, QFileInfo(NoTable()).path(), dir.path() + u"/out"_s}, u"vaa.dbf"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunTool(u"sviewer-showsim"_s, c.arguments);
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(QString::fromLocal8Bit(run.err).contains(c.named)) << run.err.constData();
     }
 }
 

@@ -195,8 +195,8 @@ int main(int argc, char* argv[])
         return run(args);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "usage: sviewer-db %s\n", e.message.toUtf8().constData());
-    } catch (const sv::DataError& e) {
-        std::fprintf(stderr, "sviewer-db: %s\n", e.message().toUtf8().constData());
+    } catch (const sv::Exception& e) {
+        std::fprintf(stderr, "sviewer-db: %s\n", e.Message().toUtf8().constData());
     }
     return failure;
 }

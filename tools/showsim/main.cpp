@@ -137,8 +137,8 @@ int main(int argc, char** argv)
             print(u"Exported %1 to %2; %1/expfold.sel points there."_s.arg(positional[1], positional[2]));
             return 0;
         }
-    } catch (const sv::DataError& error) {
-        std::fprintf(stderr, "%s\n", error.message().toLocal8Bit().constData());
+    } catch (const sv::Exception& error) {
+        std::fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
         return 1;
     }
     return usage(command.isEmpty() ? u"no command given"_s : u"unknown command or wrong arguments"_s);
