@@ -182,7 +182,7 @@ TEST_F(QueryEngine, SettledFilesAreReadAgainOnlyWhenChanged)
     age(30);
     const auto changed = engine.Snapshot(path);
     EXPECT_NE(changed, first);
-    EXPECT_EQ(changed->file.fieldText(4, u"PLATZ"), u"003"_s);
+    EXPECT_EQ(run(u"SELECT PLATZ FROM '123VAPR.DBF' WHERE rowid=4"_s), Rows{{u"003"_s}});
 }
 
 TEST_F(QueryEngine, ColumnsCarryTheDeclaredSizesOfTheirFields)
