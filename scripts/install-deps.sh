@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang clang-tidy
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   libsqlite3-dev libcurl4-openssl-dev libboost-locale-dev gettext
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb xauth python3 python3-pyftpdlib python3-dbfread chromium
   fonts-dejavu-core
 )
