@@ -10,7 +10,7 @@ packages=(
   libclang-rt-14-dev llvm-14
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   libsqlite3-dev libcurl4-openssl-dev libboost-locale-dev gettext
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb xauth python3 python3-pyftpdlib python3-dbfread chromium
   fonts-dejavu-core
   # Qt's own dialog texts in the display's language.

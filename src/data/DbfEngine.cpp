@@ -1,13 +1,14 @@
 #include "DbfEngine.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
 #include "data/DataError.h"
 #include "data/TableReferences.h"
+#include "data/dbf/DbfRecordReader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,43 +31,19 @@ int authorizeReading(void*, int action, const char*, const char*, const char*, c
     }
 }
 
-bool sameLayout(const std::vector<DbfField>& a, const std::vector<DbfField>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DbfField& x, const DbfField& y) {
-        return x.name == y.name && x.type == y.type && x.length == y.length && x.offset == y.offset &&
-               x.decimals == y.decimals;
-    });
-}
-
 QString errorText(sqlite3* db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-// Gives the files back when the statement is done, however it ends.
-struct Release
-{
-    std::vector<std::shared_ptr<TDbfSource>> sources;
-    ~Release()
-    {
-        for (const auto& source : sources)
-            source->snapshot.reset();
-    }
-};
-
-struct Statement
-{
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
 constexpr int maxValueBytes = 16 * 1024 * 1024;
 // How long after its last change a file must have been read for the read to be reused:
 // longer than the time-stamp resolution of its file system (whole seconds, or two on FAT,
-// when the stamp has no milliseconds) and than a burst of writes of the tournament system.
-qint64 settleMs(const QDateTime& modified)
+// when the stamp has no fraction) and than a burst of writes of the tournament system.
+std::int64_t settleNs(std::int64_t modifiedNs)
 {
-    return modified.time().msec() == 0 ? 2000 : 100;
+    constexpr std::int64_t second = 1000000000;
+    return modifiedNs % second == 0 ? 2 * second : second / 10;
 }
 
 } // namespace
@@ -111,15 +88,27 @@ QString TDbfEngine::ResolveTable(const QString& folder, const QString& name)
     if (folder.isEmpty() || !dir.exists())
         throw DataError(folder, u"database folder not found"_s);
     const QString fileName = QFileInfo(name).suffix().isEmpty() ? name + u".dbf"_s : name;
-    if (QFileInfo(dir.filePath(fileName)).isFile())
+    // Only regular files are tables: opening a FIFO or a device named like one would
+    // wait for a writer or read without end.
+    QString notRegular;
+    const auto isTable = [&](const QString& path) {
+        if (RegularFileIdentity(path))
+            return true;
+        if (notRegular.isEmpty() && QFileInfo::exists(path))
+            notRegular = path;
+        return false;
+    };
+    if (isTable(dir.filePath(fileName)))
         return dir.filePath(fileName);
     // The folder is often a Windows share: the tournament system does not care how a
     // name is written.
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : entries) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0 && isTable(dir.filePath(entry)))
             return dir.filePath(entry);
     }
+    if (!notRegular.isEmpty())
+        throw DataError(notRegular, u"is no regular file"_s);
     throw DataError(dir.filePath(fileName), u"table not found"_s);
 }
 
@@ -135,40 +124,44 @@ void TDbfEngine::Execute(const QString& sql)
 
 std::shared_ptr<const TDbfSnapshot> TDbfEngine::Snapshot(const QString& path)
 {
-    const QFileInfo info(path);
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
+    const auto identity = RegularFileIdentity(path);
+    if (!identity)
+        throw DataError(path, u"is no regular file"_s);
     const auto cached = m_snapshots.find(path);
-    if (cached != m_snapshots.end() && cached->second.settled && cached->second.size == size &&
-        cached->second.modified == modified)
+    if (cached != m_snapshots.end() && cached->second.settled &&
+        cached->second.snapshot->identity == *identity)
         return cached->second.snapshot;
-    const QDateTime readAt = QDateTime::currentDateTimeUtc();
-    auto snapshot = std::make_shared<const TDbfSnapshot>(DbfFile::open(path));
-    m_snapshots[path] = {size, modified, modified.isValid() && modified.msecsTo(readAt) >= settleMs(modified),
-                         snapshot};
+    const std::int64_t readAtNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
+    const DbfRecordReader reader(path, m_headerBuffer, 0);
+    auto snapshot =
+        std::make_shared<const TDbfSnapshot>(TDbfSnapshot{path, reader.header(), reader.identity()});
+    const std::int64_t modifiedNs = reader.identity().modifiedNs;
+    m_snapshots[path] = {readAtNs - modifiedNs >= settleNs(modifiedNs), snapshot};
     return snapshot;
 }
 
 TDbfEngine::Registered TDbfEngine::Register(const QString& path, TCharacterSet charset,
                                             std::shared_ptr<const TDbfSnapshot> snapshot)
 {
-    const DbfFile* file = &snapshot->file;
+    const std::vector<DbfField>& fields = snapshot->header.fields;
     const QString key = path + u'|' + QString::number(int(charset));
     auto it = m_tables.find(key);
     if (it != m_tables.end()) {
         const auto& source = m_sources.at(it->second.source);
-        if (sameLayout(source->fields, file->fields())) {
+        if (SameLayout(source->fields, fields)) {
             source->snapshot = std::move(snapshot);
             return it->second;
         }
-        // The tournament system rebuilt the table with other fields.
-        Execute(u"DROP TABLE temp."_s + it->second.table);
+        // The tournament system rebuilt the table with other fields. A statement still
+        // reading the old table keeps it (and its source) until it ends.
+        sqlite3_exec(m_db, (u"DROP TABLE temp."_s + it->second.table).toUtf8().constData(), nullptr, nullptr,
+                     nullptr);
         m_sources.erase(it->second.source);
         m_tables.erase(it);
     }
     const int id = m_nextSource++;
     auto source = std::make_shared<TDbfSource>();
-    source->fields = file->fields();
+    source->fields = fields;
     source->charset = charset;
     source->snapshot = std::move(snapshot);
     m_sources[id] = source;
@@ -183,73 +176,69 @@ TDbfEngine::Registered TDbfEngine::Register(const QString& path, TCharacterSet c
     return {table, id};
 }
 
-TQueryResult TDbfEngine::Run(const QString& folder, const QString& sql, TCharacterSet charset)
+std::unique_ptr<TDbfStatement> TDbfEngine::Prepare(const QString& folder, const QString& sql,
+                                                   TCharacterSet charset)
 {
+    // SQLite reads a statement only up to a NUL: a value holding one (read from a damaged
+    // table) would cut the statement somewhere inside a literal.
+    if (sql.contains(QChar(0))) {
+        QString shown = sql;
+        throw DataError(folder, u"a value holds a NUL character in the statement \""_s +
+                                    shown.replace(QChar(0), u"\\0"_s) + u'"');
+    }
     const std::vector<TTableReference> refs = FindTableReferences(sql);
     QString rewritten = sql;
     QString fileForErrors = folder;
     std::vector<std::shared_ptr<const TDbfSnapshot>> snapshots;
-    std::vector<std::pair<QString, QString>> internalNames; // table -> name as written
-    Release release;
+    std::vector<std::pair<QString, QString>> internalNames;
     for (auto ref = refs.rbegin(); ref != refs.rend(); ++ref) {
         const QString path = ResolveTable(folder, ref->name);
         const auto snapshot = Snapshot(path);
         snapshots.push_back(snapshot);
         const Registered table = Register(path, charset, snapshot);
-        release.sources.push_back(m_sources.at(table.source));
         rewritten.replace(ref->start, ref->length, table.table);
         internalNames.emplace_back(table.table, ref->name);
         fileForErrors = path;
     }
-
-    const auto fail = [&](QString problem) {
-        for (const auto& [table, name] : internalNames)
-            problem.replace(QRegularExpression(u"\\b"_s + table + u"\\b"_s), name);
-        return DataError(fileForErrors, problem + u" in the statement \""_s + sql + u'"');
-    };
+    std::unique_ptr<TDbfStatement> statement(
+        new TDbfStatement(m_db, sql, fileForErrors, std::move(internalNames)));
 
     const QByteArray utf8 = rewritten.toUtf8();
-    Statement statement;
     const char* tail = nullptr;
     sqlite3_set_authorizer(m_db, authorizeReading, nullptr);
-    const int prepared = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement.stmt, &tail);
+    const int prepared =
+        sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement->m_stmt, &tail);
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
     if (prepared != SQLITE_OK)
-        throw fail(errorText(m_db));
-    if (!statement.stmt)
-        throw fail(u"no statement"_s);
+        statement->Fail(errorText(m_db));
+    if (!statement->m_stmt)
+        statement->Fail(u"no statement"_s);
     if (!QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";")
-        throw fail(u"only one statement may be given"_s);
+        statement->Fail(u"only one statement may be given"_s);
 
-    TQueryResult result;
-    const int columns = sqlite3_column_count(statement.stmt);
+    const int columns = sqlite3_column_count(statement->m_stmt);
     for (int c = 0; c < columns; ++c) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(statement.stmt, c));
+        const QString name = QString::fromUtf8(sqlite3_column_name(statement->m_stmt, c));
         int size = 0;
         for (const auto& snapshot : snapshots) {
-            const int field = snapshot->file.fieldIndex(name);
+            const int field = DbfFile::findField(snapshot->header.fields, name);
             if (field >= 0) {
-                size = snapshot->file.fields()[field].length;
+                size = snapshot->header.fields[field].length;
                 break;
             }
         }
-        result.columns << name;
-        result.sizes.push_back(size);
+        statement->m_columns << name;
+        statement->m_sizes.push_back(size);
     }
-    for (;;) {
-        const int rc = sqlite3_step(statement.stmt);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            throw fail(errorText(m_db));
-        QStringList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.stmt, c));
-            row << (text ? QString::fromUtf8(text, sqlite3_column_bytes(statement.stmt, c)) : QString());
-        }
-        result.rows.push_back(std::move(row));
-    }
+    return statement;
+}
+
+TQueryResult TDbfEngine::Run(const QString& folder, const QString& sql, TCharacterSet charset)
+{
+    const auto statement = Prepare(folder, sql, charset);
+    TQueryResult result{statement->Columns(), statement->Sizes(), {}};
+    for (QStringList row; statement->Next(row);)
+        result.rows.push_back(row);
     return result;
 }
 

@@ -4,10 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include "data/DbfStatement.h"
 #include "data/DbfVirtualTable.h"
 #include "data/codepage/CodePage.h"
 
@@ -31,8 +32,8 @@ struct TQueryResult
 // The local SQL of the display over the dBase files of a folder: one in-memory SQLite
 // connection, a virtual table for each file a statement names. The file names in FROM
 // (bare like PR.DBF, or quoted like '123VAPR.DBF') are replaced by their virtual tables;
-// the rest of the statement runs as written. Each file is read whole (see Snapshot) and
-// no file stays open after a statement. Only reading statements are run.
+// the rest of the statement runs as written. A scan reads its file in chunks as the rows
+// are asked for, and no file stays open after a statement. Only reading statements are run.
 class TDbfEngine
 {
 public:
@@ -41,19 +42,24 @@ public:
     TDbfEngine(const TDbfEngine&) = delete;
     TDbfEngine& operator=(const TDbfEngine&) = delete;
 
-    // Runs one statement to the end. DataError names the file (or the folder) and the
-    // statement when a table is missing or unreadable or SQLite refuses the statement.
+    // Prepares one statement whose rows are made as they are taken. DataError names the
+    // file (or the folder) and the statement when a table is missing or unreadable, a
+    // value holds a NUL character or SQLite refuses the statement.
+    std::unique_ptr<TDbfStatement> Prepare(const QString& folder, const QString& sql, TCharacterSet charset);
+    // Runs one statement to the end; errors as Prepare.
     TQueryResult Run(const QString& folder, const QString& sql, TCharacterSet charset);
 
-    // The file at path as it is now: read once, and read again only when its size or
-    // modification time changed since. A read made right after a change (within the
-    // time-stamp resolution, or 100 ms) is not reused, so a second change in the same
-    // tick is not missed. DataError when it is no usable table.
+    // The header of the regular file at path as it is now: read once, and read again only
+    // when the file changed since (size, modification time, or another file in its place).
+    // A read made right after a change (within the time-stamp resolution, or 100 ms) is
+    // not reused, so a second change in the same tick is not missed. The records are
+    // never kept: each scan reads them again. DataError when it is no usable table.
     std::shared_ptr<const TDbfSnapshot> Snapshot(const QString& path);
 
     // Path of the table file named name inside folder, the name matched without regard
-    // to case (a name without extension gets ".dbf"). A name holding a path separator,
-    // a drive or ".." is refused; every failure is a DataError.
+    // to case (a name without extension gets ".dbf"); only a regular file (or a link to
+    // one) is a table. A name holding a path separator, a drive or ".." is refused;
+    // every failure is a DataError.
     static QString ResolveTable(const QString& folder, const QString& name);
 
 private:
@@ -65,8 +71,6 @@ private:
 
     struct Cached
     {
-        qint64 size = 0;
-        QDateTime modified;
         bool settled = false; // modified well before it was read: may be reused
         std::shared_ptr<const TDbfSnapshot> snapshot;
     };
@@ -80,6 +84,7 @@ private:
     std::map<QString, Registered> m_tables; // by path and character set
     std::map<QString, Cached> m_snapshots;  // by path
     int m_nextSource = 0;
+    QByteArray m_headerBuffer; // kept from one header read to the next
 };
 
 } // namespace sv

@@ -1,6 +1,8 @@
 #include "DbfVirtualTable.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include <QByteArray>
@@ -10,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "data/DataError.h"
+#include "data/dbf/DbfRecordReader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,12 +34,14 @@ struct VTab : sqlite3_vtab
 
 struct Cursor : sqlite3_vtab_cursor
 {
-    std::shared_ptr<const TDbfSnapshot> snapshot;
-    TCharacterSet charset = csASCII;
+    std::shared_ptr<TDbfSource> source;
     std::vector<Constraint> constraints;
-    std::size_t live = 0; // position in the snapshot's live records
+    QByteArray chunk;
+    // Open from the first filter until the scan ends: no file stays open longer.
+    std::optional<DbfRecordReader> reader;
     int recno = 0;
-    QByteArray buffer;
+    QByteArrayView record; // of recno, in chunk; empty at the end
+    QByteArray value;
 };
 
 // The stored value without the padding that the decoded value loses too.
@@ -80,8 +85,7 @@ QString declaration(const std::vector<DbfField>& fields)
     return u"CREATE TABLE x("_s + columns.join(u',') + u')';
 }
 
-int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out,
-            char** error)
+int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out, char** error)
 {
     auto* sources = static_cast<TDbfSources*>(aux);
     const auto it = argc > 3 ? sources->find(std::atoi(argv[3])) : sources->end();
@@ -131,15 +135,15 @@ int bestIndex(sqlite3_vtab* base, sqlite3_index_info* info)
     int argv = 0;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& c = info->aConstraint[i];
-        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ || c.iColumn < 0
-            || c.iColumn >= int(source.fields.size()) || source.fields[c.iColumn].type != 'C')
+        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ || c.iColumn < 0 ||
+            c.iColumn >= int(source.fields.size()) || source.fields[c.iColumn].type != 'C')
             continue;
         const char* collation = sqlite3_vtab_collation(info, i);
         sqlite3_value* value = nullptr;
         QByteArray unused;
-        if (!collation || sqlite3_stricmp(collation, "RTRIM") != 0
-            || sqlite3_vtab_rhs_value(info, i, &value) != SQLITE_OK
-            || !storedForm(value, source.charset, &unused))
+        if (!collation || sqlite3_stricmp(collation, "RTRIM") != 0 ||
+            sqlite3_vtab_rhs_value(info, i, &value) != SQLITE_OK ||
+            !storedForm(value, source.charset, &unused))
             continue;
         info->aConstraintUsage[i].argvIndex = ++argv;
         info->aConstraintUsage[i].omit = 1;
@@ -160,22 +164,27 @@ int open(sqlite3_vtab* base, sqlite3_vtab_cursor** out)
 {
     auto* cursor = new Cursor;
     std::memset(static_cast<sqlite3_vtab_cursor*>(cursor), 0, sizeof(sqlite3_vtab_cursor));
-    const TDbfSource& source = *static_cast<VTab*>(base)->source;
-    cursor->snapshot = source.snapshot;
-    cursor->charset = source.charset;
+    cursor->source = static_cast<VTab*>(base)->source;
+    auto& spare = cursor->source->spareBuffers;
+    if (!spare.empty()) {
+        cursor->chunk = std::move(spare.back());
+        spare.pop_back();
+    }
     *out = cursor;
     return SQLITE_OK;
 }
 
-int close(sqlite3_vtab_cursor* cursor)
+int close(sqlite3_vtab_cursor* base)
 {
-    delete static_cast<Cursor*>(cursor);
+    auto* cursor = static_cast<Cursor*>(base);
+    cursor->reader.reset();
+    cursor->source->spareBuffers.push_back(std::move(cursor->chunk));
+    delete cursor;
     return SQLITE_OK;
 }
 
 // No exception may cross SQLite's C frames: a failure becomes the statement's error.
-template<typename Step>
-int guarded(sqlite3_vtab_cursor* cursor, Step step)
+template <typename Step> int guarded(sqlite3_vtab_cursor* cursor, Step step)
 {
     try {
         step();
@@ -189,25 +198,26 @@ int guarded(sqlite3_vtab_cursor* cursor, Step step)
 
 bool matches(const Cursor& cursor)
 {
-    if (cursor.constraints.empty())
-        return true;
-    const QByteArrayView record = cursor.snapshot->file.rawRecord(cursor.recno);
     for (const Constraint& c : cursor.constraints) {
-        if (trimmedRaw(record.sliced(c.offset, c.length)) != c.bytes)
+        if (trimmedRaw(cursor.record.sliced(c.offset, c.length)) != c.bytes)
             return false;
     }
     return true;
 }
 
-// To the next live record that meets the pushed constraints, from position start.
-void seek(Cursor& cursor, std::size_t start)
+// To the next live record that meets the pushed constraints, from record start; at
+// the end the file is closed.
+void seek(Cursor& cursor, int start)
 {
-    const std::vector<int>& live = cursor.snapshot->live;
-    for (cursor.live = start; cursor.live < live.size(); ++cursor.live) {
-        cursor.recno = live[cursor.live];
-        if (matches(cursor))
+    for (cursor.recno = start; cursor.recno <= cursor.reader->header().recordCount; ++cursor.recno) {
+        cursor.record = cursor.reader->record(cursor.recno);
+        if (cursor.record.isEmpty())
+            break; // cut since the scan began
+        if (!DbfFile::IsDeletedRecord(cursor.record) && matches(cursor))
             return;
     }
+    cursor.record = {};
+    cursor.reader.reset();
 }
 
 // Called again for every value of an IN list: the scan starts over each time.
@@ -222,26 +232,31 @@ int filter(sqlite3_vtab_cursor* base, int, const char* idxStr, int argc, sqlite3
             for (int i = 0; i < argc && i < fields.size(); ++i) {
                 const DbfField& field = source.fields.at(fields[i].toUInt());
                 Constraint c{field.offset, field.length, {}};
-                if (!storedForm(argv[i], cursor.charset, &c.bytes))
+                if (!storedForm(argv[i], source.charset, &c.bytes))
                     throw std::runtime_error("constraint value changed its type");
                 cursor.constraints.push_back(std::move(c));
             }
         }
-        if (cursor.snapshot)
-            seek(cursor, 0);
+        if (!source.snapshot)
+            return;
+        if (!cursor.reader) {
+            cursor.reader.emplace(source.snapshot->path, cursor.chunk);
+            if (!SameLayout(cursor.reader->header().fields, source.fields))
+                throw DataError(source.snapshot->path, u"was rebuilt with other fields while being read"_s);
+        }
+        seek(cursor, 1);
     });
 }
 
 int next(sqlite3_vtab_cursor* base)
 {
     auto& cursor = *static_cast<Cursor*>(base);
-    return guarded(base, [&] { seek(cursor, cursor.live + 1); });
+    return guarded(base, [&] { seek(cursor, cursor.recno + 1); });
 }
 
 int eof(sqlite3_vtab_cursor* base)
 {
-    const auto& cursor = *static_cast<Cursor*>(base);
-    return !cursor.snapshot || cursor.live >= cursor.snapshot->live.size();
+    return static_cast<Cursor*>(base)->record.isEmpty();
 }
 
 int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
@@ -249,9 +264,10 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
     auto& cursor = *static_cast<Cursor*>(base);
     return guarded(base, [&] {
         const QByteArrayView value =
-            cursor.snapshot->file.fieldUtf8(cursor.recno, index, cursor.charset, cursor.buffer);
+            cursor.reader->header().utf8(cursor.record, index, cursor.source->charset, cursor.value);
         // A blank value is the empty text, never NULL: PLATZ='' must find the unplaced.
-        sqlite3_result_text(context, value.isEmpty() ? "" : value.data(), int(value.size()), SQLITE_TRANSIENT);
+        sqlite3_result_text(context, value.isEmpty() ? "" : value.data(), int(value.size()),
+                            SQLITE_TRANSIENT);
     });
 }
 
@@ -284,13 +300,12 @@ const sqlite3_module dbfModule = makeModule();
 
 } // namespace
 
-TDbfSnapshot::TDbfSnapshot(DbfFile read)
-    : file(std::move(read))
+bool SameLayout(const std::vector<DbfField>& a, const std::vector<DbfField>& b)
 {
-    for (int recno = 1; recno <= file.recordCount(); ++recno) {
-        if (!file.isDeleted(recno))
-            live.push_back(recno);
-    }
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DbfField& x, const DbfField& y) {
+        return x.name == y.name && x.type == y.type && x.length == y.length && x.offset == y.offset &&
+               x.decimals == y.decimals;
+    });
 }
 
 void RegisterDbfModule(sqlite3* db, TDbfSources* sources)

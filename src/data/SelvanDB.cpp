@@ -1,6 +1,7 @@
 #include "SelvanDB.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <QDir>
@@ -9,6 +10,8 @@
 
 #include "data/DataError.h"
 #include "data/DbfEngine.h"
+#include "data/DbfVirtualTable.h"
+#include "data/dbf/DbfRecordReader.h"
 #include "data/dbf/DbfWriter.h"
 #include "support/Tools.h"
 
@@ -51,19 +54,27 @@ void TSelvanDataSet::SetActive(bool value)
 void TSelvanDataSet::First()
 {
     m_row = 0;
-    m_eof = RowCount() == 0;
+    m_eof = !HasRow(0);
     m_bof = true;
     Scrolled();
 }
 
 int TSelvanDataSet::MoveBy(int distance)
 {
-    const int count = RowCount();
-    if (count == 0) {
+    if (!HasRow(0)) {
         m_eof = m_bof = true;
         return 0;
     }
-    const int target = int(std::clamp<qint64>(qint64(m_row) + distance, 0, count - 1));
+    // Forward, a query makes rows only up to the target (or to its end, when that is nearer);
+    // the rows behind the cursor are made already.
+    const qint64 wanted = qint64(m_row) + distance;
+    int target = 0;
+    if (distance <= 0)
+        target = int(std::max<qint64>(wanted, 0));
+    else if (wanted <= INT_MAX && HasRow(int(wanted)))
+        target = int(wanted);
+    else
+        target = RowCount() - 1;
     const int moved = target - m_row;
     m_row = target;
     m_eof = distance > 0 && moved < distance;
@@ -82,7 +93,7 @@ void TSelvanDataSet::SetRow(int row)
 
 int TSelvanDataSet::RecNo() const
 {
-    return m_active && RowCount() > 0 ? m_row + 1 : 0;
+    return m_active && HasRow(0) ? m_row + 1 : 0;
 }
 
 int TSelvanDataSet::FieldCount() const
@@ -137,13 +148,13 @@ QString TSelvanDataSet::FieldText(QStringView name) const
 QString TSelvanDataSet::FieldTextByIndex(int index) const
 {
     RequireIndex(index);
-    return RowCount() == 0 ? QString() : Value(m_row, index);
+    return HasRow(m_row) ? Value(m_row, index) : QString();
 }
 
 QString TSelvanDataSet::FieldTextAt(int row, int index) const
 {
     RequireIndex(index);
-    if (row < 0 || row >= RowCount())
+    if (!HasRow(row))
         throw DataError(SourceName(), u"no row %1"_s.arg(row));
     return Value(row, index);
 }
@@ -165,10 +176,7 @@ int TSelvanDataSet::FieldInt(QStringView name) const
 
 // ---------------------------------------------------------------- TSelvanQuery
 
-TSelvanQuery::TSelvanQuery(std::shared_ptr<TDbfEngine> engine)
-    : m_engine(std::move(engine))
-{
-}
+TSelvanQuery::TSelvanQuery(std::shared_ptr<TDbfEngine> engine) : m_engine(std::move(engine)) {}
 
 TSelvanQuery::~TSelvanQuery() = default;
 
@@ -186,21 +194,37 @@ void TSelvanQuery::DoOpen()
             }
         }
     }
-    TQueryResult result = m_engine->Run(DatabaseName, SQL, CharacterSet);
+    m_rows.clear();
+    m_statement = m_engine->Prepare(DatabaseName, SQL, CharacterSet);
     m_columns.clear();
-    for (qsizetype i = 0; i < result.columns.size(); ++i)
-        m_columns.push_back({result.columns[i], result.sizes[i]});
-    m_rows = std::move(result.rows);
+    for (qsizetype i = 0; i < m_statement->Columns().size(); ++i)
+        m_columns.push_back({m_statement->Columns()[i], m_statement->Sizes()[i]});
 }
 
 void TSelvanQuery::DoClose()
 {
+    m_statement.reset();
     m_columns.clear();
     m_rows.clear();
 }
 
+bool TSelvanQuery::HasRow(int row) const
+{
+    if (row < 0)
+        return false;
+    while (m_statement && row >= int(m_rows.size())) {
+        QStringList next;
+        if (m_statement->Next(next))
+            m_rows.push_back(std::move(next));
+        else
+            m_statement.reset();
+    }
+    return row < int(m_rows.size());
+}
+
 int TSelvanQuery::RowCount() const
 {
+    HasRow(INT_MAX);
     return int(m_rows.size());
 }
 
@@ -221,10 +245,7 @@ QString TSelvanQuery::SourceName() const
 
 // ---------------------------------------------------------------- TSelvanTable
 
-TSelvanTable::TSelvanTable(std::shared_ptr<TDbfEngine> engine)
-    : m_engine(std::move(engine))
-{
-}
+TSelvanTable::TSelvanTable(std::shared_ptr<TDbfEngine> engine) : m_engine(std::move(engine)) {}
 
 TSelvanTable::~TSelvanTable() = default;
 
@@ -243,9 +264,9 @@ void TSelvanTable::DoOpen()
 
 void TSelvanTable::DoClose()
 {
-    m_snapshot.reset();
     m_columns.clear();
     m_records.clear();
+    m_keptRecord = 0;
     m_state = State::Browse;
     m_pending.clear();
 }
@@ -254,24 +275,51 @@ int TSelvanTable::Load(int keepRecord)
 {
     if (!m_engine)
         m_engine = std::make_shared<TDbfEngine>();
-    auto snapshot = m_engine->Snapshot(Path());
-    std::vector<int> records = snapshot->live;
+    const QString path = Path();
+    std::vector<int> records;
+    DbfRecordReader reader(path, m_chunk);
+    for (int recno = 1;; ++recno) {
+        const QByteArrayView record = reader.record(recno);
+        if (record.isEmpty())
+            break;
+        if (!DbfFile::IsDeletedRecord(record))
+            records.push_back(recno);
+    }
     if (Filtered && !Filter.trimmed().isEmpty()) {
         const TQueryResult shown = m_engine->Run(
-            DatabaseName, u"SELECT rowid FROM "_s + QuotedSql(TableName) + u" WHERE "_s + Filter, CharacterSet);
+            DatabaseName, u"SELECT rowid FROM "_s + QuotedSql(TableName) + u" WHERE "_s + Filter,
+            CharacterSet);
         std::vector<int> keep;
         for (const QStringList& row : shown.rows)
             keep.push_back(row.value(0).toInt());
         std::sort(keep.begin(), keep.end());
-        std::erase_if(records, [&](int recno) { return !std::binary_search(keep.begin(), keep.end(), recno); });
+        std::erase_if(records,
+                      [&](int recno) { return !std::binary_search(keep.begin(), keep.end(), recno); });
     }
     m_columns.clear();
-    for (const DbfField& field : snapshot->file.fields())
+    for (const DbfField& field : reader.header().fields)
         m_columns.push_back({field.name, field.length});
-    m_snapshot = std::move(snapshot);
+    m_header = reader.header();
+    m_identity = reader.identity();
     m_records = std::move(records);
+    m_keptRecord = 0;
     const auto at = std::lower_bound(m_records.begin(), m_records.end(), keepRecord);
     return at == m_records.end() ? std::max(0, int(m_records.size()) - 1) : int(at - m_records.begin());
+}
+
+QByteArrayView TSelvanTable::Record(int recno) const
+{
+    if (recno != m_keptRecord) {
+        TableFile file(Path());
+        // Another file put in its place may hold anything at this position.
+        if (!file.identity().sameFile(m_identity))
+            throw DataError(SourceName(), u"was replaced since it was opened"_s);
+        m_kept.resize(m_header.recordLength);
+        if (file.read(m_header.recordOffset(recno), m_kept.data(), m_kept.size()) != m_kept.size())
+            throw DataError(SourceName(), u"has no record %1 any more"_s.arg(recno));
+        m_keptRecord = recno;
+    }
+    return m_kept;
 }
 
 void TSelvanTable::Reposition(int keepRecord)
@@ -293,9 +341,26 @@ bool TSelvanTable::Locate(QStringView field, const QString& value)
 {
     const int column = RequireField(field);
     const QString wanted = rightTrimmed(value);
-    for (int row = 0; row < RowCount(); ++row) {
-        if (Value(row, column) == wanted) {
-            SetRow(row);
+    if (m_records.empty())
+        return false;
+    // One pass over the file in chunks; a pending change counts for the current row.
+    DbfRecordReader reader(Path(), m_chunk);
+    if (!reader.identity().sameFile(m_identity) || !SameLayout(reader.header().fields, m_header.fields))
+        throw DataError(SourceName(), u"was replaced since it was opened"_s);
+    for (std::size_t row = 0; row < m_records.size(); ++row) {
+        if (m_state != State::Browse && int(row) == m_row) {
+            if (Value(m_row, column) != wanted)
+                continue;
+            SetRow(m_row);
+            return true;
+        }
+        const QByteArrayView record = reader.record(m_records[row]);
+        if (record.isEmpty())
+            break;
+        if (m_header.text(record, column, CharacterSet) == wanted) {
+            m_kept = record.toByteArray();
+            m_keptRecord = m_records[row];
+            SetRow(int(row));
             return true;
         }
     }
@@ -411,7 +476,7 @@ QString TSelvanTable::Value(int row, int column) const
         if (m_state == State::Insert)
             return {};
     }
-    return m_snapshot->file.fieldText(m_records[row], column, CharacterSet);
+    return m_header.text(Record(m_records[row]), column, CharacterSet);
 }
 
 void TSelvanTable::Scrolled()

@@ -10,11 +10,13 @@
 #include <QStringView>
 
 #include "data/codepage/CodePage.h"
+#include "data/dbf/DbfFile.h"
+#include "data/dbf/TableFile.h"
 
 namespace sv {
 
 class TDbfEngine;
-struct TDbfSnapshot;
+class TDbfStatement;
 
 // What both data sets share: the mode settings, the cursor over the rows and the
 // field readers. A data set is opened for one read and closed right after it.
@@ -83,7 +85,10 @@ protected:
 
     virtual void DoOpen() = 0;
     virtual void DoClose() = 0;
+    // All rows; a query makes every row for it.
     virtual int RowCount() const = 0;
+    // Whether row (from 0) exists; a query makes rows only up to it.
+    virtual bool HasRow(int row) const { return row >= 0 && row < RowCount(); }
     virtual const std::vector<Column>& Columns() const = 0;
     virtual QString Value(int row, int column) const = 0;
     // Called after the cursor moved to another row (or after opening).
@@ -102,9 +107,11 @@ protected:
     bool m_bof = true;
 };
 
-// A local-SQL query over the dBase files of DatabaseName. Open runs the statement to
-// the end into a small in-memory result and releases the files at once.
-// Statement errors are DataErrors naming the statement and the file.
+// A local-SQL query over the dBase files of DatabaseName. Open prepares the statement
+// and makes its first row; further rows are made as the cursor reaches them, so a
+// caller that reads only the first row never scans further nor holds more. The files
+// are released when the last row is made or the query is closed. RecordCount makes
+// all rows. Statement errors are DataErrors naming the statement and the file.
 class TSelvanQuery : public TSelvanDataSet
 {
 public:
@@ -117,10 +124,14 @@ public:
     // The table file names ExtractTableNames found in SQL at the last opening.
     QStringList TableNames;
 
+    // Rows made so far (and held) since the last opening.
+    int RowsMade() const { return int(m_rows.size()); }
+
 protected:
     void DoOpen() override;
     void DoClose() override;
     int RowCount() const override;
+    bool HasRow(int row) const override;
     const std::vector<Column>& Columns() const override;
     QString Value(int row, int column) const override;
     QString SourceName() const override;
@@ -128,12 +139,16 @@ protected:
 private:
     std::shared_ptr<TDbfEngine> m_engine;
     std::vector<Column> m_columns;
-    std::vector<QStringList> m_rows;
+    // Made on demand by the const readers.
+    mutable std::unique_ptr<TDbfStatement> m_statement; // null once the last row is made
+    mutable std::vector<QStringList> m_rows;
 };
 
 // A dBase table of DatabaseName read in place: the live records in natural order,
-// positioned directly (no SQL). Changes (the logo table) are written through at Post.
-// Reads through its engine, so data sets sharing one engine share unchanged files.
+// positioned directly (no SQL). Opening reads the file in chunks for the record
+// numbers; a value is read from the file when asked for (the current record is kept),
+// and no file stays open between calls. Changes (the logo table) are written through
+// at Post.
 class TSelvanTable : public TSelvanDataSet
 {
 public:
@@ -184,7 +199,12 @@ protected:
     QString SourceName() const override;
 
 private:
-    enum class State { Browse, Insert, Edit };
+    enum class State
+    {
+        Browse,
+        Insert,
+        Edit
+    };
 
     QString Path() const;
     // Reads the file (and the filter); returns the row of keepRecord, or of the next
@@ -194,10 +214,17 @@ private:
     void RequireOpen() const;
     void RequireBrowse() const;
 
+    // The bytes of record recno, read now unless it is the one kept.
+    QByteArrayView Record(int recno) const;
+
     std::shared_ptr<TDbfEngine> m_engine;
-    std::shared_ptr<const TDbfSnapshot> m_snapshot;
+    DbfHeader m_header;
+    FileIdentity m_identity; // of the file the record numbers were read from
     std::vector<Column> m_columns;
     std::vector<int> m_records; // visible record numbers in natural order
+    mutable QByteArray m_chunk; // kept from one scan to the next
+    mutable int m_keptRecord = 0;
+    mutable QByteArray m_kept; // the bytes of record m_keptRecord
     State m_state = State::Browse;
     std::map<int, QString> m_pending; // field index -> new text
 };

@@ -18,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
-#include "dbf_TestSupport.h"
 #include "data/DataError.h"
+#include "data/DbfVirtualTable.h"
 #include "data/dbf/DbfFile.h"
+#include "data/dbf/DbfRecordReader.h"
+#include "dbf_TestSupport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +44,7 @@ int hexByte(const QJsonValue& v)
 
 struct CorpusTable
 {
-    QString file;        // relative to the corpus folder
+    QString file; // relative to the corpus folder
     QJsonObject expected;
 };
 
@@ -90,13 +92,17 @@ void expectSameValue(const DbfField& field, const QString& ours, const QJsonValu
         if (charset || isAscii(theirs.toString())) {
             QString want = theirs.toString();
             for (qsizetype i = 0; i < want.size() && i < ours.size(); ++i) {
-                if (want[i] == QChar::ReplacementCharacter && ours[i].unicode() >= 0x80 && ours[i].unicode() < 0xA0)
+                if (want[i] == QChar::ReplacementCharacter && ours[i].unicode() >= 0x80 &&
+                    ours[i].unicode() < 0xA0)
                     want[i] = ours[i];
             }
             EXPECT_EQ(ours, want);
         }
         break;
-    case 'N': case 'F': case 'B': case 'Y':
+    case 'N':
+    case 'F':
+    case 'B':
+    case 'Y':
         if (theirs.isNull()) {
             // dbfread gives no value for blank or unreadable numbers; we give the stored text.
             bool ok = false;
@@ -222,10 +228,38 @@ TEST_F(DbfCorpus, FirstAndLastRecordsAreReadByteForByte)
                     const DbfField& field = table.fields()[f];
                     if (shadowed(table, f))
                         continue;
-                    EXPECT_EQ(QString::fromLatin1(table.rawField(recno, f)), values.value(field.name).toString())
+                    EXPECT_EQ(QString::fromLatin1(table.rawField(recno, f)),
+                              values.value(field.name).toString())
                         << field.name.toStdString();
                 }
             }
+        }
+    }
+}
+
+// The display scans in chunks: whatever the chunk size, every table reads as when read whole.
+TEST_F(DbfCorpus, ChunkedReadsAgreeWithTheWholeFile)
+{
+    QByteArray buffer;
+    for (const CorpusTable& t : tables) {
+        SCOPED_TRACE(t.file.toStdString());
+        const QString path = test::dbfCorpusDir() + u'/' + t.file;
+        std::optional<DbfFile> whole;
+        try {
+            whole.emplace(DbfFile::open(path));
+        } catch (const DataError&) {
+            EXPECT_THROW(DbfRecordReader(path, buffer), DataError);
+            continue;
+        }
+        for (const qint64 chunkBytes :
+             {qint64(1), 3 * qint64(whole->recordLength()) + 5, DbfRecordReader::defaultChunkBytes}) {
+            SCOPED_TRACE(chunkBytes);
+            DbfRecordReader reader(path, buffer, chunkBytes);
+            EXPECT_TRUE(SameLayout(reader.header().fields, whole->fields()));
+            ASSERT_EQ(reader.header().recordCount, whole->recordCount());
+            for (int recno = 1; recno <= whole->recordCount(); ++recno)
+                ASSERT_EQ(reader.record(recno), whole->rawRecord(recno)) << recno;
+            EXPECT_TRUE(reader.record(whole->recordCount() + 1).isEmpty());
         }
     }
 }
@@ -273,8 +307,8 @@ TEST_F(DbfCorpus, ValuesAgreeWithDbfread)
                 const DbfField& field = table.fields()[f];
                 if (!values.contains(field.name) || shadowed(table, f))
                     continue;
-                expectSameValue(field, table.fieldText(recno, f, charset.value_or(csANSI)), values.value(field.name),
-                                charset);
+                expectSameValue(field, table.fieldText(recno, f, charset.value_or(csANSI)),
+                                values.value(field.name), charset);
                 ++compared;
             }
         }
@@ -290,15 +324,17 @@ TEST(DbfCorpusDBase7, DecodesNumbersAndTimeStamps)
     struct Case
     {
         const char* file;
-        QStringList values;   // the first field of each record
+        QStringList values; // the first field of each record
     };
     const std::vector<Case> cases = {
-        {"dBaseVII_int.dbf", {u"1"_s, u"-1"_s, u"5000000"_s, u"-5000000"_s, u"2147483647"_s, u"-2147483647"_s}},
+        {"dBaseVII_int.dbf",
+         {u"1"_s, u"-1"_s, u"5000000"_s, u"-5000000"_s, u"2147483647"_s, u"-2147483647"_s}},
         {"dBaseVII_double.dbf", {u"-199.99"_s, u"-74.62"_s, u"43.65"_s, u"150.48"_s, u"0"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const DbfFile t = DbfFile::open(test::dbfCorpusDir() + u"/luads-php-xbase/dBase/"_s + QLatin1StringView(c.file));
+        const DbfFile t =
+            DbfFile::open(test::dbfCorpusDir() + u"/luads-php-xbase/dBase/"_s + QLatin1StringView(c.file));
         EXPECT_TRUE(t.isDBase7());
         QStringList values;
         for (int r = 1; r <= t.recordCount(); ++r)
@@ -309,8 +345,9 @@ TEST(DbfCorpusDBase7, DecodesNumbersAndTimeStamps)
     QStringList days;
     for (int r = 1; r <= stamps.recordCount(); ++r)
         days << stamps.fieldText(r, 0).left(8);
-    EXPECT_EQ(days.join(u' '), u"16010101 16010102 16010103 19700101 19700102 19700103 19000101 19000102 19000103 "
-                               u"20000101 20000102 20000103 20000104 20000105 20000110"_s);
+    EXPECT_EQ(days.join(u' '),
+              u"16010101 16010102 16010103 19700101 19700102 19700103 19000101 19000102 19000103 "
+              u"20000101 20000102 20000103 20000104 20000105 20000110"_s);
     const DbfFile mixed = DbfFile::open(test::dbfCorpusDir() + u"/luads-php-xbase/dBase/dBaseVII.dbf"_s);
     QStringList times;
     for (int r = 1; r <= mixed.recordCount(); ++r)

@@ -3,6 +3,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
 
 #include "data/DataError.h"
 #include "data/DbfEngine.h"
@@ -33,10 +36,7 @@ TEST_F(QueryEngine, TrailingBlanksAreIgnoredWhenComparing)
         const char* count;
     } cases[] = {
         {"PRNUM='02' AND ABTEILUNG=' '", "1"}, // a blank division quoted as one blank
-        {"PRNUM='02' AND ABTEILUNG=''", "1"},
-        {"PRNUM='01 '", "7"},
-        {"PLATZ<>''", "2"},
-        {"PLATZ=''", "6"},
+        {"PRNUM='02' AND ABTEILUNG=''", "1"},  {"PRNUM='01 '", "7"}, {"PLATZ<>''", "2"}, {"PLATZ=''", "6"},
         {"PLATZ IN ('', '001 ')", "7"},
     };
     for (const auto& c : cases) {
@@ -71,7 +71,8 @@ TEST_F(QueryEngine, RowsWithEqualSortKeysKeepTheirNaturalOrder)
     Rows expected;
     for (int i = 0; i < 300; ++i) {
         const QString id = QString::number(1000 - i);
-        rows.push_back({id, u"01"_s, u"A"_s, u""_s, u""_s, u""_s, i % 3 ? active : out, i % 2 ? u"001"_s : u""_s});
+        rows.push_back(
+            {id, u"01"_s, u"A"_s, u""_s, u""_s, u""_s, i % 3 ? active : out, i % 2 ? u"001"_s : u""_s});
     }
     for (const QString& state : {active, out}) {
         for (const char* platz : {"", "001"}) {
@@ -101,7 +102,8 @@ TEST_F(QueryEngine, ValuesThatLookLikeFileNamesStayValues)
 
 TEST_F(QueryEngine, TableNamesWithAPathAreRefused)
 {
-    for (const char* name : {"'../vaa.dbf'", "'sub/vaa.dbf'", "'sub\\vaa.dbf'", "'C:vaa.dbf'", "'/etc/passwd'"}) {
+    for (const char* name :
+         {"'../vaa.dbf'", "'sub/vaa.dbf'", "'sub\\vaa.dbf'", "'C:vaa.dbf'", "'/etc/passwd'"}) {
         SCOPED_TRACE(name);
         try {
             run(u"SELECT * FROM "_s + QString::fromUtf8(name));
@@ -134,12 +136,26 @@ TEST_F(QueryEngine, ErrorsNameTheFileAndTheStatement)
     EXPECT_THROW(run(u"SELECT FROM WHERE"_s), DataError);
 }
 
+// A key read from a damaged table may hold a NUL: SQLite would read the statement only
+// up to it and report a token that is not there.
+TEST_F(QueryEngine, AValueHoldingANulIsRefusedBeforeTheStatementRuns)
+{
+    const QString sql = u"SELECT PRFBEZ FROM PR.DBF WHERE PRNR='0"_s + QChar(0) + u"1' AND vnr='123'"_s;
+    try {
+        run(sql);
+        ADD_FAILURE() << "no DataError";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.problem().contains(u"NUL"_s)) << e.what();
+        EXPECT_TRUE(e.problem().contains(u"PRNR='0\\01' AND vnr='123'"_s)) << e.what();
+    }
+}
+
 TEST_F(QueryEngine, OnlyOneReadingStatementRuns)
 {
     const QString attached = event.path() + u"/attached.db"_s;
-    for (const QString& sql : QStringList{u"DELETE FROM PR.DBF"_s, u"CREATE TABLE t(a)"_s,
-                               u"ATTACH '"_s + attached + u"' AS other"_s, u"PRAGMA writable_schema=1"_s,
-                               u"SELECT 1 FROM PR.DBF; SELECT 2 FROM PR.DBF"_s}) {
+    for (const QString& sql : QStringList{
+             u"DELETE FROM PR.DBF"_s, u"CREATE TABLE t(a)"_s, u"ATTACH '"_s + attached + u"' AS other"_s,
+             u"PRAGMA writable_schema=1"_s, u"SELECT 1 FROM PR.DBF; SELECT 2 FROM PR.DBF"_s}) {
         SCOPED_TRACE(sql.toStdString());
         EXPECT_THROW(run(sql), DataError);
     }
@@ -182,13 +198,32 @@ TEST_F(QueryEngine, SettledFilesAreReadAgainOnlyWhenChanged)
     age(30);
     const auto changed = engine.Snapshot(path);
     EXPECT_NE(changed, first);
-    EXPECT_EQ(changed->file.fieldText(4, u"PLATZ"), u"003"_s);
+    EXPECT_EQ(run(u"SELECT PLATZ FROM '123VAPR.DBF' WHERE rowid=4"_s), Rows{{u"003"_s}});
+}
+
+// Swapped by a rename: the same size, the same time stamp, but another file (here with
+// another field) that must not be taken for the one read before.
+TEST_F(QueryEngine, ATableSwappedForOneOfTheSameSizeAndTimeIsReadAgain)
+{
+    const QString path = event.path() + u"/vaa.dbf"_s;
+    const QString swap = event.path() + u"/vaa.new"_s;
+    writeTable(swap, {textField(u"VNR"_s, 6), textField(u"NEU"_s, 30)}, {{u"123"_s, u"Anders"_s}});
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& file : {path, swap}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(swap).size(), QFileInfo(path).size());
+    EXPECT_EQ(run(u"SELECT Ort FROM vaa.dbf"_s), Rows{{u"Mühlen"_s}});
+    ASSERT_EQ(std::rename(QFile::encodeName(swap).constData(), QFile::encodeName(path).constData()), 0);
+    ASSERT_EQ(QFileInfo(path).lastModified(), stamp);
+    EXPECT_EQ(run(u"SELECT NEU FROM vaa.dbf"_s), Rows{{u"Anders"_s}});
 }
 
 TEST_F(QueryEngine, ColumnsCarryTheDeclaredSizesOfTheirFields)
 {
-    const TQueryResult result =
-        engine.Run(event.path(), u"SELECT prnr, PLATZTXT, COUNT(*) FROM PR1.DBF GROUP BY PRNR, PLATZTXT"_s, csASCII);
+    const TQueryResult result = engine.Run(
+        event.path(), u"SELECT prnr, PLATZTXT, COUNT(*) FROM PR1.DBF GROUP BY PRNR, PLATZTXT"_s, csASCII);
     EXPECT_EQ(result.columns.size(), 3);
     EXPECT_EQ(result.sizes, (std::vector<int>{2, 20, 0}));
 }

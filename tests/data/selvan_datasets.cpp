@@ -2,7 +2,9 @@
 // logo table's changes and the header repair of export tables.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "data/DataError.h"
 #include "data/SelvanDB.h"
@@ -30,7 +32,8 @@ protected:
 
 TEST_F(SelvanDataSets, QueryReadsItsRowsByNameAndPosition)
 {
-    query.SQL = u"SELECT PRUEFUNG,SATZ, COUNT(*) AS N FROM 'NOTIFY.DBF' WHERE PRUEFUNG<'999' GROUP BY PRUEFUNG"_s;
+    query.SQL =
+        u"SELECT PRUEFUNG,SATZ, COUNT(*) AS N FROM 'NOTIFY.DBF' WHERE PRUEFUNG<'999' GROUP BY PRUEFUNG"_s;
     query.Open();
     ASSERT_TRUE(query.Active());
     EXPECT_EQ(query.TableNames, QStringList{u"NOTIFY.DBF"_s});
@@ -190,7 +193,8 @@ protected:
     {
         SelvanDataSets::SetUp();
         tablePath = event.path() + u"/va1.dbf"_s;
-        writeTable(tablePath, {textField(u"VNR"_s, 6), textField(u"Ort"_s, 30)}, {{u"123"_s, u"Köln"_s}}, csANSI);
+        writeTable(tablePath, {textField(u"VNR"_s, 6), textField(u"Ort"_s, 30)}, {{u"123"_s, u"Köln"_s}},
+                   csANSI);
         setFlags(0x01);
     }
 
@@ -267,12 +271,74 @@ TEST_F(SelvanDataSets, FieldsWidthMeasuresTheDeclaredSizes)
     query.SQL = u"select PRNR,ABTLG,STARTDS,DATUM,PRTEXT1 from PR1.DBF where vnr='123'"_s;
     query.Open();
     QStringList measured;
-    const int width = FieldsWidth(query, [&](const QString& text) {
-        measured << text;
-        return int(text.size()) * 7;
-    }, {u"PRNR"_s, u"ABTLG"_s, u"STARTDS"_s, u"PRTEXT1"_s});
+    const int width = FieldsWidth(query,
+                                  [&](const QString& text) {
+                                      measured << text;
+                                      return int(text.size()) * 7;
+                                  },
+                                  {u"PRNR"_s, u"ABTLG"_s, u"STARTDS"_s, u"PRTEXT1"_s});
     EXPECT_EQ(width, (2 + 1 + 8 + 40) * 7);
     EXPECT_EQ(measured.first(), u"AA"_s);
+}
+
+} // namespace
+} // namespace sv::test
+
+namespace sv::test {
+namespace {
+
+// The files of this process open on path (Linux); -1 where that cannot be told.
+int openCount(const QString& path)
+{
+    const QDir fds(u"/proc/self/fd"_s);
+    if (!fds.exists())
+        return -1;
+    int count = 0;
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        count += fd.symLinkTarget() == QFileInfo(path).canonicalFilePath();
+    return count;
+}
+
+// A huge notification table (its header claims 0x7FFFFFFF records, and there are very
+// many): the refresh reads its first matching row and must hold no more than that.
+TEST(LargeTables, AQueryReadForItsFirstRowsMakesNoMore)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/NOTIFY.DBF"_s;
+    writeTable(path, {textField(u"CLNAME"_s, 20), textField(u"PRUEFUNG"_s, 3), numberField(u"SATZ"_s, 6)},
+               {});
+    constexpr int records = 100000;
+    {
+        QByteArray bytes;
+        for (int i = 1; i <= records; ++i)
+            bytes += ' ' + QByteArray(20, ' ') + "01A" + QByteArray::number(i).rightJustified(6, ' ');
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(4) &&
+                    file.write("\xFF\xFF\xFF\x7F", 4) == 4);
+        ASSERT_TRUE(file.seek(file.size() - 1)); // over the end marker
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    TSelvanQuery query;
+    query.DatabaseName = dir.path();
+    query.SQL = u"SELECT PRUEFUNG,SATZ FROM NOTIFY.DBF WHERE CLNAME=''"_s;
+    query.Open();
+    EXPECT_EQ(query.FieldText(u"SATZ"), u"1"_s);
+    EXPECT_EQ(query.RowsMade(), 1);
+    query.MoveBy(2);
+    EXPECT_EQ(query.FieldText(u"SATZ"), u"3"_s);
+    EXPECT_EQ(query.RowsMade(), 3);
+    EXPECT_FALSE(query.Eof());
+    EXPECT_NE(openCount(path), 0); // the scan is still under way
+    query.Close();
+    EXPECT_LE(openCount(path), 0);
+
+    // Asked for all, it makes all, and the file is closed once the last row is made.
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), records);
+    EXPECT_LE(openCount(path), 0);
+    query.MoveBy(records);
+    EXPECT_TRUE(query.Eof());
+    EXPECT_EQ(query.FieldText(u"SATZ"), QString::number(records));
 }
 
 } // namespace

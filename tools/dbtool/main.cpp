@@ -6,14 +6,13 @@
 // unreadable or the statement is refused.
 #include <cstdio>
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
 #include "data/DataError.h"
 #include "data/SelvanDB.h"
 #include "data/TableNames.h"
-#include "data/dbf/DbfFile.h"
+#include "data/dbf/DbfRecordReader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,58 +61,70 @@ QString typeText(const sv::DbfField& field)
     return QString(QChar::fromLatin1(field.type));
 }
 
-sv::DbfFile openFile(const QString& path)
+void requireFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo::exists(path))
         throw sv::DataError(path, u"file not found"_s);
-    return sv::DbfFile::open(path);
 }
 
 void schema(const QString& path)
 {
-    const sv::DbfFile file = openFile(path);
+    requireFile(path);
+    QByteArray buffer;
+    const sv::DbfHeader header = sv::DbfRecordReader(path, buffer, 0).header();
     print(u"%1\nversion %2, %3 records (header: %4), record length %5, header length %6, flags %7\n"_s
-              .arg(file.fileName(), hexByte(file.version()))
-              .arg(file.recordCount())
-              .arg(file.headerRecordCount())
-              .arg(file.recordLength())
-              .arg(file.headerLength())
-              .arg(hexByte(file.tableFlags())));
+              .arg(path, hexByte(header.version))
+              .arg(header.recordCount)
+              .arg(header.headerRecordCount)
+              .arg(header.recordLength)
+              .arg(header.headerLength)
+              .arg(hexByte(header.tableFlags)));
     print(u"%1 %2 %3 %4\n"_s.arg(u"NAME"_s, -11).arg(u"TYPE"_s).arg(u"LENGTH"_s).arg(u"DECIMALS"_s));
-    for (const sv::DbfField& field : file.fields())
-        print(u"%1 %2 %3 %4\n"_s.arg(field.name, -11).arg(typeText(field), -4).arg(field.length, 6).arg(field.decimals, 8));
+    for (const sv::DbfField& field : header.fields)
+        print(u"%1 %2 %3 %4\n"_s.arg(field.name, -11)
+                  .arg(typeText(field), -4)
+                  .arg(field.length, 6)
+                  .arg(field.decimals, 8));
 }
 
 void dump(const QString& path, bool json, sv::TCharacterSet charset)
 {
-    const sv::DbfFile file = openFile(path);
+    requireFile(path);
+    QByteArray buffer;
+    sv::DbfRecordReader reader(path, buffer);
+    const sv::DbfHeader& header = reader.header();
     if (!json) {
         QStringList names{u"RECNO"_s};
-        for (const sv::DbfField& field : file.fields())
+        for (const sv::DbfField& field : header.fields)
             names << field.name;
         print(names.join(u'\t') + u'\n');
     } else {
         QStringList fields;
-        for (const sv::DbfField& field : file.fields()) {
+        for (const sv::DbfField& field : header.fields) {
             fields << u"{\"name\": %1, \"type\": %2, \"length\": %3, \"decimals\": %4}"_s
                           .arg(jsonString(field.name), jsonString(typeText(field)))
                           .arg(field.length)
                           .arg(field.decimals);
         }
-        print(u"{\"version\": %1, \"fields\": [%2], \"rows\": ["_s.arg(jsonString(hexByte(file.version())),
-                                                                   fields.join(u", "_s)));
+        print(u"{\"version\": %1, \"fields\": [%2], \"rows\": ["_s.arg(jsonString(hexByte(header.version)),
+                                                                       fields.join(u", "_s)));
     }
     bool first = true;
-    for (int recno = 1; recno <= file.recordCount(); ++recno) {
-        if (file.isDeleted(recno))
+    for (int recno = 1;; ++recno) {
+        const QByteArrayView record = reader.record(recno);
+        if (record.isEmpty())
+            break;
+        if (sv::DbfFile::IsDeletedRecord(record))
             continue;
         QStringList values;
-        for (int field = 0; field < file.fieldCount(); ++field) {
-            const QString value = file.fieldText(recno, field, charset);
+        for (int field = 0; field < int(header.fields.size()); ++field) {
+            const QString value = header.text(record, field, charset);
             values << (json ? jsonString(value) : value);
         }
         if (json)
-            print(u"%1{\"recno\": %2, \"values\": [%3]}"_s.arg(first ? u""_s : u", "_s).arg(recno).arg(values.join(u", "_s)));
+            print(u"%1{\"recno\": %2, \"values\": [%3]}"_s.arg(first ? u""_s : u", "_s)
+                      .arg(recno)
+                      .arg(values.join(u", "_s)));
         else
             print(QString::number(recno) + u'\t' + values.join(u'\t') + u'\n');
         first = false;
@@ -179,7 +190,8 @@ int run(QStringList args)
             throw UsageError{u"query DIR SQL [--export]"_s};
         query(args[0], args[1], exportMode);
     } else {
-        throw UsageError{u"schema FILE | dump FILE [--json] [--charset oem|ansi] | query DIR SQL [--export]"_s};
+        throw UsageError{
+            u"schema FILE | dump FILE [--json] [--charset oem|ansi] | query DIR SQL [--export]"_s};
     }
     return 0;
 }
@@ -188,9 +200,11 @@ int run(QStringList args)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // No application object: a query needs no event loop, plug-ins or catalogues, and
+    // the tool is started once per statement.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     try {
         return run(args);
     } catch (const UsageError& e) {

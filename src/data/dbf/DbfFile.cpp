@@ -8,9 +8,8 @@
 #include <cstring>
 #include <optional>
 
-#include <QFile>
-
 #include "data/DataError.h"
+#include "data/dbf/TableFile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,11 +18,10 @@ namespace sv {
 namespace {
 
 // Version bytes of dBase II/III/IV/7, FoxBASE, FoxPro and Visual FoxPro tables.
-constexpr std::array<std::uint8_t, 16> knownVersions = {
-    0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63, 0x83, 0x8B, 0x8C, 0x8E, 0xCB, 0xF5, 0xFB};
+constexpr std::array<std::uint8_t, 16> knownVersions = {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43,
+                                                        0x63, 0x83, 0x8B, 0x8C, 0x8E, 0xCB, 0xF5, 0xFB};
 
 constexpr char descriptorEnd = 0x0D;
-constexpr char deletedFlag = '*';
 constexpr std::int64_t msPerDay = 86400000;
 // Julian days of 0001-01-01 and 9999-12-31: stamps outside are no dates.
 constexpr std::int64_t firstJulianDay = 1721426;
@@ -47,12 +45,12 @@ constexpr Layout dBase7Layout{68, 48, 32, 32, 33, 34, false};
 constexpr Layout dBase2Layout{8, 16, 11, 11, 12, 15, true};
 constexpr int dBase2HeaderLength = 521;
 
-std::uint8_t byteAt(const QByteArray& data, qsizetype pos)
+std::uint8_t byteAt(QByteArrayView data, qsizetype pos)
 {
     return static_cast<std::uint8_t>(data[pos]);
 }
 
-std::uint32_t le16(const QByteArray& data, qsizetype pos)
+std::uint32_t le16(QByteArrayView data, qsizetype pos)
 {
     return byteAt(data, pos) | (std::uint32_t(byteAt(data, pos + 1)) << 8);
 }
@@ -118,13 +116,13 @@ struct Candidate
     std::uint32_t recordCount = 0;
     QDate lastUpdate;
     std::vector<DbfField> fields;
-    int fit = 0;   // lower is better
+    int fit = 0; // lower is better
     QString problem;
 };
 
 // Descriptors from the layout's start up to the terminator, an empty name, or the
 // end of the header (the terminator is sometimes missing).
-std::vector<DbfField> readDescriptors(const QByteArray& data, const Layout& layout, int limit)
+std::vector<DbfField> readDescriptors(QByteArrayView data, const Layout& layout, int limit)
 {
     std::vector<DbfField> fields;
     for (int pos = layout.firstDescriptor; pos + layout.descriptorSize <= limit;
@@ -160,7 +158,7 @@ void fitFields(Candidate& c)
         c.fit = 1;
         useLong = true;
     } else if (plain < c.recordLength) {
-        c.fit = 2;   // slack after the fields is normal
+        c.fit = 2; // slack after the fields is normal
     } else {
         c.problem = u"record length %1 is smaller than the fields need (%2)"_s.arg(c.recordLength).arg(plain);
         return;
@@ -176,11 +174,11 @@ void fitFields(Candidate& c)
     }
 }
 
-Candidate readCandidate(const QByteArray& data, const Layout& layout)
+// data holds the file's first bytes, at least the header; size is the file's.
+Candidate readCandidate(QByteArrayView data, qint64 size, const Layout& layout)
 {
     Candidate c;
     c.layout = &layout;
-    const auto size = data.size();
     if (layout.dBase2) {
         c.recordCount = le16(data, 1);
         c.lastUpdate = headerDate(byteAt(data, 5), byteAt(data, 3), byteAt(data, 4));
@@ -192,12 +190,13 @@ Candidate readCandidate(const QByteArray& data, const Layout& layout)
             return c;
         }
         c.lastUpdate = headerDate(byteAt(data, 1), byteAt(data, 2), byteAt(data, 3));
-        c.recordCount = le32(data.constData() + 4);
+        c.recordCount = le32(data.data() + 4);
         c.headerLength = int(le16(data, 8));
         c.recordLength = int(le16(data, 10));
     }
-    if (c.headerLength > size) {
-        c.problem = u"header length %1 is beyond the end of the file (%2 bytes)"_s.arg(c.headerLength).arg(size);
+    if (c.headerLength > size || c.headerLength > data.size()) {
+        c.problem =
+            u"header length %1 is beyond the end of the file (%2 bytes)"_s.arg(c.headerLength).arg(size);
         return c;
     }
     if (c.headerLength < layout.firstDescriptor) {
@@ -279,8 +278,8 @@ char* digits(char* p, int value, int width)
 // YYYYMMDDhhmmss, or nothing when the stamp is empty or no real date.
 QByteArrayView stampText(std::int64_t julianDay, std::int64_t ms, Scratch& s)
 {
-    if ((julianDay == 0 && ms == 0) || julianDay < firstJulianDay || julianDay > lastJulianDay
-        || ms < 0 || ms >= msPerDay)
+    if ((julianDay == 0 && ms == 0) || julianDay < firstJulianDay || julianDay > lastJulianDay || ms < 0 ||
+        ms >= msPerDay)
         return {};
     const QDate date = QDate::fromJulianDay(julianDay);
     const auto seconds = int(ms / 1000);
@@ -313,9 +312,15 @@ bool allZero(QByteArrayView v)
 QByteArrayView logicalText(char c)
 {
     switch (c) {
-    case 'T': case 't': case 'Y': case 'y':
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
         return "T";
-    case 'F': case 'f': case 'N': case 'n':
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
         return "F";
     default:
         return "?";
@@ -330,11 +335,15 @@ QByteArrayView valueBytes(const DbfField& field, QByteArrayView raw, bool dBase7
     switch (field.type) {
     case 'C':
         return trimmedRight(raw);
-    case 'N': case 'F': case 'D': case 'V':
+    case 'N':
+    case 'F':
+    case 'D':
+    case 'V':
         return trimmed(raw);
     case 'L':
         return raw.isEmpty() ? QByteArrayView("?") : logicalText(raw[0]);
-    case 'I': case '+':
+    case 'I':
+    case '+':
         if (raw.size() != 4)
             return {};
         return integerText(dBase7 ? dBase7Int(p) : static_cast<std::int32_t>(le32(p)), s);
@@ -350,12 +359,17 @@ QByteArrayView valueBytes(const DbfField& field, QByteArrayView raw, bool dBase7
     }
     case 'T':
         if (raw.size() != 8)
-            return trimmed(raw);   // some writers keep date and time as text
+            return trimmed(raw); // some writers keep date and time as text
         return stampText(static_cast<std::int32_t>(le32(p)), static_cast<std::int32_t>(le32(p + 4)), s);
     case '@':
         return raw.size() == 8 ? dBase7StampText(p, s) : QByteArrayView();
-    case 'M': case 'G': case 'P': case 'W': case 'Q': case '0':
-        return {};   // memo pointers and binary data: not shown
+    case 'M':
+    case 'G':
+    case 'P':
+    case 'W':
+    case 'Q':
+    case '0':
+        return {}; // memo pointers and binary data: not shown
     default:
         return trimmedRight(raw);
     }
@@ -363,39 +377,28 @@ QByteArrayView valueBytes(const DbfField& field, QByteArrayView raw, bool dBase7
 
 } // namespace
 
-DbfFile DbfFile::open(const QString& path)
+DbfHeader DbfHeader::parse(QByteArrayView head, qint64 fileSize, const QString& fileName)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DataError(path, u"cannot be opened: "_s + file.errorString());
-    // One read: the records we see belong to the header we see.
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DataError(path, u"cannot be read: "_s + file.errorString());
-    return fromBytes(std::move(bytes), path);
-}
-
-DbfFile DbfFile::fromBytes(QByteArray bytes, const QString& fileName)
-{
-    if (bytes.isEmpty())
+    if (fileSize <= 0 || head.isEmpty())
         throw DataError(fileName, u"is empty"_s);
-    const auto version = static_cast<std::uint8_t>(bytes[0]);
+    const auto version = static_cast<std::uint8_t>(head[0]);
     if (std::find(knownVersions.begin(), knownVersions.end(), version) == knownVersions.end())
-        throw DataError(fileName, u"is no dBase table (version byte 0x%1)"_s.arg(version, 2, 16, QLatin1Char('0')));
+        throw DataError(fileName,
+                        u"is no dBase table (version byte 0x%1)"_s.arg(version, 2, 16, QLatin1Char('0')));
 
     // The first layout that fits best wins; dBase 7 and dBase II share version bytes
     // with the common layout and are told apart by which one adds up to the record length.
     std::vector<const Layout*> layouts{&dBase3Layout};
-    if (version == 0x8C)   // only dBase 7 writes this byte: its layout wins a tie
+    if (version == 0x8C) // only dBase 7 writes this byte: its layout wins a tie
         layouts.insert(layouts.begin(), &dBase7Layout);
     else if (version == 0x04)
         layouts.push_back(&dBase7Layout);
-    if (version == 0x02 && bytes.size() >= dBase2Layout.firstDescriptor)
+    if (version == 0x02 && head.size() >= dBase2Layout.firstDescriptor)
         layouts.push_back(&dBase2Layout);
     std::optional<Candidate> best;
     QString firstProblem;
     for (const Layout* layout : layouts) {
-        Candidate c = readCandidate(bytes, *layout);
+        Candidate c = readCandidate(head, fileSize, *layout);
         if (!c.problem.isEmpty()) {
             if (firstProblem.isEmpty())
                 firstProblem = c.problem;
@@ -406,22 +409,54 @@ DbfFile DbfFile::fromBytes(QByteArray bytes, const QString& fileName)
     if (!best)
         throw DataError(fileName, firstProblem);
 
-    DbfFile table;
-    table.m_fileName = fileName;
-    table.m_version = version;
-    table.m_dbase7 = best->layout == &dBase7Layout;
-    table.m_headerRecordCount = best->recordCount;
-    table.m_headerLength = best->headerLength;
-    table.m_recordLength = best->recordLength;
-    table.m_lastUpdate = best->lastUpdate;
-    table.m_fields = std::move(best->fields);
+    DbfHeader header;
+    header.version = version;
+    header.dBase7 = best->layout == &dBase7Layout;
+    header.headerRecordCount = best->recordCount;
+    header.headerLength = best->headerLength;
+    header.recordLength = best->recordLength;
+    header.lastUpdate = best->lastUpdate;
+    header.fields = std::move(best->fields);
     if (!best->layout->dBase2) {
-        table.m_tableFlags = static_cast<std::uint8_t>(bytes[28]);
-        table.m_languageDriver = static_cast<std::uint8_t>(bytes[29]);
+        header.tableFlags = static_cast<std::uint8_t>(head[28]);
+        header.languageDriver = static_cast<std::uint8_t>(head[29]);
     }
     // Only whole records count: one being appended right now is not there yet.
-    const qint64 wholeRecords = (bytes.size() - table.m_headerLength) / table.m_recordLength;
-    table.m_recordCount = int(std::min<qint64>({table.m_headerRecordCount, wholeRecords, INT_MAX}));
+    const qint64 wholeRecords = (fileSize - header.headerLength) / header.recordLength;
+    header.recordCount = int(std::min<qint64>({header.headerRecordCount, wholeRecords, INT_MAX}));
+    return header;
+}
+
+QString DbfHeader::text(QByteArrayView record, int field, TCharacterSet charset) const
+{
+    Scratch scratch;
+    const DbfField& f = fields[field];
+    return codepage::decode(valueBytes(f, record.sliced(f.offset, f.length), dBase7, scratch), charset);
+}
+
+QByteArrayView DbfHeader::utf8(QByteArrayView record, int field, TCharacterSet charset, QByteArray& out) const
+{
+    Scratch scratch;
+    const DbfField& f = fields[field];
+    out.resize(0); // keeps the capacity, unlike clear()
+    codepage::appendUtf8(valueBytes(f, record.sliced(f.offset, f.length), dBase7, scratch), charset, out);
+    return out;
+}
+
+DbfFile DbfFile::open(const QString& path)
+{
+    TableFile file(path);
+    // One read of the size seen at opening: the records we see belong to the header we see.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    bytes.truncate(file.read(0, bytes.data(), bytes.size()));
+    return fromBytes(std::move(bytes), path);
+}
+
+DbfFile DbfFile::fromBytes(QByteArray bytes, const QString& fileName)
+{
+    DbfFile table;
+    table.m_header = DbfHeader::parse(bytes, bytes.size(), fileName);
+    table.m_fileName = fileName;
     table.m_data = std::move(bytes);
     return table;
 }
@@ -445,30 +480,28 @@ int DbfFile::requireField(QStringView name) const
 
 QByteArrayView DbfFile::rawRecord(int recno) const
 {
-    if (recno < 1 || recno > m_recordCount)
+    if (recno < 1 || recno > recordCount())
         throw DataError(m_fileName, u"has no record %1"_s.arg(recno));
-    return QByteArrayView(m_data.constData() + m_headerLength + qsizetype(recno - 1) * m_recordLength,
-                          m_recordLength);
+    return QByteArrayView(m_data).sliced(m_header.recordOffset(recno), m_header.recordLength);
 }
 
-bool DbfFile::isDeleted(int recno) const
+void DbfFile::requireFieldNumber(int field) const
 {
-    return rawRecord(recno)[0] == deletedFlag;
+    if (field < 0 || field >= fieldCount())
+        throw DataError(m_fileName, u"has no field number %1"_s.arg(field));
 }
 
 QByteArrayView DbfFile::rawField(int recno, int field) const
 {
-    if (field < 0 || field >= fieldCount())
-        throw DataError(m_fileName, u"has no field number %1"_s.arg(field));
-    const DbfField& f = m_fields[field];
+    requireFieldNumber(field);
+    const DbfField& f = m_header.fields[field];
     return rawRecord(recno).sliced(f.offset, f.length);
 }
 
 QString DbfFile::fieldText(int recno, int field, TCharacterSet charset) const
 {
-    Scratch scratch;
-    const QByteArrayView raw = rawField(recno, field);
-    return codepage::decode(valueBytes(m_fields[field], raw, m_dbase7, scratch), charset);
+    requireFieldNumber(field);
+    return m_header.text(rawRecord(recno), field, charset);
 }
 
 QString DbfFile::fieldText(int recno, QStringView name, TCharacterSet charset) const
@@ -478,11 +511,8 @@ QString DbfFile::fieldText(int recno, QStringView name, TCharacterSet charset) c
 
 QByteArrayView DbfFile::fieldUtf8(int recno, int field, TCharacterSet charset, QByteArray& out) const
 {
-    Scratch scratch;
-    const QByteArrayView raw = rawField(recno, field);
-    out.resize(0);   // keeps the capacity, unlike clear()
-    codepage::appendUtf8(valueBytes(m_fields[field], raw, m_dbase7, scratch), charset, out);
-    return out;
+    requireFieldNumber(field);
+    return m_header.utf8(rawRecord(recno), field, charset, out);
 }
 
 } // namespace sv
