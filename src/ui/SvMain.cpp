@@ -29,6 +29,7 @@
 #include "ui/DesignColors.h"
 #include "ui/FormTranslation.h"
 #include "ui/FraErgebnis.h"
+#include "ui/FraScoreboard.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmUebersicht.h"
 #include "ui/GridDrawCell.h"
@@ -132,6 +133,7 @@ void TSvMain::CreateComponents()
     PageControl1 = new QTabWidget(central);
     PageControl1->setDocumentMode(true);
     PageControl1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ApplyArenaChrome(); });
     layout->addWidget(PageControl1, 1);
 
     pnInfo = new QWidget(central);
@@ -271,6 +273,14 @@ void TSvMain::CreateActions()
             ApplyTimeTablePage();
         });
     });
+    AScoreboard = NewAction(this, u"@Anzeigetafel anzeigen@"_s, true);
+    AScoreboard->setObjectName(u"AScoreboard"_s);
+    connect(AScoreboard, &QAction::triggered, this, [this](bool checked) {
+        Guarded([&] {
+            m_settings->ShowScoreboard = checked;
+            ApplyScoreboardPage();
+        });
+    });
     ASchliessen = NewAction(this, u"@Schliessen@"_s);
     on(ASchliessen, &TSvMain::ASchliessenExecute);
 
@@ -357,6 +367,7 @@ void TSvMain::CreateMenus()
     startList->addAction(AShowBreaksAtStarter);
     miAnsicht->addAction(AErgebnisHTML);
     miAnsicht->addAction(ATimeTable);
+    miAnsicht->addAction(AScoreboard);
     miAnsicht->addSeparator();
     miAnsicht->addAction(AShowUebersicht);
     miAnsicht->addAction(AShowMannschaft);
@@ -468,6 +479,8 @@ void TSvMain::FormCreate(TViewerStart start, const TCommandLine& commandLine)
             OpenHtmlPage();
         if (m_settings->ShowTimeTable)
             OpenTimeTablePage();
+        if (m_settings->ShowScoreboard)
+            OpenScoreboardPage();
         AShowTextsAtNextStarter->setChecked(m_settings->ShowTextsAtNextStarter);
         AShowBreaksAtNextStarter->setChecked(m_settings->ShowBreaksAtNextStarter);
         AShowTextsAtStarter->setChecked(m_settings->ShowTextsAtStarter);
@@ -574,6 +587,7 @@ void TSvMain::FormDestroy()
     CloseResultPage();
     CloseHtmlPage();
     CloseTimeTablePage();
+    CloseScoreboardPage();
     m_logoWindow.reset();
     if (OnPrimaryMonitor) {
         m_settings->Top = geometry().top();
@@ -710,6 +724,8 @@ void TSvMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         ModifyTrayIcon(true, TrayHint(Translate(u"@minimiert@"_s)));
+    if (event->type() == QEvent::WindowStateChange)
+        ApplyArenaChrome();
 }
 
 // Monitors and sizes ------------------------------------------------------------------
@@ -808,6 +824,7 @@ void TSvMain::ApplyMainMenu()
 {
     menuBar()->setVisible(m_settings->ShowMainMenu);
     AMainMenu->setChecked(m_settings->ShowMainMenu);
+    ApplyArenaChrome();
 }
 
 void TSvMain::AMainMenuExecute()
@@ -940,6 +957,7 @@ void TSvMain::ApplyOptions(const QString& configFile)
         CloseStartListPage();
         CloseHtmlPage();
         CloseTimeTablePage();
+        CloseScoreboardPage();
         if (settings.ShowResult)
             OpenResultPage();
         if (settings.ShowStarterListe)
@@ -948,6 +966,8 @@ void TSvMain::ApplyOptions(const QString& configFile)
             OpenHtmlPage();
         if (settings.ShowTimeTable)
             OpenTimeTablePage();
+        if (settings.ShowScoreboard)
+            OpenScoreboardPage();
         ApplyOrientation();
         if (m_team)
             m_team->Retranslate();
@@ -1012,6 +1032,8 @@ void TSvMain::ApplyDesign()
         m_overview->SetColor(colors.NormalBack);
         m_overview->setFont(font);
     }
+    if (m_scoreboard)
+        m_scoreboard->SetDesign(design);
 }
 
 // Pages ---------------------------------------------------------------------------------
@@ -1217,6 +1239,7 @@ void TSvMain::ShowInfoPanel()
 void TSvMain::UpdateTabs()
 {
     PageControl1->tabBar()->setVisible(PageControl1->count() > 1);
+    ApplyArenaChrome();
 }
 
 void TSvMain::ASchliessenExecute()
@@ -1242,6 +1265,10 @@ void TSvMain::ASchliessenExecute()
     case ptTimeTable:
         CloseTimeTablePage();
         m_settings->ShowTimeTable = false;
+        break;
+    case ptScoreboard:
+        CloseScoreboardPage();
+        m_settings->ShowScoreboard = false;
         break;
     default:
         break;
@@ -1414,6 +1441,7 @@ void TSvMain::ApplyRefreshResult(TRefreshResult& result)
     }
     if (reachedTables) {
         const TJumpOffPanel& panel = result.JumpOffPanel;
+        m_jumpOffPanelShown = panel.Visible;
         pnStechen->setVisible(panel.Visible);
         lbNumStechen->setText(panel.Text);
         const QSignalBlocker blocker(AnzTeilnStechen);
@@ -1425,6 +1453,12 @@ void TSvMain::ApplyRefreshResult(TRefreshResult& result)
         CompetitionChanged = result.CompetitionChanged;
     setWindowTitle(result.Caption);
     ApplyTimerChanges(result.Timers);
+    if (m_scoreboard) {
+        if (result.BoardBuilt)
+            m_scoreboard->SetBoard(result.Board);
+        m_scoreboard->SetProblem(result.BoardProblem);
+    }
+    ApplyArenaChrome();
 }
 
 void TSvMain::ShowLastResult()
@@ -1435,6 +1469,54 @@ void TSvMain::ShowLastResult()
     m_autoscrollPosition = m_result->ShowLastResult(m_context.LastHeadNumber + u" "_s + m_context.LastHorseName,
                                                     m_context.LastRiderName, m_rankingTable, m_highlightedRanking,
                                                     m_lastResultTable, m_nextStarterTable);
+}
+
+// Scoreboard page -----------------------------------------------------------------------
+
+void TSvMain::OpenScoreboardPage()
+{
+    if (m_scoreboard)
+        return;
+    QWidget* page = AddPage(ptScoreboard, u"{Anzeigetafel}"_s);
+    m_scoreboard = new TFraScoreboard(page);
+    page->layout()->addWidget(m_scoreboard);
+    ApplyDesign();
+    m_scoreboard->show();
+    AScoreboard->setChecked(true);
+    ViewIndex = PageControl1->currentIndex();
+    UpdateTabs();
+}
+
+void TSvMain::CloseScoreboardPage()
+{
+    if (!m_scoreboard)
+        return;
+    QWidget* content = m_scoreboard;
+    m_scoreboard = nullptr;
+    ClosePageOf(content, AScoreboard, ptScoreboard);
+}
+
+void TSvMain::ApplyScoreboardPage()
+{
+    if (!m_settings->ShowScoreboard) {
+        CloseScoreboardPage();
+        return;
+    }
+    OpenScoreboardPage();
+    AScoreboard->setChecked(true);
+    UpdateView(true);
+}
+
+void TSvMain::ApplyArenaChrome()
+{
+    if (!m_settings || !PageControl1)
+        return;
+    const QWidget* page = PageControl1->currentWidget();
+    const bool arena = m_scoreboard && page && PageTag(page) == ptScoreboard && (isFullScreen() || isMaximized());
+    menuBar()->setVisible(!arena && m_settings->ShowMainMenu);
+    statusBar()->setVisible(!arena);
+    PageControl1->tabBar()->setVisible(!arena && PageControl1->count() > 1);
+    pnStechen->setVisible(!arena && m_jumpOffPanelShown);
 }
 
 } // namespace sv

@@ -21,6 +21,7 @@ class QTextBrowser;
 namespace sv {
 
 class TFraErgebnis;
+class TFraScoreboard;
 class TFrmMannschaft;
 class TFrmUebersicht;
 class TChangeWatcher;
@@ -38,7 +39,7 @@ class TSvMain final : public QMainWindow
 
 public:
     // Page tags.
-    enum { ptResult = 1, ptStartList = 2, ptHtml = 3, ptTimeTable = 5 };
+    enum { ptResult = 1, ptStartList = 2, ptHtml = 3, ptTimeTable = 5, ptScoreboard = 6 };
 
     // start holds the settings, log and language set up before any window; programFolder
     // holds help/ and the other files shipped beside the program.
@@ -86,6 +87,14 @@ public:
     void OpenTimeTablePage();
     void CloseTimeTablePage();
     void ApplyTimeTablePage();
+    // The arena scoreboard page.
+    void OpenScoreboardPage();
+    void CloseScoreboardPage();
+    void ApplyScoreboardPage();
+    TFraScoreboard* Scoreboard() const { return m_scoreboard; }
+    // While the scoreboard fills the screen, nothing for the operator shows: menu,
+    // tabs, status bar and jump-off panel hide (context menu and tray stay).
+    void ApplyArenaChrome();
     void RemovePages(int Tag);
     void UpdateTabs();
 
@@ -156,6 +165,7 @@ public:
     QAction* AErgebnis = nullptr;
     QAction* AErgebnisHTML = nullptr;
     QAction* ATimeTable = nullptr;
+    QAction* AScoreboard = nullptr;
     QAction* ASchliessen = nullptr;
     QAction* AShowTextsAtNextStarter = nullptr;
     QAction* AShowBreaksAtNextStarter = nullptr;
@@ -240,6 +250,8 @@ private:
     TSvGrid* m_startList = nullptr;
     QTextBrowser* m_html = nullptr;
     QWidget* m_timeTable = nullptr;
+    TFraScoreboard* m_scoreboard = nullptr;
+    bool m_jumpOffPanelShown = false;
 
     // The four cell tables of the last full rebuild.
     TGrid m_rankingTable;
