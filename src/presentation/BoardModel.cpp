@@ -117,7 +117,8 @@ TBoardModel BuildBoardModel(const TCompetitionContext& context, const TStandings
                          [](const TStanding& s) { return s.IsLastResult; }))
             board.Rows.append(board.LastResult);
     }
-    if (standings.ToLead.Known)
+    // Once nobody is left to start, nobody can take the lead.
+    if (standings.ToLead.Known && standings.StartsToCome > 0)
         board.ToLead = Translate(u"{Zur Führung: %1}"_s).arg(standings.ToLead.Text);
     for (const TNextStarter& n : standings.Next)
         board.Next.append(

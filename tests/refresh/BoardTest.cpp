@@ -115,14 +115,14 @@ TEST_F(BoardOnDemoShow, EveryDisciplineAgreesWithTheLists)
 {
     const QString faults = u"{Einheit Fehler}"_s;
     const QStringList jumping{faults, u"{Zeit}"_s};
-    const QString clearAndFaster = u"{Zur Führung: {fehlerfrei und schneller als "_s;
-    const QString moreThan = u"{Zur Führung: {mehr als "_s;
+    const QString clearAndFaster = u"{fehlerfrei und schneller als "_s;
+    const QString moreThan = u"{mehr als "_s;
     const std::vector<TDisciplineCase> cases{
         {"finished jumping", u"01"_s, u"1"_s, {}, jumping, clearAndFaster, false},
         {"finished jumping with its jump-off", u"03"_s, u"1"_s, u"{Stechen}"_s, jumping, clearAndFaster,
          false},
         {"jumping half way through the main round", u"03"_s, u"2"_s, u"{Umlauf}"_s, jumping,
-         u"{Zur Führung: {fehlerfrei ins Stechen}}"_s, true},
+         u"{fehlerfrei ins Stechen}"_s, true},
         {"team jumping", u"04"_s, {}, {}, jumping, clearAndFaster, false},
         {"riding-horse test, one judge", u"06"_s, u"1"_s, {}, {u"{Wertung}"_s}, moreThan, false},
         {"one mark", u"07"_s, u"1"_s, {}, {u"{Wertung}"_s}, moreThan, false},
@@ -149,8 +149,12 @@ TEST_F(BoardOnDemoShow, EveryDisciplineAgreesWithTheLists)
         EXPECT_EQ(board.Title, result.Context.PRFBEZ);
         EXPECT_EQ(board.Round, c.round);
         EXPECT_EQ(board.FigureCaptions, c.captions);
-        EXPECT_TRUE(board.ToLead.startsWith(c.leadStart)) << board.ToLead.toStdString();
-        EXPECT_EQ(board.ToLead.isEmpty(), c.leadStart.isEmpty());
+        EXPECT_TRUE(board.Standings.ToLead.Text.startsWith(c.leadStart)) << board.ToLead.toStdString();
+        EXPECT_EQ(board.Standings.ToLead.Known, !c.leadStart.isEmpty());
+        // The board says it only while someone is left to start.
+        EXPECT_EQ(board.ToLead.isEmpty(), c.leadStart.isEmpty() || !c.toCome);
+        if (!board.ToLead.isEmpty())
+            EXPECT_EQ(board.ToLead, u"{Zur Führung: %1}"_s.arg(board.Standings.ToLead.Text));
         EXPECT_EQ(board.Standings.StartsToCome > 0, c.toCome);
 
         // The top places are the ranking's first rows, in its order, with "1." places.
