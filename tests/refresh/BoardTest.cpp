@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "DemoDivision.h"
 #include "QtPrinters.h"
 #include "RefreshTestBase.h"
 #include "ShowCreator.h"
@@ -32,25 +33,9 @@ protected:
     }
     void TearDown() override { qunsetenv("SVIEWER_DATA_DIR"); }
 
-    // Without a record: the division's last entry in natural order that has a result,
-    // or its first entry while none has.
     void Notify(const QString& prnr, const QString& abtlg, int satz = 0)
     {
-        if (satz == 0) {
-            const DbfFile entries = DbfFile::open(QDir(m_dir.path()).filePath(m_show.vnr + u"VAPR.DBF"_s));
-            for (int recno = 1; recno <= entries.recordCount(); ++recno) {
-                if (entries.isDeleted(recno) || entries.fieldText(recno, u"PRNUM") != prnr ||
-                    entries.fieldText(recno, u"ABTEILUNG") != abtlg)
-                    continue;
-                const bool result = !entries.fieldText(recno, u"PLATZ").isEmpty() ||
-                                    !entries.fieldText(recno, u"AUSGRUND").isEmpty();
-                if (satz == 0 || result)
-                    satz = recno;
-            }
-        }
-        DbfWriter notify(QDir(m_dir.path()).filePath(u"NOTIFY.DBF"_s));
-        notify.setField(1, u"PRUEFUNG", prnr + abtlg.leftJustified(1, u' '));
-        notify.setField(1, u"SATZ", QString::number(satz));
+        NotifyDivision(m_dir.path(), m_show.vnr, prnr, abtlg, satz);
     }
 
     TRefreshResult Refresh(int participants = 0)

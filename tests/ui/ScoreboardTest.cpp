@@ -9,12 +9,12 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "DemoDivision.h"
 #include "ShowCreator.h"
 #include "ShowPlayer.h"
 #include "TestPaths.h"
 #include "UiFixture.h"
 #include "config/SvSettings.h"
-#include "data/dbf/DbfFile.h"
 #include "data/dbf/DbfWriter.h"
 #include "i18n/Translation.h"
 #include "refresh/RefreshCycle.h"
@@ -63,23 +63,9 @@ protected:
         qunsetenv("SVIEWER_DATA_DIR");
     }
 
-    // The division's last entry in natural order with a result (its first without).
     TRefreshResult Show(const QString& prnr, const QString& abtlg)
     {
-        const QString entriesPath = QDir(m_dir.path()).filePath(m_show.vnr + u"VAPR.DBF"_s);
-        const DbfFile entries = DbfFile::open(entriesPath);
-        int satz = 0;
-        for (int recno = 1; recno <= entries.recordCount(); ++recno) {
-            if (entries.isDeleted(recno) || entries.fieldText(recno, u"PRNUM") != prnr ||
-                entries.fieldText(recno, u"ABTEILUNG") != abtlg)
-                continue;
-            if (satz == 0 || !entries.fieldText(recno, u"PLATZ").isEmpty() ||
-                !entries.fieldText(recno, u"AUSGRUND").isEmpty())
-                satz = recno;
-        }
-        DbfWriter notify(QDir(m_dir.path()).filePath(u"NOTIFY.DBF"_s));
-        notify.setField(1, u"PRUEFUNG", prnr + abtlg.leftJustified(1, u' '));
-        notify.setField(1, u"SATZ", QString::number(satz));
+        test::NotifyDivision(m_dir.path(), m_show.vnr, prnr, abtlg);
         return Refresh();
     }
 
