@@ -64,7 +64,7 @@ struct TLargestDivision
             writer.setField(recno, u"ZEIT1",
                             placed ? QString::number(60 + seen % 17) + QStringLiteral(".25") : QString());
             for (const QChar judge : QStringLiteral("EHCMB"))
-                writer.setField(recno, QStringLiteral("DRE_") + judge,
+                writer.setField(recno, QString(QStringLiteral("DRE_") + judge),
                                 placed ? QString::number(200 + seen % 40) : QString());
             if (placed)
                 satz = recno;
