@@ -24,9 +24,10 @@ inline TRefreshInputs DisplayInputs(bool force)
 }
 
 // The benchmarks translate as a German display does, so the texts built are the real ones.
-inline int RunBenchmarks(int argc, char** argv)
+// Benchmarks that paint widgets run under a QApplication.
+template <typename TApplication = QCoreApplication> int RunBenchmarks(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    TApplication application(argc, argv);
     SwitchLanguage(QStringLiteral("de"));
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();

@@ -2,95 +2,20 @@
 // ranking with last result and team table, start list, next starters and the counts,
 // built from the competition context the refresh cycle loaded. Target: under 30 ms.
 #include "BenchSupport.h"
-#include "ShowCreator.h"
-#include "config/SvSettings.h"
-#include "data/dbf/DbfFile.h"
-#include "data/dbf/DbfWriter.h"
+#include "LargestDivision.h"
 #include "presentation/PresentationData.h"
 #include "presentation/RankingList.h"
 #include "presentation/StartList.h"
 #include "presentation/Statistics.h"
-#include "refresh/RefreshCycle.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
-using namespace Qt::StringLiterals;
-
 namespace {
-
-struct TLargestDivision
-{
-    QTemporaryDir dir;
-    QTemporaryDir dataDir;
-    sv::showsim::ShowInfo info;
-    sv::TCompetitionContext context;
-
-    TLargestDivision()
-    {
-        qputenv("SVIEWER_DATA_DIR", QFile::encodeName(dataDir.path()));
-        sv::showsim::ShowOptions options;
-        options.size = sv::showsim::ShowSize::Large;
-        info = sv::showsim::createShow(dir.path(), options);
-        NotifyLastEntryOfDivision();
-
-        sv::TSvSettings settings;
-        settings.SetDefaults();
-        settings.DBPath = dir.path();
-        sv::TRefreshCycle cycle(
-            settings, [] { return QDateTime::currentDateTime(); }, nullptr);
-        sv::TRefreshInputs inputs;
-        inputs.Force = true;
-        context = cycle.UpdateView(inputs).Context;
-    }
-
-    // Half way through: the first half of the division's entries (natural order) placed,
-    // the second half still to start; the last placed one is the last result.
-    void NotifyLastEntryOfDivision() const
-    {
-        const QString path = QDir(dir.path()).filePath(info.vnr + u"VAPR.DBF"_s);
-        const sv::DbfFile entries = sv::DbfFile::open(path);
-        sv::DbfWriter writer(path);
-        int satz = 0;
-        int seen = 0;
-        for (int recno = 1; recno <= entries.recordCount(); ++recno) {
-            if (entries.isDeleted(recno))
-                continue;
-            if (entries.fieldText(recno, u"PRNUM") != info.largestPrnr ||
-                entries.fieldText(recno, u"ABTEILUNG") != info.largestAbtlg.trimmed())
-                continue;
-            ++seen;
-            const bool placed = seen <= info.largestEntries / 2;
-            writer.setField(recno, u"SBEREIT", QString(QChar(17)));
-            writer.setField(recno, u"AUSGRUND", QString());
-            writer.setField(recno, u"PLATZ",
-                            placed ? QString::number(seen).rightJustified(3, u'0') : QString());
-            writer.setField(recno, u"FEHLER", placed ? QString::number(seen % 3 * 4) : QString());
-            writer.setField(recno, u"ZEIT1", placed ? QString::number(60 + seen % 17) + u".25"_s : QString());
-            for (const QChar judge : u"EHCMB"_s)
-                writer.setField(recno, QString(u"DRE_"_s + judge),
-                                placed ? QString::number(200 + seen % 40) : QString());
-            if (placed)
-                satz = recno;
-        }
-        sv::DbfWriter notify(QDir(dir.path()).filePath(u"NOTIFY.DBF"_s));
-        notify.setField(1, u"PRUEFUNG", info.largestPrnr + info.largestAbtlg.leftJustified(1, u' '));
-        notify.setField(1, u"SATZ", QString::number(satz));
-    }
-};
-
-const TLargestDivision& Division()
-{
-    static const TLargestDivision division;
-    return division;
-}
 
 void BM_AllTablesOfTheLargestDivision(benchmark::State& state)
 {
-    const TLargestDivision& division = Division();
+    const sv::bench::TLargestDivision& division = sv::bench::LargestDivision();
     const sv::TCompetitionContext& context = division.context;
     if (context.PRNR.isEmpty()) {
         state.SkipWithError("the refresh found no current competition");

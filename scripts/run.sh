@@ -20,10 +20,13 @@ mkdir -p "$demo/data"
 if [ ! -f "$show/NOTIFY.DBF" ]; then
   "$stage/sviewer-showsim" create "$show"
 fi
+# The demo shows the arena scoreboard in its dark design, taking turns with the
+# result page every 15 seconds. A configuration from before the scoreboard is
+# written anew.
 config=$demo/demo.svcfg
-if [ ! -f "$config" ]; then
-  printf '<?xml version="1.0" encoding="windows-1252"?>\r\n<settings>\r\n<Common>\r\n<DBPath>%s</DBPath>\r\n</Common>\r\n<Viewer>\r\n<Language>de</Language>\r\n</Viewer>\r\n</settings>\r\n' \
-    "$show" >"$config"
+if ! grep -q ShowScoreboard "$config" 2>/dev/null; then
+  printf '<?xml version="1.0" encoding="windows-1252"?>\r\n<settings>\r\n<Common>\r\n<DBPath>%s</DBPath>\r\n</Common>\r\n<Viewer>\r\n<Language>de</Language>\r\n<ChangeView>true</ChangeView>\r\n<ChangeViewInterval>15000</ChangeViewInterval>\r\n<Design>\r\n<Template>%s</Template>\r\n</Design>\r\n<ShowScoreboard>true</ShowScoreboard>\r\n</Viewer>\r\n</settings>\r\n' \
+    "$show" "$PWD/$stage/templates/Arena dark.svclr" >"$config"
 fi
 export SVIEWER_DATA_DIR=$demo/data
 

@@ -292,6 +292,7 @@ void TSvSettings::SetDefaults()
     Template.clear();
     Orientation = TOrientation::Portrait;
     Percentage = 66.66;
+    ShowScoreboard = false;
     SetDefaultDesign();
 }
 
@@ -396,6 +397,7 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
         Orientation = TextToOrientation(orientation->GetText());
     if (const TXMLTag* percentage = Child(result, u"Percentage"_s))
         Percentage = TextToFloat(percentage->GetText()).value_or(66.66);
+    ReadBool(viewer, u"ShowScoreboard"_s, ShowScoreboard);
 
     if (Template.isEmpty())
         Template = GetDefaultTemplateFile();
@@ -456,6 +458,8 @@ void TSvSettings::SaveSettings() const
     TXMLTag* result = AddElement(design, u"Result"_s);
     AddValue(result, u"Orientation"_s, OrientationToText(Orientation));
     AddValue(result, u"Percentage"_s, FloatToText(Percentage));
+    // Added after the elements every viewer knows, so they stay as they were.
+    AddValue(viewer, u"ShowScoreboard"_s, ShowScoreboard);
 
     if (!m_keptFile.isEmpty() && m_keptFile == ConfigFile)
         throw EInOutError(

@@ -88,6 +88,7 @@ public:
     TDesign Design;
     TOrientation Orientation = TOrientation::Portrait;
     double Percentage = 0.0;
+    bool ShowScoreboard = false; // the arena scoreboard page
 
     // Every setting to its default, then SetDefaultDesign. ConfigFile, DataDir, HtmlDir
     // and InstanceGuid stay.

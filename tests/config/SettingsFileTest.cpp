@@ -72,6 +72,7 @@ const QByteArray FreshStartFile = R"(<?xml version="1.0" standalone="yes"?>
         <Percentage>66.66</Percentage>
       </Result>
     </Design>
+    <ShowScoreboard>false</ShowScoreboard>
   </Viewer>
 </settings>)";
 
@@ -94,7 +95,7 @@ auto Persistent(const TSvSettings& s)
         s.ShowBreaksAtStarter, s.RankingDoubleSpaced, s.ChangeView, s.ChangeViewInterval, s.AutoScroll,
         s.AutoScrollInterval, s.Ftp.Host, s.Ftp.Port, s.Ftp.Username, s.Ftp.Password, s.Ftp.Upload,
         s.Ftp.DefaultDirectory, s.AutoUpdate, s.StyleSheet, s.Language, s.ResultByTimeTable,
-        s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage);
+        s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage, s.ShowScoreboard);
 }
 
 } // namespace
@@ -133,6 +134,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesARoundTrip)
     written.ShowStarterListe = true;
     written.ShowHTML = true;
     written.ShowTimeTable = true;
+    written.ShowScoreboard = true;
     written.ShowTextsAtNextStarter = false;
     written.ShowBreaksAtNextStarter = false;
     written.ShowTextsAtStarter = false;
