@@ -338,6 +338,7 @@ TRefreshResult TRefreshCycle::UpdateView(const TRefreshInputs& inputs)
     result.Caption = m_caption;
     result.Context = m_context;
     result.JumpOffPanel = m_jumpOffPanel;
+    FillTimeTableAndLogos(result);
     // The participant count is set back once, by the refresh that hid the panel.
     m_jumpOffPanel.ResetParticipants = false;
     return result;
@@ -618,6 +619,25 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
     // The overview shows only beside the result page (ShowResult).
     if (inputs.OverviewShown && inputs.ResultPageOpen)
         result.Statistics = ShowStatistics(c, Data(), ranking.StartsCount);
+}
+
+void TRefreshCycle::FillTimeTableAndLogos(TRefreshResult& result)
+{
+    for (const QString& logo : result.Logos)
+        result.LogoFiles.append(ResolvePicturePath(logo, m_tables.Folder));
+
+    const bool tablesRead = result.Decision == TRefreshDecision::Skipped
+                            || result.Decision == TRefreshDecision::FullRebuild
+                            || result.Decision == TRefreshDecision::EmptyDisplay;
+    if (!tablesRead || !m_settings.ShowTimeTable)
+        return;
+    TTimeTableData& table = result.TimeTable.emplace();
+    table.InfoText = m_todayText + u' ' + m_startTimeLimit + u' ' + m_settings.Court;
+    try {
+        FillTimeTable(table);
+    } catch (const std::exception& error) {
+        table.ErrorText = MessageOf(error);
+    }
 }
 
 } // namespace sv

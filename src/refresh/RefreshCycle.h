@@ -12,6 +12,7 @@
 #include "data/TableNames.h"
 #include "presentation/CompetitionContext.h"
 #include "presentation/Statistics.h"
+#include "refresh/TimeTable.h"
 #include "support/Grid.h"
 
 class LogFile;
@@ -111,6 +112,11 @@ struct TRefreshResult
     std::optional<TStatistics> Statistics; // with the result page open and OverviewShown
     QStringList Logos;                             // set on every full rebuild
     TJumpOffPanel JumpOffPanel;
+
+    // Timetable page and logo pictures (FillTimeTableAndLogos).
+    QStringList LogoFiles; // Logos resolved to picture files
+    // Today's timetable, with ShowTimeTable after every refresh that read the tables.
+    std::optional<TTimeTableData> TimeTable;
 };
 
 // Command-line switches that change the start list.
@@ -184,6 +190,9 @@ private:
     void UpdateJumpOffPanel(const TCompetitionContext& context);
     void BuildLists(const TRefreshInputs& inputs, TRefreshResult& result);
     void ReportError(const QString& message, TRefreshResult& result);
+    void FillTimeTableAndLogos(TRefreshResult& result);
+    // Throws the data layer's errors; what was read stays in table.
+    void FillTimeTable(TTimeTableData& table);
     QString EmptyCaption() const;
     TPresentationData& Data();
     // The starter table open on tableName; opened only when it is not already.
