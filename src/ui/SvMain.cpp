@@ -29,6 +29,7 @@
 #include "ui/DesignColors.h"
 #include "ui/FormTranslation.h"
 #include "ui/FraErgebnis.h"
+#include "ui/FraTimeTable.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmUebersicht.h"
 #include "ui/GridDrawCell.h"
@@ -799,6 +800,8 @@ void TSvMain::LayoutRefresh()
         const int cols = m_startList->ColCount();
         FitColumnWidths(*m_startList, true, startListFitMargin, {2, 3}, {cols - 3}, 2);
     }
+    if (m_timeTable)
+        m_timeTable->FitColumns();
     PlaceSideWindows();
 }
 
@@ -998,10 +1001,9 @@ void TSvMain::ApplyDesign()
         SetRowHeightForFont(*m_startList, 5);
     }
     if (m_timeTable) {
-        QPalette palette = m_timeTable->palette();
-        palette.setColor(QPalette::Window, colors.NormalBack);
-        m_timeTable->setPalette(palette);
+        m_timeTable->SetColors(colors);
         m_timeTable->setFont(font);
+        m_timeTable->FitColumns();
     }
     if (m_team) {
         m_team->SetColor(colors.NormalBack);
@@ -1093,8 +1095,7 @@ void TSvMain::OpenTimeTablePage()
     if (m_timeTable)
         return;
     QWidget* page = AddPage(ptTimeTable, u"{TimeTable}"_s);
-    m_timeTable = new QFrame(page);
-    m_timeTable->setAutoFillBackground(true);
+    m_timeTable = new TfraTimeTable(page);
     page->layout()->addWidget(m_timeTable);
     ApplyDesign();
     m_timeTable->show();
@@ -1144,8 +1145,11 @@ void TSvMain::CloseHtmlPage()
 
 void TSvMain::CloseTimeTablePage()
 {
-    if (m_timeTable)
-        ClosePageOf(m_timeTable, ATimeTable, ptTimeTable);
+    if (!m_timeTable)
+        return;
+    QWidget* content = m_timeTable;
+    m_timeTable = nullptr;
+    ClosePageOf(content, ATimeTable, ptTimeTable);
 }
 
 void TSvMain::ApplyResultPage()
@@ -1425,6 +1429,14 @@ void TSvMain::ApplyRefreshResult(TRefreshResult& result)
         CompetitionChanged = result.CompetitionChanged;
     setWindowTitle(result.Caption);
     ApplyTimerChanges(result.Timers);
+    if (m_timeTable && result.TimeTable) {
+        // What the page could show stays; the error goes where every refresh error goes.
+        try {
+            m_timeTable->FillTimeTable(*result.TimeTable);
+        } catch (const std::exception& error) {
+            AppException(ErrorText(error));
+        }
+    }
 }
 
 void TSvMain::ShowLastResult()

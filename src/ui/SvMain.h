@@ -21,6 +21,7 @@ class QTextBrowser;
 namespace sv {
 
 class TFraErgebnis;
+class TfraTimeTable;
 class TFrmMannschaft;
 class TFrmUebersicht;
 class TChangeWatcher;
@@ -103,6 +104,7 @@ public:
     QString StatusText(int panel) const;
     TFraErgebnis* ResultFrame() const { return m_result; }
     TSvGrid* StartListGrid() const { return m_startList; }
+    TfraTimeTable* TimeTableFrame() const { return m_timeTable; }
     TSponsorLogoView* LogoWindow() const { return m_logoWindow.get(); }
     int AutoscrollPosition() const { return m_autoscrollPosition; }
 
@@ -239,7 +241,7 @@ private:
     TFraErgebnis* m_result = nullptr;
     TSvGrid* m_startList = nullptr;
     QTextBrowser* m_html = nullptr;
-    QWidget* m_timeTable = nullptr;
+    TfraTimeTable* m_timeTable = nullptr;
 
     // The four cell tables of the last full rebuild.
     TGrid m_rankingTable;
