@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "config/SvSettings.h"
+#include "data/TableNames.h"
 #include "i18n/Translation.h"
 #include "refresh/ChangeWatcher.h"
 #include "support/LogFile.h"
@@ -30,11 +31,13 @@
 #include "ui/FormTranslation.h"
 #include "ui/FraErgebnis.h"
 #include "ui/FraTimeTable.h"
+#include "ui/FrmSponsorenLogos.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmUebersicht.h"
 #include "ui/GridDrawCell.h"
 #include "ui/GridTools.h"
 #include "ui/LogViewer.h"
+#include "ui/LogoPanel.h"
 #include "ui/MenuTools.h"
 #include "ui/MessageTools.h"
 #include "ui/ScreenSaverInhibitor.h"
@@ -133,7 +136,12 @@ void TSvMain::CreateComponents()
     PageControl1 = new QTabWidget(central);
     PageControl1->setDocumentMode(true);
     PageControl1->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(PageControl1, 1);
+    // The left panel with two logos of the division stays hidden (FormCreate).
+    auto* body = new QHBoxLayout;
+    PnLeft = new TLogoPanel(central);
+    body->addWidget(PnLeft);
+    body->addWidget(PageControl1, 1);
+    layout->addLayout(body, 1);
 
     pnInfo = new QWidget(central);
     auto* info = new QVBoxLayout(pnInfo);
@@ -206,7 +214,8 @@ void TSvMain::CreateActions()
     AHTMLIndex = NewAction(this, u"@HTML-Index erstellen@"_s);
     AUpdate = NewAction(this, u"@Nach Updates suchen ...@"_s);
     AAbout = NewAction(this, u"@Info...@"_s);
-    for (QAction* placeholder : {AOptionen, ASponsorenlogos, AHTMLIndex, AUpdate, AAbout})
+    connect(ASponsorenlogos, &QAction::triggered, this, [this] { Guarded([&] { ASponsorenlogosExecute(); }); });
+    for (QAction* placeholder : {AOptionen, AHTMLIndex, AUpdate, AAbout})
         placeholder->setEnabled(false);
 
     auto* sizes = new QActionGroup(this);
@@ -368,6 +377,7 @@ void TSvMain::CreateMenus()
     miExtras = topMenu(u"@&Extras@"_s, 1);
     miExtras->addAction(AOptionen);
     miExtras->addAction(ASponsorenlogos);
+    connect(miExtras, &QMenu::aboutToShow, this, [this] { ApplyLogoEditorAction(); });
     submenu(miExtras, u"@HTML@"_s)->addAction(AHTMLIndex);
     miExtras->addAction(ADisableTimer);
     miExtras->addSeparator();
@@ -489,6 +499,7 @@ void TSvMain::FormCreate(TViewerStart start, const TCommandLine& commandLine)
             ShowMessageCentered(Translate(u"@Hilfe-Datei nicht gefunden@"_s) + u"\r"_s + HelpFile);
 
         Creating = false;
+        PnLeft->hide();
         ApplyOrientation();
         CopyTaggedMenus(menuBar(), poSysTray, 1);
         CopyTaggedMenus(menuBar(), poContext, 1);
@@ -1407,14 +1418,7 @@ void TSvMain::ApplyRefreshResult(TRefreshResult& result)
         ShowLastResult();
         if (m_html && QFileInfo::exists(QDir(m_settings->HtmlDir).filePath(u"index.html"_s)))
             m_html->setSource(QUrl::fromLocalFile(QDir(m_settings->HtmlDir).filePath(u"index.html"_s)));
-        if (!result.Logos.isEmpty()) {
-            if (!m_logoWindow && m_logoWindowFactory)
-                m_logoWindow = m_logoWindowFactory();
-            if (m_logoWindow)
-                m_logoWindow->SetFiles(result.Logos);
-        } else {
-            m_logoWindow.reset();
-        }
+        ShowLogos(result);
     }
     if (reachedTables) {
         const TJumpOffPanel& panel = result.JumpOffPanel;
@@ -1429,6 +1433,7 @@ void TSvMain::ApplyRefreshResult(TRefreshResult& result)
         CompetitionChanged = result.CompetitionChanged;
     setWindowTitle(result.Caption);
     ApplyTimerChanges(result.Timers);
+    ApplyLogoEditorAction();
     if (m_timeTable && result.TimeTable) {
         // What the page could show stays; the error goes where every refresh error goes.
         try {
@@ -1447,6 +1452,51 @@ void TSvMain::ShowLastResult()
     m_autoscrollPosition = m_result->ShowLastResult(m_context.LastHeadNumber + u" "_s + m_context.LastHorseName,
                                                     m_context.LastRiderName, m_rankingTable, m_highlightedRanking,
                                                     m_lastResultTable, m_nextStarterTable);
+}
+
+// Sponsor logos --------------------------------------------------------------------------
+
+void TSvMain::ShowLogos(const TRefreshResult& result)
+{
+    // OpenLogoWindow / CloseLogoWindow: the window is made on demand and never shown here.
+    if (!result.LogoFiles.isEmpty()) {
+        if (!m_logoWindow && m_logoWindowFactory)
+            m_logoWindow = m_logoWindowFactory();
+        if (m_logoWindow)
+            m_logoWindow->SetFiles(result.LogoFiles);
+    } else {
+        m_logoWindow.reset();
+    }
+    // A picture that cannot be loaded is reported; the display goes on.
+    try {
+        PnLeft->ShowLogos(result.LogoFiles);
+    } catch (const std::exception& error) {
+        AppException(ErrorText(error));
+    }
+}
+
+void TSvMain::ApplyLogoEditorAction()
+{
+    ASponsorenlogos->setEnabled(DatabaseTables(m_settings->DBPath).Mode == TDatabaseMode::Normal);
+}
+
+void TSvMain::ASponsorenlogosExecute()
+{
+    ApplyLogoEditorAction();
+    if (!ASponsorenlogos->isEnabled())
+        return;
+    const bool changeViewRunning = tiChangeView->Enabled();
+    tiChangeView->SetEnabled(false);
+    {
+        TFrmSponsorenLogos editor(this);
+        editor.setWindowTitle(Translate(u"@Sponsorenlogos@"_s) + u' ' + m_context.Ort + u" ["_s + m_context.VNR
+                              + u']');
+        editor.SetDBPath(m_settings->DBPath);
+        editor.SetVaNr(m_context.VNR);
+        editor.exec();
+    }
+    UpdateView(true);
+    tiChangeView->SetEnabled(changeViewRunning);
 }
 
 } // namespace sv

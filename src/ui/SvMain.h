@@ -21,6 +21,7 @@ class QTextBrowser;
 namespace sv {
 
 class TFraErgebnis;
+class TLogoPanel;
 class TfraTimeTable;
 class TFrmMannschaft;
 class TFrmUebersicht;
@@ -140,6 +141,7 @@ public:
     TViewTimer* tiChangeView = nullptr;
     TViewTimer* tiAutoscroll = nullptr;
     QSystemTrayIcon* TrayIcon = nullptr;
+    TLogoPanel* PnLeft = nullptr;
 
     QAction* ABeenden = nullptr;
     QAction* AOptionen = nullptr;
@@ -225,6 +227,10 @@ private:
     void ARestoreExecute();
     void AViewChangeLogExecute();
     void AnzTeilnStechenChange(int value);
+    void ASponsorenlogosExecute();
+    // The logo editor works on the logo table, which only the normal mode has.
+    void ApplyLogoEditorAction();
+    void ShowLogos(const TRefreshResult& result);
 
     QString m_programFolder;
     std::unique_ptr<TSvSettings> m_settings;
