@@ -16,6 +16,7 @@
 #include "i18n/Translation.h"
 #include "presentation/ColumnList.h"
 #include "presentation/PresentationData.h"
+#include "refresh/TimeTable.h"
 #include "support/Tools.h"
 #include "ui/FormTranslation.h"
 
@@ -260,8 +261,9 @@ QString TFrmSponsorenLogos::CurrentFile() const
 void TFrmSponsorenLogos::TableAfterScroll()
 {
     Image1->clear();
-    const QString file = CurrentFile();
-    // The preview skips what it cannot show; the display reports such files.
+    // Found as the display finds it; the preview skips what it cannot show, the display
+    // reports such files.
+    const QString file = ResolvePicturePath(CurrentFile(), m_dbPath);
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     QPixmap picture(file);

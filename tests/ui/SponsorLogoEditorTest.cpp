@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QTableWidget>
 
@@ -140,6 +141,9 @@ TEST_F(LogoEditorTest, NewChangeDeleteReadBackByAnotherReader)
     m_editor.BtnEditClick();
     EXPECT_FALSE(m_multiple);
     EXPECT_EQ(m_editor.CurrentFile(), u"logos/sponsor5.png"_s);
+    EXPECT_FALSE(m_editor.Image1->pixmap().isNull()) << "previewed from the show folder";
+    m_editor.DBGrid1->setCurrentCell(3, 0);
+    EXPECT_TRUE(m_editor.Image1->pixmap().isNull()) << "a missing file is skipped";
 
     m_editor.DBGrid1->setCurrentCell(1, 0);
     m_editor.BtnDeleteClick();
