@@ -336,6 +336,7 @@ TRefreshResult TRefreshCycle::UpdateView(const TRefreshInputs& inputs)
     result.Caption = m_caption;
     result.Context = m_context;
     result.JumpOffPanel = m_jumpOffPanel;
+    FillTimeTableAndLogos(result);
     // The participant count is set back once, by the refresh that hid the panel.
     m_jumpOffPanel.ResetParticipants = false;
     result.BoardProblem = BoardProblem(result);
@@ -657,6 +658,23 @@ QString TRefreshCycle::BoardProblem(const TRefreshResult& result) const
     }
     return problem + u" \u2014 "_s +
            Translate(u"{Nächster Versuch um %1}"_s).arg(next.time().toString(u"HH:mm:ss"_s));
+void TRefreshCycle::FillTimeTableAndLogos(TRefreshResult& result)
+{
+    for (const QString& logo : result.Logos)
+        result.LogoFiles.append(ResolvePicturePath(logo, m_tables.Folder));
+
+    const bool tablesRead = result.Decision == TRefreshDecision::Skipped
+                            || result.Decision == TRefreshDecision::FullRebuild
+                            || result.Decision == TRefreshDecision::EmptyDisplay;
+    if (!tablesRead || !m_settings.ShowTimeTable)
+        return;
+    TTimeTableData& table = result.TimeTable.emplace();
+    table.InfoText = m_todayText + u' ' + m_startTimeLimit + u' ' + m_settings.Court;
+    try {
+        FillTimeTable(table);
+    } catch (const std::exception& error) {
+        table.ErrorText = MessageOf(error);
+    }
 }
 
 } // namespace sv

@@ -14,6 +14,7 @@
 #include "presentation/CompetitionContext.h"
 #include "presentation/Statistics.h"
 #include "refresh/OutageLog.h"
+#include "refresh/TimeTable.h"
 #include "support/Grid.h"
 
 namespace sv {
@@ -126,6 +127,10 @@ struct TRefreshResult
     // What keeps the board from showing the data, with when the next try comes;
     // empty when the tables were read.
     QString BoardProblem;
+    // Timetable page and logo pictures (FillTimeTableAndLogos).
+    QStringList LogoFiles; // Logos resolved to picture files
+    // Today's timetable, with ShowTimeTable after every refresh that read the tables.
+    std::optional<TTimeTableData> TimeTable;
 };
 
 // Command-line switches that change the start list.
@@ -203,6 +208,9 @@ private:
     void FillBoard(const TRankingList& ranking, int participants, TRefreshResult& result);
     QString BoardProblem(const TRefreshResult& result) const;
     void ReportError(const QString& message, TRefreshResult& result);
+    void FillTimeTableAndLogos(TRefreshResult& result);
+    // Throws the data layer's errors; what was read stays in table.
+    void FillTimeTable(TTimeTableData& table);
     QString EmptyCaption() const;
     TPresentationData& Data();
     // The starter table open on tableName; opened only when it is not already.

@@ -14,6 +14,7 @@
 #include "data/DbfEngine.h"
 #include "refresh/CommandLine.h"
 #include "refresh/ViewerStart.h"
+#include "ui/FraLogo.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmUebersicht.h"
 #include "ui/MessageTools.h"
@@ -132,6 +133,7 @@ int RunDisplay(const TCommandLine& commandLine, QApplication& application)
     TFrmUebersicht overview;
     TFrmMannschaft team;
     main.SetSideWindows(&overview, &team);
+    main.SetLogoWindowFactory([&main] { return std::make_unique<TFraLogo>(&main); });
     const QList<QWidget*> floating{&overview, &team};
     if (!commandLine.ScreenshotFile.isEmpty()) {
         ArmScreenshot(main, floating, commandLine.ScreenshotFile);

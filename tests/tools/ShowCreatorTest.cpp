@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "refresh/TimeTable.h"
+
 using namespace Qt::StringLiterals;
 
 namespace sv::showsim::test {
@@ -85,7 +87,9 @@ TEST_F(ShowCreatorTest, ProgrammeCoversEveryDisciplineOverTwoDaysAndTwoArenas)
 {
     const DbfFile pr1 = s_show->table(u"PR1.DBF"_s);
     EXPECT_EQ(values(pr1, u"DATUM"_s), (std::set<QString>{u"20.06.2026"_s, u"21.06.2026"_s}));
-    EXPECT_EQ(values(pr1, u"PLATZTXT"_s).size(), 2u);
+    // Two courts, and one division without a court.
+    EXPECT_EQ(values(pr1, u"PLATZTXT"_s),
+              (std::set<QString>{u"Springplatz"_s, u"Dressurplatz"_s, QString()}));
     for (const QString& time : values(pr1, u"STARTDS"_s))
         EXPECT_TRUE(QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d$"_s).match(time).hasMatch())
             << time.toStdString();
@@ -248,7 +252,8 @@ TEST_F(ShowCreatorTest, LogosAreDrawnPicturesOfTheirDivisions)
             continue;
         const QString path = logos.fieldText(r, u"BMPVIEWER");
         EXPECT_LE(path.size(), 70);
-        const QImage image(QDir(s_show->dir.path()).absoluteFilePath(path));
+        // As the display finds it (one path comes from the show office's Windows machine).
+        const QImage image(ResolvePicturePath(path, s_show->dir.path()));
         ASSERT_FALSE(image.isNull()) << path.toStdString();
         small |= image.width() < 100 || image.height() < 100;
         running += logos.fieldText(r, u"PRNR") == u"03"_s && logos.fieldText(r, u"ABTLG") == u"2"_s;

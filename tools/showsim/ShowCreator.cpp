@@ -59,6 +59,8 @@ struct Rider
 };
 
 const QStringList kArenas = {u"Springplatz"_s, u"Dressurplatz"_s};
+// An arena index past kArenas: the division has no court.
+constexpr int kNoArena = 2;
 
 const QStringList kFirstNames = {u"Jürgen"_s, u"Anna"_s,   u"Sören"_s,  u"Käthe"_s,  u"Lena"_s,   u"Thomas"_s,
                                  u"Björn"_s,  u"Jörg"_s,   u"Sophie"_s, u"Hannah"_s, u"Lukas"_s,  u"Marie"_s,
@@ -185,6 +187,8 @@ std::vector<Plan> programme(ShowSize size)
     epr.d.judges = 1;
     epr.d.sftp = u"T"_s;
     epr.numbered = false;
+    // Held on the lunging circle, which the show office enters without a court.
+    add(plan(u"18"_s, u"1"_s, u"Longierwettbewerb"_s, u"WB"_s, u"WB"_s, 1, kNoArena, u"15:30"_s, O, 6));
     Plan& m =
         add(plan(u"15"_s, u"1"_s, u"Dressurprüfung Kl. M"_s, u"DSG"_s, u"DRE"_s, 1, 1, u"11:00"_s, O, 12));
     m.d.judges = 5;
@@ -532,7 +536,7 @@ void Creator::writeProgramme()
             {u"ABTLG"_s, d.abtlg},
             {u"DATUM"_s, d.date},
             {u"STARTDS"_s, d.startTime},
-            {u"PLATZTXT"_s, kArenas[p.arena]},
+            {u"PLATZTXT"_s, kArenas.value(p.arena)},
             {u"PRART"_s, d.prart},
             {u"SPEZIAL"_s, d.spezial},
             {u"ANZRI"_s, QString::number(d.judges)},
@@ -701,6 +705,12 @@ void Creator::writeLogos()
                           {u"BMPVIEWER"_s, paths[std::size_t(s)]},
                           {u"VIEWTIME"_s, u"20"_s}});
     }
+    // Entered on the show office's machine: the display finds it by its file name.
+    logos.append({{u"VNR"_s, m_options.event},
+                  {u"PRNR"_s, u"18"_s},
+                  {u"ABTLG"_s, u"1"_s},
+                  {u"BMPVIEWER"_s, u"C:\\Turnier\\Logos\\sponsor3.png"_s},
+                  {u"VIEWTIME"_s, u"20"_s}});
     // A logo removed in the editor.
     logos.markDeleted(logos.append({{u"VNR"_s, m_options.event},
                                     {u"PRNR"_s, u"02"_s},

@@ -143,9 +143,14 @@ void DbfWriter::writeHeaderCount()
 
 int DbfWriter::appendRecord(QByteArray record)
 {
-    record.append(endOfFile);
     // Record first, then the count: a reader never counts a record that is not written.
-    writeAt(m_headerLength + qint64(m_recordCount) * m_recordLength, record);
+    // Readers that scan to the end-of-file mark instead of counting stop at the mark in
+    // front of the new record until its body and the next mark are written; only then
+    // does its deletion flag replace that mark. An interrupted write leaves the old rows.
+    const qint64 at = m_headerLength + qint64(m_recordCount) * m_recordLength;
+    writeAt(at, QByteArray(1, endOfFile));
+    writeAt(at + 1, record.mid(1) + endOfFile);
+    writeAt(at, record.left(1));
     ++m_recordCount;
     writeHeaderCount();
     return m_recordCount;
