@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include <QApplication>
 #include <QStringList>
 
@@ -11,6 +13,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const sv::TCommandLine commandLine = sv::TCommandLine::Parse(arguments);
+    if (commandLine.ShowVersion) {
+        std::printf("%s\n", sv::TCommandLine::VersionLine().toLocal8Bit().constData());
+        return 0;
+    }
     if (commandLine.Once)
         return sv::RunHeadless(commandLine, argc, argv);
     sv::ChooseDisplayPlatform(commandLine);

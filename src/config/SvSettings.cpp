@@ -252,6 +252,7 @@ void TSvSettings::SetDefaults()
     Template.clear();
     Orientation = TOrientation::Portrait;
     Percentage = 66.66;
+    UpdateURL = DefaultUpdateURL();
     SetDefaultDesign();
 }
 
@@ -329,6 +330,7 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
     ReadText(ftp, u"DefaultDirectory"_s, Ftp.DefaultDirectory);
 
     ReadText(Child(viewer, u"HTML"_s), u"StyleSheet"_s, StyleSheet);
+    ReadText(viewer, u"UpdateURL"_s, UpdateURL);
 
     const TXMLTag* design = Child(viewer, u"Design"_s);
     ReadText(design, u"Template"_s, Template);
@@ -397,6 +399,7 @@ void TSvSettings::SaveSettings() const
     TXMLTag* result = AddElement(design, u"Result"_s);
     AddValue(result, u"Orientation"_s, OrientationToText(Orientation));
     AddValue(result, u"Percentage"_s, FloatToText(Percentage));
+    AddValue(viewer, u"UpdateURL"_s, UpdateURL);
 
     m_parser->SaveToFile(&settings, ConfigFile, true, true);
 }
@@ -492,6 +495,11 @@ QString TSvSettings::ClientFilter() const
     if (conditions.isEmpty())
         return u"CLNAME=''"_s;
     return conditions.join(u" OR "_s);
+}
+
+QString DefaultUpdateURL()
+{
+    return u"https://update.zq-turnier.de/sviewer/"_s;
 }
 
 QString GetDataFolder()

@@ -83,6 +83,8 @@ public:
     TDesign Design;
     TOrientation Orientation = TOrientation::Portrait;
     double Percentage = 0.0;
+    // Base address of the update server (element Viewer/UpdateURL, written last).
+    QString UpdateURL;
 
     // Every setting to its default, then SetDefaultDesign. ConfigFile, DataDir, HtmlDir
     // and InstanceGuid stay.
@@ -120,6 +122,9 @@ private:
 
     std::unique_ptr<TXMLParser> m_parser;
 };
+
+// The update server used when the configuration file names none.
+QString DefaultUpdateURL();
 
 // The common data folder of all viewers of this computer, with trailing separator.
 // SVIEWER_DATA_DIR replaces it when set.

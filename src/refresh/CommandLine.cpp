@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "support/ProgramInfo.h"
 #include "support/Tools.h"
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,8 @@ QStringList TakeOwnOptions(const QStringList& arguments, TCommandLine& line)
         const bool hasValue = i + 1 < arguments.size();
         if (i > 0 && IsSwitch(argument, u"--once"_s)) {
             line.Once = true;
+        } else if (i > 0 && IsSwitch(argument, u"--version"_s)) {
+            line.ShowVersion = true;
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--dump"_s)) {
             line.DumpFile = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--screenshot"_s)) {
@@ -68,6 +71,11 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
         line.ShowChangeLog = line.ShowChangeLog || IsSwitch(argument, u"/SHOWCHANGELOG"_s);
     }
     return line;
+}
+
+QString TCommandLine::VersionLine()
+{
+    return ProgramName() + u' ' + ProgramVersionText();
 }
 
 TClock TCommandLine::Clock() const

@@ -25,8 +25,11 @@ struct TCommandLine
     int ViewWidth = 1920;     // "--view-width N"
     QString ScreenshotFile;   // "--screenshot FILE"
     QString ScreenshotEachDir; // "--screenshot-each DIR": a picture after each full refresh
+    bool ShowVersion = false;  // "--version": print VersionLine() and end
 
     static TCommandLine Parse(const QStringList& arguments);
+    // "SViewer 0.1.0": what "--version" prints.
+    static QString VersionLine();
 
     // The clock of the refresh cycle: the system clock, or the fixed "/DATETIME:"
     // moment. A value that does not read makes the clock throw (EConvertError).

@@ -67,6 +67,7 @@ const QByteArray FreshStartFile = R"(<?xml version="1.0" standalone="yes"?>
         <Percentage>66.66</Percentage>
       </Result>
     </Design>
+    <UpdateURL>https://update.zq-turnier.de/sviewer/</UpdateURL>
   </Viewer>
 </settings>)";
 
@@ -89,7 +90,7 @@ auto Persistent(const TSvSettings& s)
         s.ShowBreaksAtStarter, s.RankingDoubleSpaced, s.ChangeView, s.ChangeViewInterval, s.AutoScroll,
         s.AutoScrollInterval, s.Ftp.Host, s.Ftp.Port, s.Ftp.Username, s.Ftp.Password, s.Ftp.Upload,
         s.Ftp.DefaultDirectory, s.AutoUpdate, s.StyleSheet, s.Language, s.ResultByTimeTable,
-        s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage);
+        s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage, s.UpdateURL);
 }
 
 } // namespace
@@ -153,6 +154,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesARoundTrip)
     written.SaveDesignTemplate(written.Template);
     written.Orientation = TOrientation::Landscape;
     written.Percentage = 45.3125;
+    written.UpdateURL = u"http://updates.example.org/sv"_s;
     written.SaveSettings();
 
     TSvSettings read;
