@@ -68,7 +68,8 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
         }
         line.Debug = line.Debug || IsSwitch(argument, u"/DEBUG"_s);
         line.ShowAllEntries = line.ShowAllEntries || IsSwitch(argument, u"/SHOWALLENTRIES"_s);
-        line.ShowChangeLog = line.ShowChangeLog || IsSwitch(argument, u"/SHOWCHANGELOG"_s);
+        // The about box takes this one also with blanks around it.
+        line.ShowChangeLog = line.ShowChangeLog || IsSwitch(argument.trimmed(), u"/SHOWCHANGELOG"_s);
     }
     return line;
 }

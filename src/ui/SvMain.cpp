@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -26,6 +27,7 @@
 #include "i18n/Translation.h"
 #include "refresh/ChangeWatcher.h"
 #include "support/LogFile.h"
+#include "ui/AboutBoxDlg.h"
 #include "ui/DesignColors.h"
 #include "ui/FormTranslation.h"
 #include "ui/FraErgebnis.h"
@@ -39,6 +41,7 @@
 #include "ui/ScreenSaverInhibitor.h"
 #include "ui/SponsorLogoView.h"
 #include "ui/SvGrid.h"
+#include "ui/UpdateDialogs.h"
 #include "ui/ViewTimer.h"
 
 using namespace Qt::StringLiterals;
@@ -205,8 +208,10 @@ void TSvMain::CreateActions()
     AHTMLIndex = NewAction(this, u"@HTML-Index erstellen@"_s);
     AUpdate = NewAction(this, u"@Nach Updates suchen ...@"_s);
     AAbout = NewAction(this, u"@Info...@"_s);
-    for (QAction* placeholder : {AOptionen, ASponsorenlogos, AHTMLIndex, AUpdate, AAbout})
+    for (QAction* placeholder : {AOptionen, ASponsorenlogos, AHTMLIndex})
         placeholder->setEnabled(false);
+    on(AUpdate, &TSvMain::AUpdateExecute);
+    on(AAbout, &TSvMain::AAboutExecute);
 
     auto* sizes = new QActionGroup(this);
     const struct
@@ -411,6 +416,7 @@ void TSvMain::FormCreate(TViewerStart start, const TCommandLine& commandLine)
     m_screenSaver = std::make_unique<TScreenSaverInhibitor>();
     m_settings = std::move(start.Settings);
     m_log = std::move(start.Log);
+    m_showChangeLog = commandLine.ShowChangeLog;
     try {
         m_refresh = std::make_unique<TRefreshCycle>(*m_settings, commandLine.Clock(), m_log.get(),
                                                     commandLine.ListSwitches());
@@ -710,6 +716,12 @@ void TSvMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         ModifyTrayIcon(true, TrayHint(Translate(u"@minimiert@"_s)));
+    // The automatic update check, once a run, after this event is through.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && CompetitionChanged && m_settings
+        && m_settings->AutoUpdate && !m_autoUpdateDone) {
+        m_autoUpdateDone = true;
+        QTimer::singleShot(0, this, [this] { Guarded([&] { CheckForUpdates(false); }); });
+    }
 }
 
 // Monitors and sizes ------------------------------------------------------------------
@@ -876,6 +888,33 @@ void TSvMain::AShowLogExecute()
 void TSvMain::AViewChangeLogExecute()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(m_programFolder).filePath(u"ChangeLogSV.txt"_s)));
+}
+
+void TSvMain::AUpdateExecute()
+{
+    CheckForUpdates(true);
+}
+
+void TSvMain::CheckForUpdates(bool byMenu)
+{
+    // The check waits for the server while the display goes on; one at a time.
+    if (m_updateRunning)
+        return;
+    m_updateRunning = true;
+    const auto running = qScopeGuard([this] { m_updateRunning = false; });
+    TUpdateCheck check;
+    check.UpdateURL = m_settings->UpdateURL;
+    check.ByMenu = byMenu;
+    check.Report = [this](const QString& text, const QString& reason) {
+        m_statusPanels[0]->setText(text);
+        LogError(lesWarning, u"Update"_s, text + u" ("_s + reason + u')');
+    };
+    RunUpdateCheck(this, check);
+}
+
+void TSvMain::AAboutExecute()
+{
+    ShowProgramAbout(this, m_programFolder, m_showChangeLog);
 }
 
 // Overview and team windows ------------------------------------------------------------
