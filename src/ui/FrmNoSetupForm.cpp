@@ -16,9 +16,7 @@ TFrmNoSetupForm::TFrmNoSetupForm(QWidget* parent) : QDialog(parent)
     setObjectName(u"FrmNoSetupForm"_s);
     setWindowTitle(TranslateUpdate(u"Nach Updates suchen"_s));
     resize(480, 300);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(u"Memo1"_s);
-    Memo1->setReadOnly(true);
+    Memo1 = NewUpdateMemo(this, u"Memo1"_s);
     btPrevious = NewUpdateButton(this, u"btPrevious"_s, u"< Zurück"_s);
     btFinish = NewUpdateButton(this, u"btFinish"_s, u"Beenden"_s);
     btCancel = NewUpdateButton(this, u"btCancel"_s, u"Abbrechen"_s);

@@ -18,14 +18,10 @@ TFrmSetupNewForm::TFrmSetupNewForm(QWidget* parent) : QDialog(parent)
     setObjectName(u"FrmSetupNewForm"_s);
     setWindowTitle(TranslateUpdate(u"Nach Updates suchen"_s));
     resize(520, 420);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(u"Memo1"_s);
-    Memo1->setReadOnly(true);
+    Memo1 = NewUpdateMemo(this, u"Memo1"_s);
     Label1 = new QLabel(TranslateUpdate(u"Änderungen"_s), this);
     Label1->setObjectName(u"Label1"_s);
-    Memo2 = new QPlainTextEdit(this);
-    Memo2->setObjectName(u"Memo2"_s);
-    Memo2->setReadOnly(true);
+    Memo2 = NewUpdateMemo(this, u"Memo2"_s);
     btPrevious = NewUpdateButton(this, u"btPrevious"_s, u"< Zurück"_s);
     btNext = NewUpdateButton(this, u"btNext"_s, u"Weiter >"_s);
     btCancel = NewUpdateButton(this, u"btCancel"_s, u"Abbrechen"_s);

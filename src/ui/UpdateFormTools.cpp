@@ -1,6 +1,7 @@
 #include "UpdateFormTools.h"
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "update/AutoUpdate.h"
@@ -13,6 +14,14 @@ QPushButton* NewUpdateButton(QWidget* parent, const QString& name, const QString
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+QPlainTextEdit* NewUpdateMemo(QWidget* parent, const QString& name)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setReadOnly(true);
+    return memo;
 }
 
 QHBoxLayout* NewUpdateButtonRow(QPushButton* back, QPushButton* next, QPushButton* cancel)
