@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """A web server on 127.0.0.1 for the update tests: serves ROOT like
-`python3 -m http.server`, and on request refuses HEAD, answers late or sends
-bodies slowly. Prints its port on the first line of standard output."""
+`python3 -m http.server`, also when asked as a proxy, and on request refuses
+HEAD, answers late or sends bodies slowly. Prints its port on the first line of standard output."""
 import argparse
 import functools
 import http.server
 import time
+import urllib.parse
 
 parser = argparse.ArgumentParser()
 parser.add_argument("root")
@@ -16,6 +17,12 @@ args = parser.parse_args()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    def translate_path(self, path):
+        # Asked as a proxy ("GET http://host/file"), it serves its own file.
+        if "://" in path:
+            path = urllib.parse.urlsplit(path).path
+        return super().translate_path(path)
+
     def do_HEAD(self):
         time.sleep(args.delay)
         if args.refuse_head:

@@ -210,6 +210,19 @@ TEST_F(AutoUpdateTest, UnreachableServerOrRefusedHeadReportsTheInformationFile)
     EXPECT_FALSE(QFile::exists(update->InfoCopy()));
 }
 
+TEST_F(AutoUpdateTest, ProxyComesFromTheEnvironment)
+{
+    // The test server answers a proxy's absolute request lines with its own files.
+    server.WriteInfo(u"2.3.0.10"_s, SetupPath, "00");
+    ASSERT_TRUE(server.Start());
+    const QByteArray oldProxy = qgetenv("http_proxy");
+    qputenv("http_proxy", server.Url().toLatin1());
+    const auto update = Check(u"http://update.invalid"_s);
+    qputenv("http_proxy", oldProxy);
+    EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Reasons.value(0).toStdString();
+    EXPECT_EQ(update->ServerVersionText, u"2.3.0.10"_s);
+}
+
 TEST_F(AutoUpdateTest, NoUpdatePageNamesProductAndServer)
 {
     ASSERT_TRUE(server.Start());
