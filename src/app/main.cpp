@@ -18,6 +18,10 @@ int main(int argc, char** argv)
         std::fwrite(usage.constData(), 1, size_t(usage.size()), stdout);
         return 0;
     }
+    if (commandLine.ShowVersion) {
+        std::printf("%s\n", sv::TCommandLine::VersionLine().toLocal8Bit().constData());
+        return 0;
+    }
     if (commandLine.Once)
         return sv::RunOnce(commandLine, argc, argv);
     if (commandLine.Headless)

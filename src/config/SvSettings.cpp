@@ -293,6 +293,7 @@ void TSvSettings::SetDefaults()
     Orientation = TOrientation::Portrait;
     Percentage = 66.66;
     ShowScoreboard = false;
+    UpdateURL = DefaultUpdateURL();
     SetDefaultDesign();
 }
 
@@ -389,6 +390,7 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
     ReadText(ftp, u"DefaultDirectory"_s, Ftp.DefaultDirectory);
 
     ReadText(Child(viewer, u"HTML"_s), u"StyleSheet"_s, StyleSheet);
+    ReadText(viewer, u"UpdateURL"_s, UpdateURL);
 
     const TXMLTag* design = Child(viewer, u"Design"_s);
     ReadText(design, u"Template"_s, Template);
@@ -460,6 +462,7 @@ void TSvSettings::SaveSettings() const
     AddValue(result, u"Percentage"_s, FloatToText(Percentage));
     // Added after the elements every viewer knows, so they stay as they were.
     AddValue(viewer, u"ShowScoreboard"_s, ShowScoreboard);
+    AddValue(viewer, u"UpdateURL"_s, UpdateURL);
 
     if (!m_keptFile.isEmpty() && m_keptFile == ConfigFile)
         throw EInOutError(
@@ -559,6 +562,11 @@ QString TSvSettings::ClientFilter() const
     if (conditions.isEmpty())
         return u"CLNAME=''"_s;
     return conditions.join(u" OR "_s);
+}
+
+QString DefaultUpdateURL()
+{
+    return u"https://update.zq-turnier.de/sviewer/"_s;
 }
 
 QString GetDataFolder()

@@ -89,6 +89,8 @@ public:
     TOrientation Orientation = TOrientation::Portrait;
     double Percentage = 0.0;
     bool ShowScoreboard = false; // the arena scoreboard page
+    // Base address of the update server (element Viewer/UpdateURL, written last).
+    QString UpdateURL;
 
     // Every setting to its default, then SetDefaultDesign. ConfigFile, DataDir, HtmlDir
     // and InstanceGuid stay.
@@ -133,6 +135,9 @@ private:
     // Held while this object lives: tells a later start that the working folder is in use.
     std::unique_ptr<QLockFile> m_htmlLock;
 };
+
+// The update server used when the configuration file names none.
+QString DefaultUpdateURL();
 
 // The common data folder of all viewers of this computer, with trailing separator.
 // SVIEWER_DATA_DIR replaces it when set.

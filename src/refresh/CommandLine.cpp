@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "support/ProgramInfo.h"
 #include "support/Tools.h"
 
 using namespace Qt::StringLiterals;
@@ -34,6 +35,8 @@ QStringList TakeOwnOptions(const QStringList& arguments, TCommandLine& line)
             line.Headless = true;
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--dump-each"_s)) {
             line.DumpEachDir = arguments[++i];
+        } else if (i > 0 && IsSwitch(argument, u"--version"_s)) {
+            line.ShowVersion = true;
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--dump"_s)) {
             line.DumpFile = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--screenshot"_s)) {
@@ -74,7 +77,8 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
         }
         line.Debug = line.Debug || IsSwitch(argument, u"/DEBUG"_s);
         line.ShowAllEntries = line.ShowAllEntries || IsSwitch(argument, u"/SHOWALLENTRIES"_s);
-        line.ShowChangeLog = line.ShowChangeLog || IsSwitch(argument, u"/SHOWCHANGELOG"_s);
+        // The about box takes this one also with blanks around it.
+        line.ShowChangeLog = line.ShowChangeLog || IsSwitch(argument.trimmed(), u"/SHOWCHANGELOG"_s);
     }
     return line;
 }
@@ -96,7 +100,15 @@ QString TCommandLine::UsageText()
            "  --view-width N        width in pixels the lists are built for (with --once)\n"
            "  --screenshot FILE     open the display off screen, save a picture after the first refresh, end\n"
            "  --screenshot-each DIR a picture after each full refresh\n"
+           "  --headless            the display's refreshes without a window, one line per refresh\n"
+           "  --dump-each DIR       with --headless, the JSON of each full rebuild into DIR\n"
+           "  --version             the program's version\n"
            "  --help, -h            this text\n"_s;
+}
+
+QString TCommandLine::VersionLine()
+{
+    return ProgramName() + u' ' + ProgramVersionText();
 }
 
 TClock TCommandLine::Clock() const

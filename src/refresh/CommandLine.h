@@ -30,10 +30,13 @@ struct TCommandLine
     bool Headless = false;     // "--headless": the display's refreshes without a window
     QString DumpEachDir;       // "--dump-each DIR": with --headless, the JSON of each full rebuild
     bool Help = false;         // "--help" or "-h": print UsageText() and end
+    bool ShowVersion = false;  // "--version": print VersionLine() and end
 
     static TCommandLine Parse(const QStringList& arguments);
     // What "--help" prints: the configuration file, the switches and the options.
     static QString UsageText();
+    // "SViewer 0.1.0": what "--version" prints.
+    static QString VersionLine();
 
     // The clock of the refresh cycle: the system clock, or the fixed "/DATETIME:"
     // moment. A value that does not read makes the clock throw (EConvertError).

@@ -5,6 +5,7 @@
 
 #include "i18n/Translation.h"
 #include "refresh/CommandLine.h"
+#include "support/ProgramInfo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,7 @@ TViewerStart StartViewer(const TCommandLine& commandLine)
     settings.ConfigFile = GetDefaultConfigFile();
 
     start.Log = std::make_unique<LogFile>(QDir(settings.DataDir).filePath(u"SViewer.log"_s));
+    start.Log->Add(ProgramName(), u"Version "_s + ProgramVersionText());
     start.Log->Add(u"GUID"_s, settings.InstanceGuid.toString(QUuid::WithBraces));
     for (qsizetype i = 0; i < commandLine.Arguments.size(); ++i)
         start.Log->Add(u"Param "_s + QString::number(i), commandLine.Arguments[i]);

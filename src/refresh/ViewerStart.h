@@ -13,7 +13,8 @@ struct TCommandLine;
 
 // What the start of the viewer sets up before any window exists: the settings
 // read from the configuration file, the log "SViewer.log" in the data folder with
-// the instance GUID and every argument in it, and the language switched.
+// the program's version, the instance GUID and every argument in it, and the
+// language switched.
 struct TViewerStart
 {
     std::unique_ptr<TSvSettings> Settings;

@@ -189,6 +189,10 @@ private:
     void AMinimizeExecute();
     void ARestoreExecute();
     void AViewChangeLogExecute();
+    void AUpdateExecute();
+    void AAboutExecute();
+    // The update check of the menu, or the automatic one at activation.
+    void CheckForUpdates(bool byMenu);
     void AnzTeilnStechenChange(int value);
 
     QString m_programFolder;
@@ -259,6 +263,9 @@ private:
     bool m_teamCompetition = false;
     int m_autoscrollPosition = 1;
     bool m_destroyed = false;
+    bool m_showChangeLog = false;
+    bool m_updateRunning = false;
+    bool m_autoUpdateDone = false;
 };
 
 } // namespace sv

@@ -73,6 +73,7 @@ const QByteArray FreshStartFile = R"(<?xml version="1.0" standalone="yes"?>
       </Result>
     </Design>
     <ShowScoreboard>false</ShowScoreboard>
+    <UpdateURL>https://update.zq-turnier.de/sviewer/</UpdateURL>
   </Viewer>
 </settings>)";
 
@@ -95,7 +96,7 @@ auto Persistent(const TSvSettings& s)
         s.ShowBreaksAtStarter, s.RankingDoubleSpaced, s.ChangeView, s.ChangeViewInterval, s.AutoScroll,
         s.AutoScrollInterval, s.Ftp.Host, s.Ftp.Port, s.Ftp.Username, s.Ftp.Password, s.Ftp.Upload,
         s.Ftp.DefaultDirectory, s.AutoUpdate, s.StyleSheet, s.Language, s.ResultByTimeTable,
-        s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage, s.ShowScoreboard);
+        s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage, s.ShowScoreboard, s.UpdateURL);
 }
 
 } // namespace
@@ -160,6 +161,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesARoundTrip)
     written.SaveDesignTemplate(written.Template);
     written.Orientation = TOrientation::Landscape;
     written.Percentage = 45.3125;
+    written.UpdateURL = u"http://updates.example.org/sv"_s;
     written.SaveSettings();
 
     TSvSettings read;

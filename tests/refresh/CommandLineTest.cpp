@@ -49,7 +49,13 @@ TEST(CommandLineTest, ViewerArguments)
     EXPECT_EQ(line.ViewWidth, 800);
     EXPECT_EQ(line.ConfigFile, config.fileName());
     EXPECT_TRUE(line.ShowChangeLog);
+    EXPECT_FALSE(line.ShowVersion);
     EXPECT_EQ(TCommandLine::Parse({program}).ViewWidth, 1920);
+
+    line = TCommandLine::Parse({program, u"--VERSION"_s, config.fileName()});
+    EXPECT_TRUE(line.ShowVersion);
+    EXPECT_EQ(line.ConfigFile, config.fileName());
+    EXPECT_EQ(TCommandLine::VersionLine(), u"SViewer " SVIEWER_VERSION ""_s);
 }
 
 TEST(CommandLineTest, ClockWithoutDateTimeIsTheSystemClock)
