@@ -345,7 +345,7 @@ void TRefreshCycle::ReportError(const QString& message, TRefreshResult& result)
     result.ErrorText = message;
     result.StatusText = message;
     if (m_log)
-        m_log->Add(lesError, u"Global Error"_s, message);
+        m_log->Add(lesError, GlobalErrorTitle.toString(), message);
 }
 
 void TRefreshCycle::RunRefresh(const TRefreshInputs& inputs, TRefreshResult& result)

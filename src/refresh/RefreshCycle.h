@@ -23,6 +23,8 @@ class TPresentationData;
 
 // The window caption before a show is known: the form's design caption, never translated.
 inline constexpr QStringView DesignCaption = u"RivavaZerire";
+// The log title of an error that ended a refresh or reached the top of the program.
+inline constexpr QStringView GlobalErrorTitle = u"Global Error";
 
 // "Now" of the refresh cycle. The "/DATETIME:" argument is just another clock; a
 // clock may throw (an unreadable "/DATETIME:" value fails every refresh).
