@@ -123,7 +123,7 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
     };
     if (!settingsReport.isEmpty())
         report(u"Settings"_s, settingsReport);
-    core.setErrorHandler([&report](const QString& message) { report(u"Global Error"_s, message); });
+    core.setErrorHandler([&report](const QString& message) { report(GlobalErrorTitle.toString(), message); });
 
     std::optional<TDumpSeries> dumps;
     if (!commandLine.DumpEachDir.isEmpty())
@@ -138,7 +138,7 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
     try {
         core.Start();
     } catch (const std::exception& error) {
-        report(u"Global Error"_s, QString::fromUtf8(error.what()));
+        report(GlobalErrorTitle.toString(), QString::fromUtf8(error.what()));
     }
     const int status = application.exec();
     core.DisableTimers();

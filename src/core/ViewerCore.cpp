@@ -97,7 +97,7 @@ void TViewerCore::SaveSettings()
     try {
         m_settings->SaveSettings();
     } catch (const std::exception& error) {
-        LogError(lesError, u"Global Error"_s, QString::fromUtf8(error.what()));
+        LogError(lesError, GlobalErrorTitle.toString(), QString::fromUtf8(error.what()));
     }
 }
 
@@ -106,7 +106,7 @@ void TViewerCore::ReportError(const QString& message)
     if (m_errorHandler)
         m_errorHandler(message);
     else
-        LogError(lesError, u"Global Error"_s, message);
+        LogError(lesError, GlobalErrorTitle.toString(), message);
 }
 
 void TViewerCore::tiUpdateViewTimer(int tag)

@@ -8,7 +8,7 @@
 
 namespace sv {
 
-// Tells the main window as soon as the tournament system wrote a notification, so a
+// Tells the viewer core as soon as the tournament system wrote a notification, so a
 // light refresh need not wait for the next timer tick. Watches the notification table
 // "NOTIFY.DBF" of the current mode's folder and the database folder DBPath itself,
 // whose pointer file "expfold.sel" switches to export mode. A burst of writes gives
@@ -26,7 +26,7 @@ public:
     explicit TChangeWatcher(int delayMs = 150, QObject* parent = nullptr);
 
     // Watches what a refresh with this DBPath reads; an empty DBPath watches nothing.
-    // Cheap when nothing moved, so the window calls it after every refresh: that also
+    // Cheap when nothing moved, so the core calls it after every refresh: that also
     // picks up a folder that appeared late or an options change of DBPath.
     void Watch(const QString& DBPath);
 

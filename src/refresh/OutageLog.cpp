@@ -18,7 +18,7 @@ void TOutageLog::Problem(const QString& text)
     m_problem = text;
     m_since.start();
     if (m_log)
-        m_log->Add(lesError, u"Global Error"_s, text);
+        m_log->Add(lesError, GlobalErrorTitle.toString(), text);
 }
 
 void TOutageLog::Fine()

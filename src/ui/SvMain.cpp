@@ -629,7 +629,7 @@ void TSvMain::LogError(int Severity, const QString& Title, const QString& Text)
 void TSvMain::AppException(const QString& message)
 {
     m_statusPanels[0]->setText(message);
-    LogError(lesError, u"Global Error"_s, message);
+    LogError(lesError, GlobalErrorTitle.toString(), message);
 }
 
 QString TSvMain::StatusText(int panel) const

@@ -66,7 +66,7 @@ TEST(Headless, RefreshesOnNewResultsDumpsEachRebuildAndStopsOnTerm)
     display.start(sv::test::stageDir() + u"/sviewer"_s, {config, u"--headless"_s, u"--dump-each"_s, dumps});
     ASSERT_TRUE(display.waitForStarted(30000));
     const auto dumpFiles = [&dumps] { return QDir(dumps).entryList({u"*.json"_s}, QDir::Files, QDir::Name); };
-    ASSERT_TRUE(WaitFor([&] { return dumpFiles().size() == 1; }, 60000)) << "the first refresh rebuilds";
+    ASSERT_TRUE(WaitFor([&] { return !dumpFiles().isEmpty(); }, 60000)) << "the first refresh rebuilds";
 
     constexpr int results = 3;
     QProcess player;

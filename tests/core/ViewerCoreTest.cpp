@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -159,8 +160,11 @@ TEST_F(ViewerCoreTest, RefreshesNeverNest)
         QCoreApplication::processEvents();
         --depth;
     });
-    QTest::qWait(300);
-    EXPECT_GT(refreshes, 5);
+    // Counted, not timed: a slow machine needs longer for the same refreshes.
+    const QDeadlineTimer deadline(30000);
+    while (refreshes < 20 && !deadline.hasExpired())
+        QTest::qWait(10);
+    EXPECT_GE(refreshes, 20);
     EXPECT_EQ(deepest, 1);
 }
 
