@@ -252,6 +252,8 @@ void TSvSettings::SetDefaults()
     Template.clear();
     Orientation = TOrientation::Portrait;
     Percentage = 66.66;
+    FeedPort = 0;
+    FeedAddress = u"127.0.0.1"_s;
     SetDefaultDesign();
 }
 
@@ -338,6 +340,10 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
     if (const TXMLTag* percentage = Child(result, u"Percentage"_s))
         Percentage = TextToFloat(percentage->GetText()).value_or(66.66);
 
+    const TXMLTag* feed = Child(viewer, u"Feed"_s);
+    ReadInteger(feed, u"Port"_s, FeedPort);
+    ReadText(feed, u"Address"_s, FeedAddress);
+
     if (Template.isEmpty())
         Template = GetDefaultTemplateFile();
     if (QFileInfo(Template).isFile())
@@ -397,6 +403,10 @@ void TSvSettings::SaveSettings() const
     TXMLTag* result = AddElement(design, u"Result"_s);
     AddValue(result, u"Orientation"_s, OrientationToText(Orientation));
     AddValue(result, u"Percentage"_s, FloatToText(Percentage));
+
+    TXMLTag* feed = AddElement(viewer, u"Feed"_s);
+    AddValue(feed, u"Port"_s, FeedPort);
+    AddValue(feed, u"Address"_s, FeedAddress);
 
     m_parser->SaveToFile(&settings, ConfigFile, true, true);
 }

@@ -83,6 +83,10 @@ public:
     TDesign Design;
     TOrientation Orientation = TOrientation::Portrait;
     double Percentage = 0.0;
+    // Live feed (settings/Viewer/Feed): the port of its web server, 0 = off, and the
+    // address it listens on ("0.0.0.0" for every network of the computer).
+    int FeedPort = 0;
+    QString FeedAddress;
 
     // Every setting to its default, then SetDefaultDesign. ConfigFile, DataDir, HtmlDir
     // and InstanceGuid stay.
