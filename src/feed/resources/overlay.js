@@ -1,0 +1,41 @@
+// The lower third: last result, what it takes to lead, the top five.
+"use strict";
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const TopCount = 5;
+  let lastKey = "";
+
+  svFeed.onState((state) => {
+    const board = svFeed.board(state);
+    $("third").classList.toggle("hidden", board.empty);
+    if (board.empty) return;
+
+    const last = board.hasLastResult ? board.lastResult : null;
+    $("place").textContent = last ? last.place : "";
+    $("rider").textContent = last ? last.rider : "";
+    $("horse").textContent = last ? [last.horse, last.nation].filter(Boolean).join(" · ") : "";
+    $("result").textContent = last ? board.lastResultText : "";
+    $("lead").textContent = board.toLead || "";
+    $("lead").classList.toggle("hidden", !board.toLead);
+    $("division").textContent = [board.division, board.title, board.round].filter(Boolean).join("  ");
+
+    svFeed.fill($("top"), board.rows.slice(0, TopCount).map((row) => {
+      const item = svFeed.el("li", row.lastResult ? "row mark" : "row");
+      item.append(svFeed.el("span", "p", row.place), svFeed.el("span", "n", row.rider),
+                  svFeed.el("span", "h", row.horse), svFeed.el("span", "f", row.figures.join(" / ")));
+      return item;
+    }));
+
+    // A new last result slides in again, so viewers notice the change.
+    const key = last ? last.rider + "|" + last.horse + "|" + board.lastResultText : "";
+    if (key !== lastKey) {
+      lastKey = key;
+      const card = document.querySelector(".last");
+      card.classList.remove("fresh");
+      void card.offsetWidth;
+      card.classList.add("fresh");
+    }
+  });
+  svFeed.start();
+})();
