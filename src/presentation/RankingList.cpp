@@ -280,6 +280,11 @@ void fillRanking(const QString& lastKOPFNR, const QString& lastRPNR, const TComp
 
 } // namespace
 
+QString RankingCondition(const TCompetitionContext& context)
+{
+    return context.CompetitionFilter + u" AND (PLATZ<>'' OR (AUSGRUND <>'' AND "_s + ResultFilter() + u"))"_s;
+}
+
 bool IsPercentageMode(const TCompetitionContext& context)
 {
     const auto kind = context.DisciplineKind;
@@ -314,9 +319,7 @@ void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR, const 
         TSelvanQuery& query = data.ListQuery();
         const TQueryRun run(query, u"SELECT "_s + layout.columns.JoinedText() + u" FROM "_s +
                                        QuotedSql(context.EntriesTable) + u" WHERE "_s +
-                                       context.CompetitionFilter +
-                                       u" AND (PLATZ<>'' OR (AUSGRUND <>'' AND "_s + ResultFilter() +
-                                       u")) ORDER BY SBEREIT,PLATZ"_s);
+                                       RankingCondition(context) + u" ORDER BY "_s + RankingOrder);
         fillRanking(lastKOPFNR, lastRPNR, context, layout, marks, query, list);
     }
     fillLastResult(context, data, layout.columns, marks, list.LastResult);

@@ -40,6 +40,10 @@ struct TRankingList
 void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR, const TCompetitionContext& context,
                       TPresentationData& data, const TRankingOptions& options, TRankingList& list);
 
+// The rows of the ranking: placed, or out with an elimination code; in ranking order.
+QString RankingCondition(const TCompetitionContext& context);
+inline const QString RankingOrder = QStringLiteral("SBEREIT,PLATZ");
+
 // Both values given and equal (case-sensitively) to the record's KOPFNR and RPNR.
 bool IsCurrentStarter(const QString& lastKOPFNR, const QString& lastRPNR, const TStarterRecord& record);
 

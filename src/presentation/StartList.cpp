@@ -162,42 +162,55 @@ void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR, const QS
         list.TopRow = list.HighlightedRow - options.VisibleRows / 2;
 }
 
+TNextStarterSelection NextStarterSelection(const TCompetitionContext& context, const TRankingList& ranking,
+                                           int participants)
+{
+    TNextStarterSelection selection;
+    const QString& first = context.NamePair[0];
+    const QString& second = context.NamePair[1];
+    selection.Condition = context.CompetitionFilter;
+    selection.Order = context.HasStartNumbers ? u"STARTNUM"_s : first + u',' + second;
+    if (participants <= 0) {
+        selection.Condition += u" AND "_s + PendingFilter();
+        // During a jump-off the list waits for the number of participants.
+        selection.Runs = context.JumpOffCount == 0;
+        return selection;
+    }
+    if (context.HasStartNumbers) {
+        selection.Condition += u" AND  STARTNUM >"_s + QuotedSql(ranking.LastRankedStartNumber);
+    } else {
+        const QString firstMarker = QuotedSql(ranking.LastRankedNamePair[0]);
+        const QString secondMarker = QuotedSql(ranking.LastRankedNamePair[1]);
+        selection.Condition += u" AND ("_s + first + u'>' + firstMarker + u" OR ("_s + first + u'=' +
+                               firstMarker + u" AND "_s + second + u'>' + secondMarker + u"))"_s;
+    }
+    selection.Condition += participantLimit(participants);
+    return selection;
+}
+
+QString ClubOrNation(const TSelvanDataSet& record)
+{
+    // Riders from abroad (club key beginning with 9) show their nation.
+    const QString club = FieldText(record, u"VNAME");
+    if (club.isEmpty() || FieldText(record, u"VSCHL").startsWith(u'9'))
+        return FieldText(record, u"TEAM");
+    return club;
+}
+
 void BuildNextStarterList(const QStringList& breakList, const TCompetitionContext& context,
                           TPresentationData& data, const TRankingList& ranking,
                           const TNextStarterOptions& options, TGrid& table)
 {
-    const int n = options.JumpOffParticipants;
-    const QString& first = context.NamePair[0];
-    const QString& second = context.NamePair[1];
     QString fields = context.HasStartInterval ? u"STARTNUM,STARTDS,KOPFNR,PFNAM,NAME,TEAM,VNAME"_s
                                               : u"STARTNUM,KOPFNR,PFNAM,NAME,TEAM,VNAME"_s;
     if (context.DisciplineKind == dkDriving)
         fields.replace(u"STARTDS"_s, u"STARTZEIT"_s).remove(u"PFNAM,"_s).replace(u"KOPFNR"_s, u"GESPANN"_s);
     const QStringList shown = fields.split(u',');
     fields += u",VSCHL,STEXT"_s;
-
-    QString condition = context.CompetitionFilter;
-    QString order = u"STARTNUM"_s;
-    const QString pairFields = u',' + first + u',' + second;
-    if (n <= 0) {
-        condition += u" AND "_s + PendingFilter();
-        if (!context.HasStartNumbers) {
-            order = first + u',' + second;
-            fields += pairFields;
-        }
-    } else {
-        if (context.HasStartNumbers) {
-            condition += u" AND  STARTNUM >"_s + QuotedSql(ranking.LastRankedStartNumber);
-        } else {
-            const QString firstMarker = QuotedSql(ranking.LastRankedNamePair[0]);
-            const QString secondMarker = QuotedSql(ranking.LastRankedNamePair[1]);
-            fields += pairFields;
-            condition += u" AND ("_s + first + u'>' + firstMarker + u" OR ("_s + first + u'=' + firstMarker +
-                         u" AND "_s + second + u'>' + secondMarker + u"))"_s;
-            order = first + u',' + second;
-        }
-        condition += participantLimit(n);
-    }
+    if (!context.HasStartNumbers)
+        fields += u',' + context.NamePair[0] + u',' + context.NamePair[1];
+    const TNextStarterSelection selection =
+        NextStarterSelection(context, ranking, options.JumpOffParticipants);
 
     const int columns = int(shown.size());
     TRows rows(columns);
@@ -205,11 +218,10 @@ void BuildNextStarterList(const QStringList& breakList, const TCompetitionContex
     for (int c = 0; c < columns; ++c)
         captions[c] = ColumnCaption(context, shown[c]);
 
-    // During a jump-off the list waits for the operator's number of participants.
-    if (context.JumpOffCount == 0 || n > 0) {
+    if (selection.Runs) {
         const int clubColumn = int(shown.indexOf(u"VNAME"_s));
         TSelvanQuery& query = data.ListQuery();
-        const TQueryRun run(query, selectSql(fields, context, condition, order));
+        const TQueryRun run(query, selectSql(fields, context, selection.Condition, selection.Order));
         for (; !query.Eof(); query.Next()) {
             if (isHidden(query))
                 continue;
@@ -224,9 +236,7 @@ void BuildNextStarterList(const QStringList& breakList, const TCompetitionContex
                 row[c] = FieldTextByIndex(query, c);
             if (!context.HasStartNumbers)
                 row[0] = ThreeDigitNumber(rowIndex + ranking.StartsCount);
-            // Riders from abroad (club key beginning with 9) show their nation.
-            if (row[clubColumn].isEmpty() || FieldText(query, u"VSCHL").startsWith(u'9'))
-                row[clubColumn] = FieldText(query, u"TEAM");
+            row[clubColumn] = ClubOrNation(query);
             if (options.ShowBreaksAtNextStarter)
                 appendBreak(rows, breakList, query);
         }

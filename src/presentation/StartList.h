@@ -9,6 +9,7 @@ namespace sv {
 
 struct TCompetitionContext;
 class TPresentationData;
+class TSelvanDataSet;
 struct TRankingList;
 
 // What the start list takes from the settings, the command line and the window.
@@ -41,6 +42,20 @@ struct TNextStarterOptions
 void BuildStartList(const QString& lastKOPFNR, const QString& lastRPNR, const QStringList& breakList,
                     const TCompetitionContext& context, TPresentationData& data,
                     const TStartListOptions& options, TStartList& list);
+
+// Which starters are still to come: the starters without a place, or in a jump-off
+// with the participant count the qualified ones after the last who jumped off.
+struct TNextStarterSelection
+{
+    QString Condition; // WHERE clause over the entries table
+    QString Order;     // ORDER BY: start order
+    bool Runs = true;  // false: a jump-off without a participant count shows nobody
+};
+TNextStarterSelection NextStarterSelection(const TCompetitionContext& context, const TRankingList& ranking,
+                                           int participants);
+
+// The club of the current row, or the nation (TEAM) of a rider from abroad.
+QString ClubOrNation(const TSelvanDataSet& record);
 
 // Fills the next-starter table; needs the ranking of the same refresh for its
 // markers (starts count, last ranked start number or name pair).

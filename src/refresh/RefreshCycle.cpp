@@ -3,12 +3,15 @@
 #include <exception>
 #include <utility>
 
+#include <QDir>
+
 #include "config/SvSettings.h"
 #include "data/DataError.h"
 #include "i18n/Translation.h"
 #include "presentation/PresentationData.h"
 #include "presentation/RankingList.h"
 #include "presentation/ResultText.h"
+#include "presentation/Standings.h"
 #include "presentation/StartList.h"
 #include "support/Exception.h"
 #include "support/LogFile.h"
@@ -84,12 +87,8 @@ QString MessageOf(const std::exception& error)
 
 } // namespace
 
-TRefreshCycle::TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile* log,
-                             TListSwitches switches)
-    : m_settings(settings)
-    , m_clock(std::move(clock))
-    , m_log(log)
-    , m_switches(switches)
+TRefreshCycle::TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile* log, TListSwitches switches)
+    : m_settings(settings), m_clock(std::move(clock)), m_log(log), m_switches(switches)
 {
 }
 
@@ -123,8 +122,8 @@ bool TRefreshCycle::OpenEventTables()
         return false;
     const TDatabaseTables tables = DatabaseTables(m_settings.DBPath);
     if (!m_data || tables.Folder != m_tables.Folder || tables.Mode != m_tables.Mode) {
-        m_data = std::make_unique<TPresentationData>(tables.Folder, tables.CharacterSet,
-                                                     tables.IndexResetAllowed);
+        m_data =
+            std::make_unique<TPresentationData>(tables.Folder, tables.CharacterSet, tables.IndexResetAllowed);
     }
     m_tables = tables;
     m_eventTable.Close();
@@ -152,20 +151,18 @@ void TRefreshCycle::SetNowKeys()
     const QDateTime now = m_clock();
     m_todayText = now.date().toString(u"dd.MM.yyyy"_s);
     // Only the time of day: the limit wraps after midnight.
-    m_startTimeLimit = now.time().addSecs(m_settings.StartMinutesBefore * 60).toString(u"hh:mm"_s)
-                       + u":00"_s;
+    m_startTimeLimit = now.time().addSecs(m_settings.StartMinutesBefore * 60).toString(u"hh:mm"_s) + u":00"_s;
 }
 
 void TRefreshCycle::FindCompetitionByTimeTable(QString& PRNR, QString& ABTLG)
 {
-    QString sql = u"select PRNR,ABTLG,STARTDS,DATUM from "_s + m_tables.DivisionTable
-                  + u" where vnr="_s + QuotedSql(m_VNR) + u" and DATUM="_s + QuotedSql(m_todayText)
-                  + u" and STARTDS<="_s + QuotedSql(m_startTimeLimit);
+    QString sql = u"select PRNR,ABTLG,STARTDS,DATUM from "_s + m_tables.DivisionTable + u" where vnr="_s +
+                  QuotedSql(m_VNR) + u" and DATUM="_s + QuotedSql(m_todayText) + u" and STARTDS<="_s +
+                  QuotedSql(m_startTimeLimit);
     // A Court of blanks names no court: no condition rather than an empty IN list.
     if (!m_settings.Court.trimmed().isEmpty()) {
-        const QString courts = m_settings.Court.toUpper() == u"{EMPTY}"_s
-                                   ? u"''"_s
-                                   : SqlList(m_settings.Court);
+        const QString courts =
+            m_settings.Court.toUpper() == u"{EMPTY}"_s ? u"''"_s : SqlList(m_settings.Court);
         sql += u" and PLATZTXT IN ("_s + courts + u')';
     }
     sql += u" order by STARTDS DESC"_s;
@@ -176,11 +173,10 @@ void TRefreshCycle::FindCompetitionByTimeTable(QString& PRNR, QString& ABTLG)
     for (; !divisions.Eof(); divisions.Next()) {
         PRNR = divisions.FieldText(u"PRNR");
         ABTLG = divisions.FieldText(u"ABTLG");
-        const TQueryRun lookup(competition, u"select RESERVE0, REFNUM from "_s
-                                                + m_tables.CompetitionTable + u" where PRNR="_s
-                                                + QuotedSql(PRNR) + u" AND vnr="_s + QuotedSql(m_VNR));
-        if (competition.FieldText(u"RESERVE0").size() < 2
-            && competition.FieldText(u"REFNUM").isEmpty())
+        const TQueryRun lookup(competition, u"select RESERVE0, REFNUM from "_s + m_tables.CompetitionTable +
+                                                u" where PRNR="_s + QuotedSql(PRNR) + u" AND vnr="_s +
+                                                QuotedSql(m_VNR));
+        if (competition.FieldText(u"RESERVE0").size() < 2 && competition.FieldText(u"REFNUM").isEmpty())
             return;
     }
     PRNR.clear();
@@ -204,16 +200,16 @@ int TRefreshCycle::FindCurrentCompetition(QString& PRNR, QString& ABTLG)
         // A client name of blanks is no client name either (and names no client for
         // the filter).
         const bool anyClient = m_settings.CLName.trimmed().isEmpty();
-        QString sql = u"SELECT PRUEFUNG,SATZ FROM "_s + notify + u" WHERE "_s
-                      + (anyClient ? u"CLNAME=''"_s : m_settings.ClientFilter());
+        QString sql = u"SELECT PRUEFUNG,SATZ FROM "_s + notify + u" WHERE "_s +
+                      (anyClient ? u"CLNAME=''"_s : m_settings.ClientFilter());
         if (anyClient)
             sql += u" AND PRUEFUNG<"_s + QuotedSql(u"999"_s);
         TQueryRun run(query, sql);
         if (query.Eof() && anyClient) {
             // Without a client name of our own, any client's notification will do.
             query.Close();
-            query.SQL = u"SELECT PRUEFUNG,SATZ FROM "_s + notify + u" WHERE PRUEFUNG<"_s
-                        + QuotedSql(u"999"_s);
+            query.SQL =
+                u"SELECT PRUEFUNG,SATZ FROM "_s + notify + u" WHERE PRUEFUNG<"_s + QuotedSql(u"999"_s);
             query.Open();
             query.First();
         }
@@ -236,8 +232,8 @@ int TRefreshCycle::FindCurrentCompetition(QString& PRNR, QString& ABTLG)
             // SATZ is the physical record number; a deleted or missing record belongs
             // to no division. The table stays open for the last result of this refresh.
             TSelvanTable& table = StarterTable(m_eventTables.Starters);
-            belongs = table.SetRecNo(N) && table.FieldText(u"PRNUM") == notifiedPRNR
-                      && table.FieldText(u"ABTEILUNG") == notifiedABTLG;
+            belongs = table.SetRecNo(N) && table.FieldText(u"PRNUM") == notifiedPRNR &&
+                      table.FieldText(u"ABTEILUNG") == notifiedABTLG;
         }
         if (!belongs) {
             N = 0; // the record belongs to another division: the notification is ignored
@@ -256,11 +252,10 @@ int TRefreshCycle::FindLastResultRecord(const QString& PRNR, const QString& ABTL
     QString IDCODE;
     {
         TSelvanQuery& query = Data().ListQuery();
-        const TQueryRun run(query, u"SELECT IDCODE,STARTNUM,STARTNAM FROM "_s
-                                       + QuotedSql(m_eventTables.Starters) + u" WHERE PRNUM="_s
-                                       + QuotedSql(PRNR) + u" AND ABTEILUNG="_s + QuotedSql(ABTLG)
-                                       + u" AND "_s + ResultFilter()
-                                       + u" ORDER BY STARTNUM DESC,STARTNAM DESC"_s);
+        const TQueryRun run(
+            query, u"SELECT IDCODE,STARTNUM,STARTNAM FROM "_s + QuotedSql(m_eventTables.Starters) +
+                       u" WHERE PRNUM="_s + QuotedSql(PRNR) + u" AND ABTEILUNG="_s + QuotedSql(ABTLG) +
+                       u" AND "_s + ResultFilter() + u" ORDER BY STARTNUM DESC,STARTNAM DESC"_s);
         IDCODE = query.FieldText(u"IDCODE");
     }
     if (IDCODE.isEmpty())
@@ -281,9 +276,9 @@ int TRefreshCycle::CountStartedEntries()
 
 int TRefreshCycle::CountNumberedEntries()
 {
-    return CountOf(Data().ListQuery(), u"SELECT COUNT (PRNUM) FROM "_s
-                                           + QuotedSql(m_context.EntriesTable) + u" WHERE "_s
-                                           + m_context.CompetitionFilter + u" AND STARTNUM<>''"_s);
+    return CountOf(Data().ListQuery(), u"SELECT COUNT (PRNUM) FROM "_s + QuotedSql(m_context.EntriesTable) +
+                                           u" WHERE "_s + m_context.CompetitionFilter +
+                                           u" AND STARTNUM<>''"_s);
 }
 
 int TRefreshCycle::HasJumpOffData()
@@ -291,9 +286,8 @@ int TRefreshCycle::HasJumpOffData()
     const TCompetitionContext& c = m_context;
     if (c.PRART == u"DSG" || c.ANZSTECH == 0 || c.STECHYN != u"J")
         return 0;
-    const QString started = u"SELECT COUNT (PRNUM) FROM "_s + QuotedSql(c.EntriesTable) + u" WHERE "_s
-                            + c.CompetitionFilter + u" AND (STARTNUM<>'' OR "_s
-                            + StartFieldFilter() + u')';
+    const QString started = u"SELECT COUNT (PRNUM) FROM "_s + QuotedSql(c.EntriesTable) + u" WHERE "_s +
+                            c.CompetitionFilter + u" AND (STARTNUM<>'' OR "_s + StartFieldFilter() + u')';
     const QString jumpOff = c.PRART == u"DS"
                                 ? u" AND DRE_C >''"_s
                                 : u" AND (ZEIT3>'' OR ZEITFEHL3>'' OR STECHEN>'' OR FEHLER3>'')"_s;
@@ -340,6 +334,7 @@ TRefreshResult TRefreshCycle::UpdateView(const TRefreshInputs& inputs)
     result.JumpOffPanel = m_jumpOffPanel;
     // The participant count is set back once, by the refresh that hid the panel.
     m_jumpOffPanel.ResetParticipants = false;
+    result.BoardProblem = BoardProblem(result);
     return result;
 }
 
@@ -376,13 +371,14 @@ void TRefreshCycle::RunRefresh(const TRefreshInputs& inputs, TRefreshResult& res
         result.LastResult = EmptiedList();
         result.NextStarters = EmptiedList();
         result.StartList = EmptiedList();
+        result.BoardBuilt = true;
         return;
     }
 
-    context.CompetitionFilter = u"PRNUM="_s + QuotedSql(context.PRNR) + u" AND ABTEILUNG="_s
-                                + QuotedSql(context.ABTLG);
-    context.CompetitionFilterPRNR = u"PRNR="_s + QuotedSql(context.PRNR) + u" AND ABTEILUNG="_s
-                                    + QuotedSql(context.ABTLG);
+    context.CompetitionFilter =
+        u"PRNUM="_s + QuotedSql(context.PRNR) + u" AND ABTEILUNG="_s + QuotedSql(context.ABTLG);
+    context.CompetitionFilterPRNR =
+        u"PRNR="_s + QuotedSql(context.PRNR) + u" AND ABTEILUNG="_s + QuotedSql(context.ABTLG);
 
     const TRemembered current{context.VNR, context.PRNR, context.ABTLG, context.LastResultRecord,
                               inputs.JumpOffParticipants};
@@ -392,8 +388,8 @@ void TRefreshCycle::RunRefresh(const TRefreshInputs& inputs, TRefreshResult& res
         return;
     }
     result.Timers.ForceTimer = TTimerChanges::TForce::Off;
-    if (current.VNR != m_remembered.VNR || current.PRNR != m_remembered.PRNR
-        || current.ABTLG != m_remembered.ABTLG)
+    if (current.VNR != m_remembered.VNR || current.PRNR != m_remembered.PRNR ||
+        current.ABTLG != m_remembered.ABTLG)
         m_competitionChanged = true;
     m_remembered = current;
 
@@ -430,10 +426,8 @@ void TRefreshCycle::ReadLastResult(TCompetitionContext& context)
     if (!table.SetRecNo(N))
         return;
     const QString SBEREIT = table.FieldText(u"SBEREIT");
-    const bool placed = SBEREIT == QString(QChar(StartStateActive))
-                        && !table.FieldText(u"PLATZ").isEmpty();
-    const bool out = SBEREIT == QString(QChar(StartStateOut))
-                     && !table.FieldText(u"AUSGRUND").isEmpty();
+    const bool placed = SBEREIT == QString(QChar(StartStateActive)) && !table.FieldText(u"PLATZ").isEmpty();
+    const bool out = SBEREIT == QString(QChar(StartStateOut)) && !table.FieldText(u"AUSGRUND").isEmpty();
     if (placed || out) {
         context.LastHeadNumber = table.FieldText(u"KOPFNR");
         context.LastHorseName = table.FieldText(u"PFNAM");
@@ -452,10 +446,9 @@ void TRefreshCycle::ReadLogos(const TCompetitionContext& context, TRefreshResult
     if (m_tables.LogoTable.isEmpty())
         return;
     TSelvanQuery& query = Data().ListQuery();
-    const TQueryRun run(query, u"select BMPVIEWER from "_s + QuotedSql(m_tables.LogoTable)
-                                   + u" WHERE VNR="_s + QuotedSql(m_VNR) + u" AND PRNR="_s
-                                   + QuotedSql(context.PRNR) + u" AND ABTLG="_s
-                                   + QuotedSql(context.ABTLG));
+    const TQueryRun run(query, u"select BMPVIEWER from "_s + QuotedSql(m_tables.LogoTable) +
+                                   u" WHERE VNR="_s + QuotedSql(m_VNR) + u" AND PRNR="_s +
+                                   QuotedSql(context.PRNR) + u" AND ABTLG="_s + QuotedSql(context.ABTLG));
     for (; !query.Eof(); query.Next())
         result.Logos.append(query.FieldText(u"BMPVIEWER"));
 }
@@ -463,9 +456,9 @@ void TRefreshCycle::ReadLogos(const TCompetitionContext& context, TRefreshResult
 QString TRefreshCycle::ReadCompetitionRow(TCompetitionContext& context)
 {
     TSelvanQuery& query = Data().ListQuery();
-    const TQueryRun run(query, u"select DIS,PRFBEZ,SFTP,MAEI from "_s + m_tables.CompetitionTable
-                                   + u" where PRNR="_s + QuotedSql(context.PRNR) + u" AND vnr="_s
-                                   + QuotedSql(context.VNR));
+    const TQueryRun run(query, u"select DIS,PRFBEZ,SFTP,MAEI from "_s + m_tables.CompetitionTable +
+                                   u" where PRNR="_s + QuotedSql(context.PRNR) + u" AND vnr="_s +
+                                   QuotedSql(context.VNR));
     context.DIS = query.FieldText(u"DIS").toUpper();
     context.PRFBEZ = query.FieldText(u"PRFBEZ");
     context.SFTP = UpperTrimmedLeft(query.FieldText(u"SFTP"));
@@ -473,8 +466,7 @@ QString TRefreshCycle::ReadCompetitionRow(TCompetitionContext& context)
     context.NamePair = NamePairOf(context.SFTP);
     context.TeamCompetition = context.MAEI == u"M";
 
-    QString caption = EmptyCaption() + u" - ["_s + Translate(u"{Prüfung Nr.}"_s) + u": "_s
-                      + context.PRNR;
+    QString caption = EmptyCaption() + u" - ["_s + Translate(u"{Prüfung Nr.}"_s) + u": "_s + context.PRNR;
     const QString division = TrimmedLeft(context.ABTLG);
     if (!division.isEmpty())
         caption += u'/' + division;
@@ -489,8 +481,8 @@ void TRefreshCycle::ReadDivisionRow(TCompetitionContext& context, const TRefresh
                   ",SPK1,SPK2,SPK3,SPK4,SPK5"_s;
     if (breaksRead)
         sql += u",PAUSEN,PAUSZEIT"_s;
-    sql += u" from "_s + m_tables.DivisionTable + u" where PRNR="_s + QuotedSql(context.PRNR)
-           + u" AND vnr="_s + QuotedSql(context.VNR) + u" AND ABTLG="_s + QuotedSql(context.ABTLG);
+    sql += u" from "_s + m_tables.DivisionTable + u" where PRNR="_s + QuotedSql(context.PRNR) +
+           u" AND vnr="_s + QuotedSql(context.VNR) + u" AND ABTLG="_s + QuotedSql(context.ABTLG);
 
     TSelvanQuery& query = Data().ListQuery();
     const TQueryRun run(query, sql);
@@ -520,8 +512,8 @@ void TRefreshCycle::ReadDivisionRow(TCompetitionContext& context, const TRefresh
         context.PAUSZEIT = query.FieldText(u"PAUSZEIT");
     }
     // The pages exist exactly while ShowResult and ShowStarterListe are on.
-    if ((inputs.ResultPageOpen && m_settings.ShowBreaksAtNextStarter)
-        || (inputs.StartListPageOpen && m_settings.ShowBreaksAtStarter))
+    if ((inputs.ResultPageOpen && m_settings.ShowBreaksAtNextStarter) ||
+        (inputs.StartListPageOpen && m_settings.ShowBreaksAtStarter))
         context.BreakList = BreakListOf(context.PAUSEN, context.PAUSZEIT);
 }
 
@@ -553,17 +545,16 @@ void TRefreshCycle::ReadTestData(TCompetitionContext& context)
 {
     if (!context.AUFGABE.isEmpty() && !m_tables.TestTable.isEmpty()) {
         TSelvanQuery& query = Data().ListQuery();
-        const TQueryRun run(query, u"select ANZLEK, ANZRI, ENDEA from "_s + m_tables.TestTable
-                                       + u" where AUFGABE="_s + QuotedSql(context.AUFGABE));
+        const TQueryRun run(query, u"select ANZLEK, ANZRI, ENDEA from "_s + m_tables.TestTable +
+                                       u" where AUFGABE="_s + QuotedSql(context.AUFGABE));
         if (!query.Eof()) {
             if (query.FieldInt(u"ANZRI") == 1)
                 context.SingleMarkCount = query.FieldInt(u"ANZLEK");
             if (query.FieldInt(u"ENDEA") > 0)
                 context.MAXPKT1 = 20;
         }
-    } else if ((context.DisciplineKind == dkRidingHorse
-                || context.DisciplineKind == dkDressageHorse)
-               && context.ANZRI < 3) {
+    } else if ((context.DisciplineKind == dkRidingHorse || context.DisciplineKind == dkDressageHorse) &&
+               context.ANZRI < 3) {
         context.SingleMarkCount = 5;
     }
 }
@@ -575,8 +566,7 @@ void TRefreshCycle::UpdateJumpOffPanel(const TCompetitionContext& context)
         m_jumpOffPanel.ResetParticipants = true;
     } else if (!context.FEIKUER.startsWith(u'X')) {
         m_jumpOffPanel.Visible = true;
-        m_jumpOffPanel.Text = QString::number(context.JumpOffCount) + u". "_s
-                              + Translate(u"{Stechen}"_s);
+        m_jumpOffPanel.Text = QString::number(context.JumpOffCount) + u". "_s + Translate(u"{Stechen}"_s);
         m_jumpOffPanel.Max = CountStartedEntries();
     }
 }
@@ -586,11 +576,11 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
     const TCompetitionContext& c = m_context;
     // A hidden panel has set the participant count to 0 before the builders run.
     const int participants = m_jumpOffPanel.ResetParticipants ? 0 : inputs.JumpOffParticipants;
+    const int nextParticipants = ListParticipants(participants);
 
     TRankingList ranking;
     BuildRankingList(c.LastKOPFNR, c.LastRPNR, c, Data(),
-                     {m_settings.RankingDoubleSpaced, inputs.ViewWidth, inputs.PercentTextWidth},
-                     ranking);
+                     {m_settings.RankingDoubleSpaced, inputs.ViewWidth, inputs.PercentTextWidth}, ranking);
     result.Ranking = {true, ranking.Ranking};
     result.LastResult = {true, ranking.LastResult};
     result.Team = {c.TeamCompetition, ranking.Team};
@@ -610,14 +600,59 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
     }
     if (inputs.ResultPageOpen) {
         result.NextStarters.Built = true;
-        BuildNextStarterList(c.BreakList, c, Data(), ranking,
-                             {m_settings.ShowTextsAtNextStarter,
-                              m_settings.ShowBreaksAtNextStarter, participants},
-                             result.NextStarters.Grid);
+        BuildNextStarterList(
+            c.BreakList, c, Data(), ranking,
+            {m_settings.ShowTextsAtNextStarter, m_settings.ShowBreaksAtNextStarter, nextParticipants},
+            result.NextStarters.Grid);
     }
+    FillBoard(ranking, nextParticipants, result);
     // The overview shows only beside the result page (ShowResult).
     if (inputs.OverviewShown && inputs.ResultPageOpen)
         result.Statistics = ShowStatistics(c, Data(), ranking.StartsCount);
+}
+
+int TRefreshCycle::ListParticipants(int operatorCount)
+{
+    // Unlike the operator's panel, the next starters of a jump-off no longer wait
+    // for a number to be typed: the data tell who is tied for it. A number the
+    // operator sets still wins.
+    if (operatorCount > 0 || m_context.JumpOffCount == 0)
+        return operatorCount;
+    return JumpOffParticipantsFromData(m_context, Data());
+}
+
+void TRefreshCycle::FillBoard(const TRankingList& ranking, int participants, TRefreshResult& result)
+{
+    const TStandings standings = BuildStandings(m_context, Data(), ranking, {5, 3, participants});
+    result.Board = BuildBoardModel(m_context, standings);
+    result.BoardBuilt = true;
+    result.JumpOffParticipants = participants;
+}
+
+QString TRefreshCycle::BoardProblem(const TRefreshResult& result) const
+{
+    QString problem;
+    if (result.Decision == TRefreshDecision::NoTables) {
+        if (m_settings.DBPath.isEmpty())
+            problem = Translate(u"{Kein Datenordner eingestellt}"_s);
+        else if (!QDir(m_settings.DBPath).exists())
+            problem = Translate(u"{Datenordner nicht gefunden: %1}"_s).arg(m_settings.DBPath);
+        else
+            problem = Translate(u"{Turniertabellen fehlen: %1}"_s).arg(m_openError);
+    } else if (result.Decision == TRefreshDecision::Failed) {
+        problem = Translate(u"{Turniertabellen nicht lesbar: %1}"_s).arg(result.ErrorText);
+    } else {
+        return {};
+    }
+    const int interval = result.Timers.UpdateInterval.value_or(m_settings.UpdateInterval);
+    QDateTime next;
+    try {
+        next = m_clock().addMSecs(interval);
+    } catch (const std::exception&) {
+        return problem;
+    }
+    return problem + u" \u2014 "_s +
+           Translate(u"{Nächster Versuch um %1}"_s).arg(next.time().toString(u"HH:mm:ss"_s));
 }
 
 } // namespace sv

@@ -10,6 +10,7 @@
 
 #include "data/SelvanDB.h"
 #include "data/TableNames.h"
+#include "presentation/BoardModel.h"
 #include "presentation/CompetitionContext.h"
 #include "presentation/Statistics.h"
 #include "support/Grid.h"
@@ -20,6 +21,7 @@ class TSvSettings;
 namespace sv {
 
 class TPresentationData;
+struct TRankingList;
 
 // "Now" of the refresh cycle. The "/DATETIME:" argument is just another clock; a
 // clock may throw (an unreadable "/DATETIME:" value fails every refresh).
@@ -40,7 +42,8 @@ struct TRefreshInputs
 
 // After Skipped, FullRebuild and EmptyDisplay the window refreshes its timetable
 // page; after NoTables and Failed it leaves the views as they are.
-enum class TRefreshDecision {
+enum class TRefreshDecision
+{
     NoTables,     // DBPath empty or the event table not readable
     Skipped,      // nothing changed and not forced
     FullRebuild,  // lists rebuilt
@@ -57,7 +60,8 @@ struct TTimerChanges
     // tiUpdateView is switched off at the start and on again at the end (its
     // countdown restarts); always true after a refresh.
     bool UpdateTimerOn = true;
-    enum class TForce {
+    enum class TForce
+    {
         Unchanged, // DBPath empty: nothing touched it
         Enable,    // switched on without restarting a running countdown
         Restart,   // a full rebuild switched it off and on again
@@ -71,8 +75,8 @@ struct TTimerChanges
 struct TJumpOffPanel
 {
     bool Visible = false;
-    QString Text;               // lbNumStechen, e.g. "1. Stechen"
-    int Max = 0;                // range of AnzTeilnStechen: 0 .. Max
+    QString Text;                   // lbNumStechen, e.g. "1. Stechen"
+    int Max = 0;                    // range of AnzTeilnStechen: 0 .. Max
     bool ResetParticipants = false; // this refresh hid the panel: AnzTeilnStechen := 0
 };
 
@@ -91,8 +95,8 @@ struct TRefreshResult
     QString StatusText; // status panel 0; empty clears it
     QString ErrorText;  // the error that ended the refresh (already in the log)
     TTimerChanges Timers;
-    bool TablesOpened = false; // enables AHTMLIndex
-    bool ExportMode = false;   // logo table and test table are not used
+    bool TablesOpened = false;       // enables AHTMLIndex
+    bool ExportMode = false;         // logo table and test table are not used
     bool CompetitionChanged = false; // event, competition or division changed
 
     TCompetitionContext Context;
@@ -109,8 +113,19 @@ struct TRefreshResult
     int StartsCount = 0;
 
     std::optional<TStatistics> Statistics; // with the result page open and OverviewShown
-    QStringList Logos;                             // set on every full rebuild
+    QStringList Logos;                     // set on every full rebuild
     TJumpOffPanel JumpOffPanel;
+
+    // The arena board with the derived values behind it (the live feed reads them
+    // there): built on every full rebuild and emptied with the lists.
+    bool BoardBuilt = false;
+    TBoardModel Board;
+    // The jump-off participants the next starters were chosen by: the operator's
+    // number, or without one the entries the data show tied for the jump-off.
+    int JumpOffParticipants = 0;
+    // What keeps the board from showing the data, with when the next try comes;
+    // empty when the tables were read.
+    QString BoardProblem;
 };
 
 // Command-line switches that change the start list.
@@ -128,8 +143,7 @@ class TRefreshCycle final
 {
 public:
     // log may be null (tests); the settings are read at every refresh.
-    TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile* log,
-                  TListSwitches switches = {});
+    TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile* log, TListSwitches switches = {});
     ~TRefreshCycle();
     TRefreshCycle(const TRefreshCycle&) = delete;
     TRefreshCycle& operator=(const TRefreshCycle&) = delete;
@@ -183,6 +197,11 @@ private:
     void FindDrivingTurnout(TCompetitionContext& context);
     void UpdateJumpOffPanel(const TCompetitionContext& context);
     void BuildLists(const TRefreshInputs& inputs, TRefreshResult& result);
+    // The board's share of a refresh: the participant count the lists use, the
+    // board of a full rebuild and the problem band of a failed one.
+    int ListParticipants(int operatorCount);
+    void FillBoard(const TRankingList& ranking, int participants, TRefreshResult& result);
+    QString BoardProblem(const TRefreshResult& result) const;
     void ReportError(const QString& message, TRefreshResult& result);
     QString EmptyCaption() const;
     TPresentationData& Data();

@@ -1,0 +1,327 @@
+#include "presentation/Standings.h"
+
+#include "data/SelvanDB.h"
+#include "i18n/Translation.h"
+#include "presentation/CompetitionContext.h"
+#include "presentation/PresentationData.h"
+#include "presentation/RankingList.h"
+#include "presentation/ResultText.h"
+#include "presentation/StartList.h"
+#include "support/Tools.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace sv {
+
+namespace {
+
+// A row of a "SELECT *" over the entries table. The riding and driving tables
+// differ in their columns, so a column the table lacks reads empty here.
+class TEntryRow final : public TStarterRecord
+{
+public:
+    explicit TEntryRow(const TSelvanDataSet& dataSet) : m_dataSet(dataSet) {}
+    QString FieldText(const QString& name) const override
+    {
+        return m_dataSet.FieldIndex(name) < 0 ? QString() : m_dataSet.FieldText(name);
+    }
+
+private:
+    const TSelvanDataSet& m_dataSet;
+};
+
+double number(const TStarterRecord& record, const QString& field)
+{
+    return ReadNumber(TrimControls(record.FieldText(field)).toString());
+}
+
+bool isFaultsAndTime(const QString& PRART)
+{
+    return PRART == u"SP" || PRART == u"FAH";
+}
+
+// Codes whose result text is not plain faults and time: a style mark mixed in (05,
+// 07, 09, 12) or everything summed into one number (08). Their order is the
+// tournament system's and cannot be restated as one comparison here.
+bool isMixedScoring(const QString& SPEZIAL)
+{
+    return SPEZIAL == u"05" || SPEZIAL == u"07" || SPEZIAL == u"08" || SPEZIAL == u"09" || SPEZIAL == u"12";
+}
+
+double judgesTotal(const TStarterRecord& record)
+{
+    double sum = 0;
+    for (const QString& field : {u"DRE_E"_s, u"DRE_H"_s, u"DRE_C"_s, u"DRE_M"_s, u"DRE_B"_s})
+        sum += number(record, field);
+    return sum;
+}
+
+// Faults of the main round as the jump-off qualification sees them.
+double mainRoundFaults(const QString& SPEZIAL, const TStarterRecord& record)
+{
+    const double timeFaults = number(record, u"ZEITFEHL1"_s);
+    return number(record, u"FEHLER"_s) + (SPEZIAL == u"03" ? -timeFaults : timeFaults);
+}
+
+QString seconds(double value)
+{
+    return DisplayNumber(value, 2) + u' ' + Translate(u"{Einheit Sekunden}"_s);
+}
+
+QString faults(double value)
+{
+    return DisplayNumber(value, 2, true) + u' ' + Translate(u"{Einheit Fehler}"_s);
+}
+
+QString startTime(const TCompetitionContext& context, const TStarterRecord& record)
+{
+    if (!context.HasStartInterval)
+        return {};
+    const QString text =
+        TrimControls(record.FieldText(context.DisciplineKind == dkDriving ? u"STARTZEIT"_s : u"STARTDS"_s))
+            .toString();
+    try {
+        return ReadTime(text).toString(u"hh:mm"_s);
+    } catch (const std::exception&) {
+        return text;
+    }
+}
+
+TStanding standingOf(const TCompetitionContext& context, const TSelvanDataSet& dataSet,
+                     const TStarterRecord& record)
+{
+    TStanding s;
+    s.Place = ReadInteger(TrimControls(record.FieldText(u"PLATZ"_s)).toString());
+    s.StartNumber = record.FieldText(u"STARTNUM"_s);
+    s.HeadNumber = record.FieldText(context.DisciplineKind == dkDriving ? u"GESPANN"_s : u"KOPFNR"_s);
+    s.Horse = record.FieldText(u"PFNAM"_s);
+    s.Rider = record.FieldText(u"NAME"_s);
+    s.Nation = ClubOrNation(dataSet);
+    s.ResultText = GetResultText(context.PRART, context.DIS, context.SPEZIAL, context.DisciplineKind, record,
+                                 context.JumpOffCount);
+    s.Figures = ResultFiguresOf(context, record);
+    if (s.Figures.Eliminated)
+        s.EliminationText = s.ResultText;
+    s.IsLastResult = IsCurrentStarter(context.LastKOPFNR, context.LastRPNR, record);
+    return s;
+}
+
+void readRanking(const TCompetitionContext& context, TSelvanQuery& query, const TStandingsOptions& options,
+                 TStandings& standings)
+{
+    const TQueryRun run(query, u"SELECT * FROM "_s + QuotedSql(context.EntriesTable) + u" WHERE "_s +
+                                   RankingCondition(context) + u" ORDER BY "_s + RankingOrder);
+    const TEntryRow record(query);
+    for (int rank = 0; !query.Eof(); query.Next(), ++rank) {
+        const bool top = standings.Top.size() < options.TopCount;
+        const bool last = IsCurrentStarter(context.LastKOPFNR, context.LastRPNR, record);
+        if (standings.JumpOffRound && HasJumpOffResult(context.PRART, record, context.JumpOffCount))
+            ++standings.StartsDone;
+        if (!top && !last)
+            continue;
+        const TStanding standing = standingOf(context, query, record);
+        // Only placed entries make the top places; an eliminated one never leads.
+        if (top && standing.Place > 0)
+            standings.Top.append(standing);
+        if (last) {
+            standings.Last = standing;
+            standings.LastRank = rank;
+        }
+    }
+    if (!standings.JumpOffRound)
+        standings.StartsDone = query.RecordCount();
+}
+
+void readNextStarters(const TCompetitionContext& context, TSelvanQuery& query, const TRankingList& ranking,
+                      const TStandingsOptions& options, TStandings& standings)
+{
+    const TNextStarterSelection selection =
+        NextStarterSelection(context, ranking, options.JumpOffParticipants);
+    if (!selection.Runs)
+        return;
+    const TQueryRun run(query, u"SELECT * FROM "_s + QuotedSql(context.EntriesTable) + u" WHERE "_s +
+                                   selection.Condition + u" ORDER BY "_s + selection.Order);
+    const TEntryRow record(query);
+    for (; !query.Eof(); query.Next()) {
+        // Start number 999 marks an entry that is never shown.
+        if (TrimControls(record.FieldText(u"STARTNUM"_s)) == u"999")
+            continue;
+        ++standings.StartsToCome;
+        if (standings.Next.size() >= options.NextCount)
+            continue;
+        TNextStarter next;
+        next.StartNumber = record.FieldText(u"STARTNUM"_s);
+        next.HeadNumber = record.FieldText(context.DisciplineKind == dkDriving ? u"GESPANN"_s : u"KOPFNR"_s);
+        next.Horse = record.FieldText(u"PFNAM"_s);
+        next.Rider = record.FieldText(u"NAME"_s);
+        next.Nation = ClubOrNation(query);
+        next.StartTime = startTime(context, record);
+        standings.Next.append(next);
+    }
+}
+
+} // namespace
+
+QString DisplayNumber(double value, int decimals, bool trim)
+{
+    QString text = FormatResultNumber(value, decimals, false);
+    if (trim && text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text.replace(u'.', QLocale(CurrentLanguage()).decimalPoint());
+}
+
+TResultFigures ResultFiguresOf(const TCompetitionContext& context, const TStarterRecord& record)
+{
+    TResultFigures f;
+    f.JumpOff = HasJumpOffResult(context.PRART, record, context.JumpOffCount);
+    const QString code = TrimControls(record.FieldText(f.JumpOff ? u"STECHEN"_s : u"AUSGRUND"_s)).toString();
+    const QString state = record.FieldText(u"SBEREIT"_s);
+    f.Eliminated = !code.isEmpty() && !state.isEmpty() && state.at(0) == QChar(StartStateOut);
+
+    if (isFaultsAndTime(context.PRART)) {
+        if (context.SPEZIAL == u"13") {
+            // Style jumping: the mark less knock-downs and time, higher is better.
+            f.Scoring = TScoring::Marks;
+            f.Score =
+                number(record, u"DRE_H"_s) - number(record, u"FEHLER"_s) - number(record, u"ZEITFEHL1"_s);
+        } else if (!isMixedScoring(context.SPEZIAL)) {
+            f.Scoring = TScoring::FaultsAndTime;
+            if (f.JumpOff) {
+                f.Faults = number(record, u"FEHLER3"_s) + number(record, u"ZEITFEHL3"_s);
+                // Code 10 carries the main round's faults into the jump-off.
+                if (context.SPEZIAL == u"10")
+                    f.Faults += number(record, u"FEHLER"_s);
+                f.Time = number(record, u"ZEIT3"_s);
+            } else {
+                f.Faults = mainRoundFaults(context.SPEZIAL, record);
+                f.Time = number(record, u"ZEIT1"_s);
+            }
+        }
+    } else if (context.PRART == u"DS") {
+        f.Scoring = TScoring::Marks;
+        if (context.JumpOffCount > 0)
+            f.Score = number(record, f.JumpOff ? u"DRE_C"_s : u"DRE_H"_s);
+        else
+            f.Score = number(record, u"DRE_H"_s) - number(record, u"FEHLER5"_s);
+    } else if (context.PRART == u"DSG") {
+        f.Score = judgesTotal(record);
+        const double maximum = context.ANZRI * context.MAXPKT1;
+        // Without a maximum there is no share to show, only the total.
+        if (IsPercentageMode(context) && maximum > 0) {
+            f.Scoring = TScoring::Percentage;
+            f.Percent = f.Score * 100 / maximum;
+        } else {
+            f.Scoring = TScoring::Marks;
+        }
+    }
+    if (f.Eliminated) {
+        const TScoring scoring = f.Scoring;
+        f = {scoring, f.JumpOff, true};
+    }
+    return f;
+}
+
+TLeadTarget LeadTargetOf(const TCompetitionContext& context, const TResultFigures& leader)
+{
+    TLeadTarget t;
+    t.Scoring = leader.Scoring;
+    if (leader.Eliminated || leader.Scoring == TScoring::None)
+        return t;
+    // In a jump-off only a jump-off result can be beaten; before the first one
+    // stands, the main round's time says nothing.
+    if (leader.Scoring == TScoring::FaultsAndTime && context.JumpOffCount > 0 && !leader.JumpOff)
+        return t;
+    t.Known = true;
+    t.Faults = leader.Faults;
+    t.Time = leader.Time;
+    t.Score = leader.Score;
+    t.Percent = leader.Percent;
+    switch (leader.Scoring) {
+    case TScoring::FaultsAndTime:
+        // Main round of a division with a jump-off: the time does not count, the
+        // leader's faults or fewer reach the jump-off.
+        t.ForJumpOff = !leader.JumpOff && context.STECHYN == u"J" && context.JumpOffCount == 0;
+        if (t.ForJumpOff)
+            t.Text = leader.Faults == 0
+                         ? Translate(u"{fehlerfrei ins Stechen}"_s)
+                         : Translate(u"{%1 oder weniger ins Stechen}"_s).arg(faults(leader.Faults));
+        // Fewer faults lead; equal faults lead when faster.
+        else if (leader.Faults == 0)
+            t.Text = Translate(u"{fehlerfrei und schneller als %1}"_s).arg(seconds(leader.Time));
+        else
+            t.Text = Translate(u"{weniger als %1, oder %1 und schneller als %2}"_s)
+                         .arg(faults(leader.Faults), seconds(leader.Time));
+        break;
+    case TScoring::Marks:
+        // Marks and totals: a higher one leads; an equal one only ties.
+        t.Text = Translate(u"{mehr als %1}"_s).arg(DisplayNumber(leader.Score, 3, true));
+        break;
+    case TScoring::Percentage:
+        t.Text = Translate(u"{mehr als %1}"_s)
+                     .arg(DisplayNumber(leader.Percent, 3) + u' ' + Translate(u"{Einheit Prozent}"_s));
+        break;
+    case TScoring::None:
+        break;
+    }
+    return t;
+}
+
+int JumpOffParticipantsFromData(const TCompetitionContext& context, TPresentationData& data)
+{
+    const bool faultsFamily =
+        isFaultsAndTime(context.PRART) && !isMixedScoring(context.SPEZIAL) && context.SPEZIAL != u"13";
+    if (context.STECHYN != u"J" || !(faultsFamily || context.PRART == u"DS"))
+        return 0;
+    TSelvanQuery& query = data.ListQuery();
+    const TQueryRun run(query, u"SELECT * FROM "_s + QuotedSql(context.EntriesTable) + u" WHERE "_s +
+                                   context.CompetitionFilter + u" AND "_s + StartFieldFilter());
+    const TEntryRow record(query);
+    // A participant has jumped off already (even if eliminated there), or is placed
+    // after the main round without an elimination. Among these, those tied on the
+    // best main-round result go on: fewest faults, or the highest mark.
+    QList<double> results;
+    for (; !query.Eof(); query.Next()) {
+        const bool jumpedOff = HasJumpOffResult(context.PRART, record, std::max(1, context.JumpOffCount));
+        const QString state = record.FieldText(u"SBEREIT"_s);
+        const bool placed = state == QString(QChar(StartStateActive)) &&
+                            !TrimControls(record.FieldText(u"PLATZ"_s)).isEmpty() &&
+                            TrimControls(record.FieldText(u"AUSGRUND"_s)).isEmpty();
+        if (!jumpedOff && !placed)
+            continue;
+        results.append(faultsFamily ? mainRoundFaults(context.SPEZIAL, record)
+                                    : -(number(record, u"DRE_H"_s) - number(record, u"FEHLER5"_s)));
+    }
+    if (results.isEmpty())
+        return 0;
+    // Compared in hundredths, as the stored figures carry at most two decimals.
+    const auto key = [](double v) { return std::llround(v * 100); };
+    const auto best = key(*std::min_element(results.begin(), results.end()));
+    const auto tied = std::count_if(results.begin(), results.end(), [&](double v) { return key(v) == best; });
+    // One entry alone on the best result needs no jump-off.
+    return tied > 1 ? int(tied) : 0;
+}
+
+TStandings BuildStandings(const TCompetitionContext& context, TPresentationData& data,
+                          const TRankingList& ranking, const TStandingsOptions& options)
+{
+    TStandings standings;
+    if (context.PRNR.isEmpty() && context.ABTLG.isEmpty())
+        return standings;
+    standings.JumpOffRound = context.JumpOffCount > 0;
+    readRanking(context, data.ListQuery(), options, standings);
+    readNextStarters(context, data.ListQuery(), ranking, options, standings);
+    if (!standings.Top.isEmpty())
+        standings.ToLead = LeadTargetOf(context, standings.Top.first().Figures);
+    return standings;
+}
+
+} // namespace sv

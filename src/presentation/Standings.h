@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace sv {
+
+struct TCompetitionContext;
+class TPresentationData;
+class TStarterRecord;
+struct TRankingList;
+
+// How a division is scored, for the figures behind a result text.
+enum class TScoring
+{
+    None,          // no numbers (driving without faults and time, special judging codes)
+    FaultsAndTime, // jumping and driving scored like jumping
+    Marks,         // one mark, or the judges' total of the horse and suitability tests
+    Percentage,    // the judges' total as a share of the maximum
+};
+
+// The numbers behind one result text, of the round the text shows.
+struct TResultFigures
+{
+    TScoring Scoring = TScoring::None;
+    bool JumpOff = false;    // the figures are those of the jump-off
+    bool Eliminated = false; // out with an elimination code: the numbers are 0
+    double Faults = 0;       // faults with time faults
+    double Time = 0;         // seconds
+    double Score = 0;        // marks, or the judges' total in percentage mode
+    double Percent = 0;      // percentage mode only
+};
+
+// One entry as the arena board and the live feed show it.
+struct TStanding
+{
+    int Place = 0; // 0: no place (eliminated, retired)
+    QString StartNumber;
+    QString HeadNumber; // driving: the turnout
+    QString Horse;      // driving: empty
+    QString Rider;
+    QString Nation; // club, or for riders from abroad their nation
+    QString ResultText;
+    QString EliminationText; // the translated code when Eliminated
+    TResultFigures Figures;
+    bool IsLastResult = false;
+};
+
+struct TNextStarter
+{
+    QString StartNumber;
+    QString HeadNumber;
+    QString Horse;
+    QString Rider;
+    QString Nation;
+    QString StartTime; // "hh:mm" when the division has start times, else empty
+};
+
+// What the next starter needs to take the lead from the leader.
+struct TLeadTarget
+{
+    bool Known = false; // no leader yet, or a scoring without a plain comparison
+    TScoring Scoring = TScoring::None;
+    double Faults = 0;
+    double Time = 0;
+    double Score = 0;
+    double Percent = 0;
+    bool ForJumpOff = false; // main round of a division with a jump-off: equal faults go on
+    QString Text;            // e.g. "clear and faster than 61.29 s", in the display language
+};
+
+struct TStandingsOptions
+{
+    int TopCount = 5;
+    int NextCount = 3;
+    int JumpOffParticipants = 0; // as the operator or the data give it; 0: none
+};
+
+struct TStandings
+{
+    bool JumpOffRound = false;
+    int StartsDone = 0;            // ranked entries (in a jump-off: those with a jump-off result)
+    int StartsToCome = 0;          // still to start in this round
+    QList<TStanding> Top;          // the first TopCount entries of the ranking
+    std::optional<TStanding> Last; // the last result, when it is in the ranking
+    int LastRank = -1;             // position of Last in the ranking (0 = first row), -1 when none
+    TLeadTarget ToLead;
+    QList<TNextStarter> Next; // in start order, at most NextCount
+};
+
+// Derived values of the current division: reads the ranking and the starters to
+// come through data, the same rows the ranking and next-starter lists show.
+// Errors of the data layer propagate.
+TStandings BuildStandings(const TCompetitionContext& context, TPresentationData& data,
+                          const TRankingList& ranking, const TStandingsOptions& options);
+
+// The numbers behind the result text of one record.
+TResultFigures ResultFiguresOf(const TCompetitionContext& context, const TStarterRecord& record);
+
+// What it takes to beat the leader's figures (the rules are in the source).
+TLeadTarget LeadTargetOf(const TCompetitionContext& context, const TResultFigures& leader);
+
+// The jump-off participants the data show: the entries tied on the best main-round
+// result without an elimination. 0 when the division has no jump-off or no results.
+int JumpOffParticipantsFromData(const TCompetitionContext& context, TPresentationData& data);
+
+// A number with the decimal separator of the display language; trailing zeros
+// after the point dropped when trim is set (faults "4", "4,25").
+QString DisplayNumber(double value, int decimals, bool trim = false);
+
+} // namespace sv
