@@ -9,8 +9,9 @@ namespace sv {
 struct TRefreshResult;
 
 // What the live feed says about a refresh: the same content as the "--once --dump"
-// file, except that sponsor logos are named by file name only, since the folders of
-// the show computer are nobody's business on the web.
+// file plus "board", the arena board's texts with the derived values (top places,
+// what it takes to lead, next starters). Sponsor logos are named by file name only,
+// since the folders of the show computer are nobody's business on the web.
 QJsonObject FeedContent(const TRefreshResult& result);
 
 // The feed file "feed.json": content plus "sequence" and "updated" (ISO 8601, UTC),

@@ -6,6 +6,14 @@
   const TopCount = 5;
   let lastKey = "";
 
+  // The stage keeps its 1920x1080 composition at any source size (720p, 4K).
+  function fit() {
+    const scale = Math.min(window.innerWidth / 1920, window.innerHeight / 1080);
+    $("stage").style.transform = "scale(" + scale + ")";
+  }
+  window.addEventListener("resize", fit);
+  fit();
+
   svFeed.onState((state) => {
     const board = svFeed.board(state);
     $("third").classList.toggle("hidden", board.empty);
