@@ -50,7 +50,11 @@ const QString out = QString(QChar(18));
 
 // Cold: a new engine each time, so the file is read as after every change of it.
 // Warm: one engine, which reuses the file while it is unchanged.
-enum class Engine { Cold, Warm };
+enum class Engine
+{
+    Cold,
+    Warm
+};
 
 void runQuery(benchmark::State& state, const QString& sql)
 {
@@ -85,11 +89,13 @@ void BM_CountEntriesOfDivision(benchmark::State& state)
 
 void BM_RankingOfDivision(benchmark::State& state)
 {
-    const QString resultFilter = u"((SBEREIT='"_s + active + u"' AND PLATZ<>'') OR (SBEREIT='"_s + out
-                                 + u"' AND AUSGRUND<>''))"_s;
-    runQuery(state, u"SELECT %1 FROM %2 WHERE %3 AND (PLATZ<>'' OR (AUSGRUND <>'' AND %4)) ORDER BY %5"_s.arg(
-                        u"PLATZ,KOPFNR,PFNAM,NAME,VNAME,FEHLER,ZEIT1,FEHLER3,ZEIT3,SBEREIT,AUSGRUND,STECHEN,STARTNUM,RPNR"_s,
-                        quoted(event().entries), event().runningFilter, resultFilter, u"SBEREIT,PLATZ"_s));
+    const QString resultFilter =
+        u"((SBEREIT='"_s + active + u"' AND PLATZ<>'') OR (SBEREIT='"_s + out + u"' AND AUSGRUND<>''))"_s;
+    runQuery(
+        state,
+        u"SELECT %1 FROM %2 WHERE %3 AND (PLATZ<>'' OR (AUSGRUND <>'' AND %4)) ORDER BY %5"_s.arg(
+            u"PLATZ,KOPFNR,PFNAM,NAME,VNAME,FEHLER,ZEIT1,FEHLER3,ZEIT3,SBEREIT,AUSGRUND,STECHEN,STARTNUM,RPNR"_s,
+            quoted(event().entries), event().runningFilter, resultFilter, u"SBEREIT,PLATZ"_s));
 }
 
 void BM_PositionedReadOfRecord(benchmark::State& state)
