@@ -25,8 +25,12 @@ void TFeedTcpServer::Upgraded(const QWebSocket& client)
 {
     for (const QPointer<QTcpSocket>& socket : m_sockets) {
         if (socket && socket->peerPort() == client.peerPort() &&
-            socket->peerAddress() == client.peerAddress())
+            socket->peerAddress() == client.peerAddress()) {
             delete socket->findChild<QTimer*>(IdleTimerName, Qt::FindDirectChildrenOnly);
+            // Neither the WebSocket nor the web server (which dropped its handlers at the
+            // upgrade) deletes the connection: it would stay open and counted for good.
+            connect(&client, &QObject::destroyed, socket, &QObject::deleteLater);
+        }
     }
 }
 
@@ -42,7 +46,9 @@ void TFeedTcpServer::incomingConnection(qintptr handle)
     std::erase_if(m_sockets, [](const QPointer<QTcpSocket>& s) { return s.isNull(); });
     socket->setParent(this);
     ++m_open;
-    connect(socket.get(), &QObject::destroyed, this, [this] { --m_open; });
+    // Counted through a child: the web server disconnects every signal of a socket it
+    // upgrades to a WebSocket.
+    connect(new QObject(socket.get()), &QObject::destroyed, this, [this] { --m_open; });
     // The request stays in the socket's buffer until it is complete: this caps it.
     socket->setReadBufferSize(m_limits.RequestBytes + 1);
     Guard(socket.get());
@@ -60,7 +66,7 @@ void TFeedTcpServer::Guard(QTcpSocket* socket)
 
     // The web server reads each request inside a socket transaction that it commits
     // once the request is complete; while one is open, the bytes belong to the same
-    // request. A WebSocket upgrade disconnects every readyRead handler, this one too.
+    // request. A WebSocket upgrade disconnects every signal of the socket, this one too.
     auto pending = std::make_shared<qint64>(0);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, idle, pending] {
         if (!socket->isTransactionStarted())

@@ -23,7 +23,8 @@ public:
     TFeedTcpServer(const TFeedLimits& limits, QObject* parent);
 
     int OpenConnections() const { return m_open; }
-    // The connection now carries this WebSocket: no idle limit any more.
+    // The connection now carries this WebSocket: no idle limit any more, and it ends
+    // with the WebSocket.
     void Upgraded(const QWebSocket& client);
 
 protected:

@@ -241,10 +241,17 @@ TEST_F(FeedServerTest, ConnectionsAreCountedAndIdleOnesClosed)
         return std::all_of(open.begin(), open.end(),
                            [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
     }));
-    // A WebSocket stays open past the idle time.
+    // A WebSocket stays open past the idle time, and a closed one frees its connection.
     TWsClient client(Url(u"/feed/ws"_s, u"ws"_s));
     ASSERT_TRUE(WaitFor([&] { return !client.messages.isEmpty(); }));
     WaitFor([] { return false; }, 800);
     EXPECT_FALSE(client.closed);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        TWsClient passing(Url(u"/feed/ws"_s, u"ws"_s));
+        ASSERT_TRUE(WaitFor([&] { return !passing.messages.isEmpty(); }));
+        passing.socket.close();
+        ASSERT_TRUE(WaitFor([&] { return m_server->WebSocketClients() == 1; }));
+    }
     EXPECT_EQ(RawRequest(m_server->Port(), "GET /board HTTP/1.1\r\nHost: x\r\n\r\n").Status, 200);
 }

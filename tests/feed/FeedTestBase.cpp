@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "TestPaths.h"
 
@@ -59,11 +60,16 @@ QString FeedTestBase::Url(const QString& path, const QString& scheme) const
 
 bool FeedTestBase::WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
+    // A running event loop, as the display has: it also carries out deleteLater().
     const QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tick.start(20);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        loop.exec();
     }
     return true;
 }
