@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "FeedTestBase.h"
@@ -13,11 +12,6 @@ using namespace sv;
 using namespace sv::test;
 
 namespace {
-
-QJsonObject Parse(const QByteArray& json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 const QDateTime Noon(QDate(2026, 5, 17), QTime(12, 0, 1, 250), Qt::UTC);
 

@@ -61,7 +61,7 @@ TEST_F(FeedPagesTest, OverlayAndBoardShowTheDivisionFromTheWebSocket)
 {
     const QString shots = QCoreApplication::applicationDirPath() + u"/feed-screenshots"_s;
     QDir().mkpath(shots);
-    for (const QString page : {u"/overlay"_s, u"/board"_s}) {
+    for (const QString& page : {u"/overlay"_s, u"/board"_s}) {
         SCOPED_TRACE(page.toStdString());
         const QString dom = QString::fromUtf8(Chromium(page, {1920, 1080}, {u"--dump-dom"_s}));
         // Last result, leader of the top five and what it takes to lead.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -15,11 +14,6 @@ using namespace sv;
 using namespace sv::test;
 
 namespace {
-
-QJsonObject Parse(const QByteArray& json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 // A WebSocket client of the test's own event loop that keeps every message.
 struct TWsClient

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QJsonDocument>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -82,6 +83,11 @@ QProcess* FeedTestBase::StartClient(const QStringList& arguments)
                    QStringList{sourceDir() + u"/tests/feed/feed_client.py"_s} + arguments);
     m_clients.push_back(std::move(process));
     return m_clients.back().get();
+}
+
+QJsonObject Parse(const QByteArray& json)
+{
+    return QJsonDocument::fromJson(json).object();
 }
 
 THttpReply RawRequest(quint16 port, const QByteArray& request)

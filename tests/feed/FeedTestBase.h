@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,9 @@ protected:
 private:
     std::vector<std::unique_ptr<QProcess>> m_clients;
 };
+
+// The JSON object of a feed document.
+QJsonObject Parse(const QByteArray& json);
 
 // The status code and body of one raw HTTP request.
 struct THttpReply

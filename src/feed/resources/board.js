@@ -25,14 +25,7 @@
       return line;
     }));
 
-    const last = board.hasLastResult ? board.lastResult : null;
-    $("last").classList.toggle("hidden", !last);
-    $("lastPlace").textContent = last ? last.place : "";
-    $("lastRider").textContent = last ? last.rider : "";
-    $("lastHorse").textContent = last ? [last.horse, last.nation].filter(Boolean).join(" · ") : "";
-    $("lastResult").textContent = last ? board.lastResultText : "";
-    $("lead").textContent = board.toLead || "";
-    $("lead").classList.toggle("hidden", !board.toLead);
+    $("last").classList.toggle("hidden", !svFeed.showLastAndLead(board));
 
     fill($("next"), board.next.map((next) => {
       const item = el("li");

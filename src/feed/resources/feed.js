@@ -48,6 +48,21 @@ const svFeed = (() => {
     return state.board || { empty: true, rows: [], next: [], figureCaptions: [] };
   }
 
+  // The last result into the elements "place", "rider", "horse" and "result" of the
+  // page, what it takes to lead into "lead"; returns whether there is a last result.
+  function showLastAndLead(board) {
+    const last = board.hasLastResult ? board.lastResult : null;
+    const text = (id, value) => (document.getElementById(id).textContent = last ? value : "");
+    text("place", last && last.place);
+    text("rider", last && last.rider);
+    text("horse", last && [last.horse, last.nation].filter(Boolean).join(" · "));
+    text("result", board.lastResultText);
+    const lead = document.getElementById("lead");
+    lead.textContent = board.toLead || "";
+    lead.classList.toggle("hidden", !board.toLead);
+    return last !== null;
+  }
+
   return {
     onState(render) {
       renderers.push(render);
@@ -56,5 +71,6 @@ const svFeed = (() => {
     el,
     fill,
     board,
+    showLastAndLead,
   };
 })();

@@ -19,13 +19,7 @@
     $("third").classList.toggle("hidden", board.empty);
     if (board.empty) return;
 
-    const last = board.hasLastResult ? board.lastResult : null;
-    $("place").textContent = last ? last.place : "";
-    $("rider").textContent = last ? last.rider : "";
-    $("horse").textContent = last ? [last.horse, last.nation].filter(Boolean).join(" · ") : "";
-    $("result").textContent = last ? board.lastResultText : "";
-    $("lead").textContent = board.toLead || "";
-    $("lead").classList.toggle("hidden", !board.toLead);
+    const hasLast = svFeed.showLastAndLead(board);
     $("division").textContent = [board.division, board.title, board.round].filter(Boolean).join("  ");
 
     svFeed.fill($("top"), board.rows.slice(0, TopCount).map((row) => {
@@ -36,7 +30,7 @@
     }));
 
     // A new last result slides in again, so viewers notice the change.
-    const key = last ? last.rider + "|" + last.horse + "|" + board.lastResultText : "";
+    const key = hasLast ? $("rider").textContent + "|" + $("horse").textContent + "|" + board.lastResultText : "";
     if (key !== lastKey) {
       lastKey = key;
       const card = document.querySelector(".last");
