@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "i18n/Translation.h"
 #include "refresh/RefreshCycle.h"
@@ -21,6 +23,16 @@ inline TRefreshInputs DisplayInputs(bool force)
     inputs.PercentTextWidth = 70;
     inputs.StartListVisibleRows = 30;
     return inputs;
+}
+
+// Runs the event loop for ms milliseconds or until it is quit.
+inline void RunEvents(QEventLoop& loop, int ms)
+{
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(ms);
+    loop.exec();
 }
 
 // The benchmarks translate as a German display does, so the texts built are the real ones.

@@ -44,14 +44,12 @@ struct TLargeShow
     // when there is one), as the tournament system does after a result.
     void NotifyLargestDivision() const
     {
-        const sv::DbfFile entries = sv::DbfFile::open(
-            QDir(dir.path()).filePath(info.vnr + u"VAPR.DBF"_s));
+        const sv::DbfFile entries = sv::DbfFile::open(QDir(dir.path()).filePath(info.vnr + u"VAPR.DBF"_s));
         int first = 0;
         int placed = 0;
         for (int recno = 1; recno <= entries.recordCount() && placed == 0; ++recno) {
-            if (entries.isDeleted(recno)
-                || entries.fieldText(recno, u"PRNUM") != info.largestPrnr
-                || entries.fieldText(recno, u"ABTEILUNG") != info.largestAbtlg)
+            if (entries.isDeleted(recno) || entries.fieldText(recno, u"PRNUM") != info.largestPrnr ||
+                entries.fieldText(recno, u"ABTEILUNG") != info.largestAbtlg)
                 continue;
             if (first == 0)
                 first = recno;
@@ -75,7 +73,8 @@ const QDateTime Now(QDate::currentDate(), QTime(12, 0));
 void BM_LightRefreshUnchanged(benchmark::State& state)
 {
     TLargeShow& show = Show();
-    sv::TRefreshCycle cycle(*show.settings, [] { return Now; }, nullptr);
+    sv::TRefreshCycle cycle(
+        *show.settings, [] { return Now; }, nullptr);
     cycle.UpdateView(sv::bench::DisplayInputs(true));
     int rebuilt = 0;
     for (auto _ : state) {
@@ -92,7 +91,8 @@ void BM_ForcedRefreshLargestDivision(benchmark::State& state)
 {
     TLargeShow& show = Show();
     show.NotifyLargestDivision();
-    sv::TRefreshCycle cycle(*show.settings, [] { return Now; }, nullptr);
+    sv::TRefreshCycle cycle(
+        *show.settings, [] { return Now; }, nullptr);
     int rows = 0;
     for (auto _ : state) {
         const sv::TRefreshResult result = cycle.UpdateView(sv::bench::DisplayInputs(true));
@@ -106,7 +106,10 @@ void BM_ForcedRefreshLargestDivision(benchmark::State& state)
     state.counters["startListRows"] = rows;
     state.counters["divisionEntries"] = show.info.largestEntries;
 }
-BENCHMARK(BM_ForcedRefreshLargestDivision)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ForcedRefreshLargestDivision)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 } // namespace
 

@@ -12,6 +12,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libboost-locale-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb xauth python3 python3-pyftpdlib python3-dbfread chromium
+  qt6-httpserver-dev qt6-websockets-dev python3-websockets python3-jsonschema
   fonts-dejavu-core
   # Qt's own dialog texts in the display's language.
   qt6-translations-l10n

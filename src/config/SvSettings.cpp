@@ -294,6 +294,8 @@ void TSvSettings::SetDefaults()
     Percentage = 66.66;
     ShowScoreboard = false;
     UpdateURL = DefaultUpdateURL();
+    FeedPort = 0;
+    FeedAddress = u"127.0.0.1"_s;
     SetDefaultDesign();
 }
 
@@ -401,6 +403,10 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
         Percentage = TextToFloat(percentage->GetText()).value_or(66.66);
     ReadBool(viewer, u"ShowScoreboard"_s, ShowScoreboard);
 
+    const TXMLTag* feed = Child(viewer, u"Feed"_s);
+    ReadInteger(feed, u"Port"_s, FeedPort);
+    ReadText(feed, u"Address"_s, FeedAddress);
+
     if (Template.isEmpty())
         Template = GetDefaultTemplateFile();
     if (QFileInfo(Template).isFile())
@@ -463,11 +469,15 @@ void TSvSettings::SaveSettings() const
     // Added after the elements every viewer knows, so they stay as they were.
     AddValue(viewer, u"ShowScoreboard"_s, ShowScoreboard);
     AddValue(viewer, u"UpdateURL"_s, UpdateURL);
+    TXMLTag* feed = AddElement(viewer, u"Feed"_s);
+    AddValue(feed, u"Port"_s, FeedPort);
+    AddValue(feed, u"Address"_s, FeedAddress);
 
     if (!m_keptFile.isEmpty() && m_keptFile == ConfigFile)
         throw EInOutError(
             Translate(u"@Datei %s wurde nicht als Einstellungen gelesen und wird nicht überschrieben@"_s)
                 .replace(u"%s"_s, ConfigFile));
+
     m_parser->SaveToFile(&settings, ConfigFile, true, true);
 }
 

@@ -91,6 +91,10 @@ public:
     bool ShowScoreboard = false; // the arena scoreboard page
     // Base address of the update server (element Viewer/UpdateURL, written last).
     QString UpdateURL;
+    // Live feed (settings/Viewer/Feed): the port of its web server, 0 = off, and the
+    // address it listens on ("0.0.0.0" for every network of the computer).
+    int FeedPort = 0;
+    QString FeedAddress;
 
     // Every setting to its default, then SetDefaultDesign. ConfigFile, DataDir, HtmlDir
     // and InstanceGuid stay.

@@ -74,6 +74,10 @@ const QByteArray FreshStartFile = R"(<?xml version="1.0" standalone="yes"?>
     </Design>
     <ShowScoreboard>false</ShowScoreboard>
     <UpdateURL>https://update.zq-turnier.de/sviewer/</UpdateURL>
+    <Feed>
+      <Port>0</Port>
+      <Address>127.0.0.1</Address>
+    </Feed>
   </Viewer>
 </settings>)";
 
@@ -96,7 +100,8 @@ auto Persistent(const TSvSettings& s)
         s.ShowBreaksAtStarter, s.RankingDoubleSpaced, s.ChangeView, s.ChangeViewInterval, s.AutoScroll,
         s.AutoScrollInterval, s.Ftp.Host, s.Ftp.Port, s.Ftp.Username, s.Ftp.Password, s.Ftp.Upload,
         s.Ftp.DefaultDirectory, s.AutoUpdate, s.StyleSheet, s.Language, s.ResultByTimeTable,
-        s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage, s.ShowScoreboard, s.UpdateURL);
+        s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage, s.ShowScoreboard, s.UpdateURL,
+        s.FeedPort, s.FeedAddress);
 }
 
 } // namespace
@@ -162,6 +167,8 @@ TEST_F(SettingsFileTest, EverySettingSurvivesARoundTrip)
     written.Orientation = TOrientation::Landscape;
     written.Percentage = 45.3125;
     written.UpdateURL = u"http://updates.example.org/sv"_s;
+    written.FeedPort = 8080;
+    written.FeedAddress = u"0.0.0.0"_s;
     written.SaveSettings();
 
     TSvSettings read;
@@ -222,6 +229,16 @@ TEST_F(SettingsFileTest, TextFormsAreReadAsTheFileWritesThem)
          [](const TSvSettings& s) { EXPECT_FALSE(s.Ftp.Upload); }},
         {"upload with a host", "<FTP><Host>ftp.example.org</Host><Upload>TRUE</Upload></FTP>",
          [](const TSvSettings& s) { EXPECT_TRUE(s.Ftp.Upload); }},
+        {"a file from before the feed leaves it off", "<CLName>Ring 1</CLName>",
+         [](const TSvSettings& s) {
+             EXPECT_EQ(s.FeedPort, 0);
+             EXPECT_EQ(s.FeedAddress, u"127.0.0.1"_s);
+         }},
+        {"feed for the show's network", "<Feed><Port>8080</Port><Address>0.0.0.0</Address></Feed>",
+         [](const TSvSettings& s) {
+             EXPECT_EQ(s.FeedPort, 8080);
+             EXPECT_EQ(s.FeedAddress, u"0.0.0.0"_s);
+         }},
         {"percentage with comma", "<Design><Result><Percentage>66,5</Percentage></Result></Design>",
          [](const TSvSettings& s) { EXPECT_EQ(s.Percentage, 66.66); }},
         {"percentage with point", "<Design><Result><Percentage>45.3125</Percentage></Result></Design>",
