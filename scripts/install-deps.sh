@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   libsqlite3-dev libcurl4-openssl-dev libboost-locale-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3 python3-pyftpdlib python3-dbfread chromium
+  xvfb xauth python3 python3-pyftpdlib python3-openssl python3-dbfread chromium
+  openssh-server openssl
   fonts-dejavu-core
 )
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include "config/SvSettings.h"
+#include "publish/PublishRuns.h"
 #include "refresh/CommandLine.h"
 #include "refresh/RefreshDump.h"
 #include "refresh/ViewerStart.h"
@@ -35,10 +36,17 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
     QGuiApplication::setApplicationName(u"SViewer"_s);
     try {
         const TViewerStart start = StartViewer(commandLine);
+        const int percentTextWidth = PercentTextWidth(*start.Settings);
+        if (!commandLine.HtmlIndexDir.isEmpty())
+            return RunHtmlIndex(commandLine, *start.Settings, start.Log.get(), percentTextWidth,
+                                StyleSheetFolder());
+        if (!commandLine.HtmlDir.isEmpty())
+            return RunOnceHtml(commandLine, *start.Settings, start.Log.get(), percentTextWidth,
+                               StyleSheetFolder());
         TCommandLine dump = commandLine;
         if (dump.DumpFile.isEmpty())
             dump.DumpFile = u"-"_s;
-        return RunOnceDump(dump, *start.Settings, start.Log.get(), PercentTextWidth(*start.Settings));
+        return RunOnceDump(dump, *start.Settings, start.Log.get(), percentTextWidth);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const sv::TCommandLine commandLine = sv::TCommandLine::Parse(arguments);
-    if (commandLine.Once)
+    if (commandLine.Once || !commandLine.HtmlIndexDir.isEmpty())
         return sv::RunHeadless(commandLine, argc, argv);
     sv::ChooseDisplayPlatform(commandLine);
     QApplication application(argc, argv);

@@ -242,7 +242,7 @@ TPageWrite TPublisher::BuildHtmlIndex(const TRefreshInputs& inputs)
         QStringList index;
         WriteIndexHead(index, current.Context.Ort);
         index << TableLine;
-        const QLocale locale = QLocale::system();
+        const QLocale locale;
         std::optional<QDate> previousDate;
         QList<TUploadFile> files;
         for (const TIndexEntry& entry : entries) {

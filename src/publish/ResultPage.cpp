@@ -233,7 +233,7 @@ void WriteIndexHead(QStringList& lines, const QString& Ort)
 
 void WritePageFooter(QStringList& lines, const QDateTime& now)
 {
-    const QLocale locale = QLocale::system();
+    const QLocale locale;
     lines << u"<br>"_s << u"<br>"_s
           << u"<p class=normal> "_s + Translate(u"{Letzte Aktualisierung}"_s) + u':' +
                  locale.toString(now.date(), QLocale::ShortFormat) + u' ' +

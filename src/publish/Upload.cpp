@@ -63,6 +63,15 @@ size_t IgnoreBytes(char*, size_t size, size_t count, void*)
     return size * count;
 }
 
+// Watches the server's replies for "234", the acceptance of AUTH TLS (or SSL); the
+// only reply that code is used for.
+int WatchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    if (type == CURLINFO_HEADER_IN && size >= 4 && std::memcmp(data, "234 ", 4) == 0)
+        *static_cast<bool*>(user) = true;
+    return 0;
+}
+
 int TransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const auto* cancelled = static_cast<const std::function<bool()>*>(user);
@@ -105,6 +114,9 @@ public:
             curl_easy_setopt(m_curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
             // Binary: the pages arrive byte for byte, CR LF as written.
             curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 0L);
+            curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, WatchReplies);
+            curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, &m_tlsAccepted);
+            curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);
         }
         if (!m_caFile.isEmpty())
             curl_easy_setopt(m_curl, CURLOPT_CAINFO, m_caFile.constData());
@@ -165,12 +177,8 @@ public:
         return Perform(Url(folder, file.Name));
     }
 
-    // Whether the control connection runs over TLS (asked after a transfer).
-    bool Encrypted() const
-    {
-        curl_tlssessioninfo* info = nullptr;
-        return curl_easy_getinfo(m_curl, CURLINFO_TLS_SSL_PTR, &info) == CURLE_OK && info && info->internals;
-    }
+    // Whether the server took the request for TLS (known after a transfer).
+    bool Encrypted() const { return m_tlsAccepted; }
 
     QString Error() const { return m_lastError; }
 
@@ -196,6 +204,7 @@ private:
     QByteArray m_caFile;
     char m_error[CURL_ERROR_SIZE];
     QString m_lastError;
+    bool m_tlsAccepted = false;
 };
 
 } // namespace

@@ -16,24 +16,24 @@ TUploadQueue::~TUploadQueue()
     m_thread.join();
 }
 
-bool TUploadQueue::SameTarget(const TUploadTarget& a, const TUploadTarget& b)
+bool TUploadQueue::Replace(const TEntry& entry)
 {
-    return a.Host == b.Host && a.Port == b.Port && a.Username == b.Username && a.Password == b.Password &&
-           a.BaseFolder == b.BaseFolder && a.EventFolder == b.EventFolder && a.CaFile == b.CaFile;
+    const auto same = std::find(m_waiting.begin(), m_waiting.end(), entry);
+    if (same == m_waiting.end())
+        return false;
+    same->File = entry.File;
+    return true;
 }
 
 void TUploadQueue::Enqueue(const TUploadTarget& target, const QList<TUploadFile>& files)
 {
     {
         const std::lock_guard lock(m_mutex);
+        m_target = target;
         for (const TUploadFile& file : files) {
-            const auto same = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const TEntry& entry) {
-                return entry.File.Name == file.Name && SameTarget(entry.Target, target);
-            });
-            if (same != m_waiting.end())
-                same->File = file;
-            else
-                m_waiting.push_back({target, file});
+            const TEntry entry{target.EventFolder, file};
+            if (!Replace(entry))
+                m_waiting.push_back(entry);
         }
         m_held = false;
         m_handedOverDuringRun = m_busy;
@@ -63,10 +63,11 @@ void TUploadQueue::Run()
         m_changed.wait(lock, [this] { return m_stop || (!m_waiting.empty() && !m_held); });
         if (m_stop)
             return;
-        // One run: the leading files that go to the same place.
-        const TUploadTarget target = m_waiting.front().Target;
+        // One run: the leading files that go to the same event folder.
+        TUploadTarget target = m_target;
+        target.EventFolder = m_waiting.front().EventFolder;
         QList<TUploadFile> files;
-        while (!m_waiting.empty() && SameTarget(m_waiting.front().Target, target)) {
+        while (!m_waiting.empty() && m_waiting.front().EventFolder == target.EventFolder) {
             files.append(m_waiting.front().File);
             m_waiting.pop_front();
         }
@@ -87,11 +88,9 @@ void TUploadQueue::Run()
             // The unsent files go first next time, unless a newer one of the same
             // name is waiting already.
             for (qsizetype i = files.size() - 1; i >= outcome.Sent; --i) {
-                const auto newer = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const TEntry& entry) {
-                    return entry.File.Name == files[i].Name && SameTarget(entry.Target, target);
-                });
-                if (newer == m_waiting.end())
-                    m_waiting.push_front({target, files[i]});
+                const TEntry entry{target.EventFolder, files[i]};
+                if (std::find(m_waiting.begin(), m_waiting.end(), entry) == m_waiting.end())
+                    m_waiting.push_front(entry);
             }
             // Files handed over meanwhile are that next time already.
             m_held = !m_handedOverDuringRun;

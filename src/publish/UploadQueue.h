@@ -23,7 +23,8 @@ struct TUploadReport
 // Sends files on a thread of its own, one run at a time, so that a slow or dead
 // server never holds up the display. Files handed over while a run is going wait;
 // a newer file of the same name replaces the waiting one in its place. After a
-// failure the unsent files wait for the next hand-over and go first then.
+// failure the unsent files wait for the next hand-over and go first then, to the
+// server as that hand-over gives it (a corrected password reaches them too).
 class TUploadQueue final : public QObject
 {
     Q_OBJECT
@@ -50,17 +51,23 @@ signals:
 private:
     struct TEntry
     {
-        TUploadTarget Target;
+        QString EventFolder;
         TUploadFile File;
+        bool operator==(const TEntry& other) const
+        {
+            return EventFolder == other.EventFolder && File.Name == other.File.Name;
+        }
     };
 
     void Run();
     void Deliver();
-    static bool SameTarget(const TUploadTarget& a, const TUploadTarget& b);
+    // Puts the newer file in place of a waiting one of the same name; false when none.
+    bool Replace(const TEntry& entry);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<TEntry> m_waiting;
+    TUploadTarget m_target; // of the latest hand-over
     QList<TUploadReport> m_reports;
     int m_sentSinceDelivery = 0;
     bool m_held = false; // after a failure: wait for the next hand-over

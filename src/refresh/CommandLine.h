@@ -25,6 +25,8 @@ struct TCommandLine
     int ViewWidth = 1920;     // "--view-width N"
     QString ScreenshotFile;   // "--screenshot FILE"
     QString ScreenshotEachDir; // "--screenshot-each DIR": a picture after each full refresh
+    QString HtmlDir;          // "--html DIR": with "--once", the result page into DIR
+    QString HtmlIndexDir;     // "--html-index DIR": the event index into DIR, no window
 
     static TCommandLine Parse(const QStringList& arguments);
 
