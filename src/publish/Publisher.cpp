@@ -29,8 +29,6 @@ namespace {
 
 const QString StyleFile = u"style.css"_s;
 const QString IndexFile = u"index.html"_s;
-const QString TableLine =
-    u"<TABLE class=\"liste\" width=800 border=0 cellpadding=0 cellspacing=2 bordercolor=#000000>"_s;
 
 QString MessageOf(const std::exception& error)
 {
@@ -64,11 +62,6 @@ QTime ReadStartTime(const QString& text)
     } catch (const EConvertError&) {
         return {};
     }
-}
-
-void AddSpacer(QStringList& lines)
-{
-    lines << u"  <tr>"_s << u"    <td colspan=\"3\">"_s + HtmlText(u" "_s) + u"</td>"_s << u"  </tr>"_s;
 }
 
 } // namespace
@@ -241,23 +234,23 @@ TPageWrite TPublisher::BuildHtmlIndex(const TRefreshInputs& inputs)
 
         QStringList index;
         WriteIndexHead(index, current.Context.Ort);
-        index << TableLine;
+        index << TableLine();
         const QLocale locale;
         std::optional<QDate> previousDate;
         QList<TUploadFile> files;
         for (const TIndexEntry& entry : entries) {
             if (!previousDate || *previousDate != entry.Date) {
                 if (entry.Date.isValid()) {
-                    AddSpacer(index);
+                    AddSpacerRow(index);
                     index << u"  <tr class=ueberschrift1>"_s
                           << u"    <td colspan=\"3\">"_s +
                                  HtmlEscape(locale.toString(entry.Date, u"dddd, d. MMMM yyyy"_s)) + u"</td>"_s
                           << u"</tr>"_s;
-                    AddSpacer(index);
+                    AddSpacerRow(index);
                 }
                 index << u"  <TR class=ueberschrift>"_s;
                 for (const QString& caption : {u"Nr."_s, u"Zeit"_s, u"Prüfung"_s})
-                    index << u"    <TH align=left valign=top>"_s + HtmlText(caption) + u"</TH>"_s;
+                    index << HeaderCell(caption);
                 index << u"  </TR>"_s;
                 previousDate = entry.Date;
             }

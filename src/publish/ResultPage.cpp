@@ -17,23 +17,11 @@ namespace sv {
 
 namespace {
 
-const QString TableLine =
-    u"<TABLE class=\"liste\" width=800 border=0 cellpadding=0 cellspacing=2 bordercolor=#000000>"_s;
 const QString JudgeLetters = u"EHCMB"_s;
 
 QString DataCell(const QString& text)
 {
     return u"    <TD>"_s + HtmlText(text) + u"</TD>"_s;
-}
-
-QString HeaderCell(const QString& text)
-{
-    return u"    <TH align=left valign=top>"_s + HtmlText(text) + u"</TH>"_s;
-}
-
-void AddSpacerRow(QStringList& lines)
-{
-    lines << u"  <tr>"_s << u"    <td colspan=\"3\">"_s + HtmlText(u" "_s) + u"</td>"_s << u"  </tr>"_s;
 }
 
 void AddCaptionRow(QStringList& lines, const QString& text)
@@ -201,6 +189,21 @@ bool IsStarterRow(const TGrid& grid, int row)
 
 } // namespace
 
+QString TableLine()
+{
+    return u"<TABLE class=\"liste\" width=800 border=0 cellpadding=0 cellspacing=2 bordercolor=#000000>"_s;
+}
+
+QString HeaderCell(const QString& text)
+{
+    return u"    <TH align=left valign=top>"_s + HtmlText(text) + u"</TH>"_s;
+}
+
+void AddSpacerRow(QStringList& lines)
+{
+    lines << u"  <tr>"_s << u"    <td colspan=\"3\">"_s + HtmlText(u" "_s) + u"</td>"_s << u"  </tr>"_s;
+}
+
 QString PageFileName(const QString& VNR, const QString& PRNR, const QString& ABTLG)
 {
     QString name = u"VA"_s + VNR + u'_' + PRNR;
@@ -281,12 +284,12 @@ QStringList ResultPageLines(const TRefreshResult& result, bool finished, bool ra
     const TCompetitionContext& c = result.Context;
     QStringList lines;
     WritePageHead(lines, PageFileName(c.VNR, c.PRNR, c.ABTLG), c);
-    lines << TableLine;
+    lines << TableLine();
     if (!finished)
         AddLastResult(lines, result);
     AddRanking(lines, result, rankingDoubleSpaced);
     if (c.TeamCompetition) {
-        lines << TableLine;
+        lines << TableLine();
         AddSectionGap(lines);
         AddCaptionRow(lines, Translate(u"{Mannschaftsrangierung}"_s));
         AddSpacerRow(lines);
@@ -294,11 +297,11 @@ QStringList ResultPageLines(const TRefreshResult& result, bool finished, bool ra
         lines << u"</TABLE>"_s << u"<br><br>"_s;
     }
     if (!finished) {
-        lines << u"<h3>"_s + HtmlText(u"Weitere Starter in dieser Prüfung:"_s) + u"</h3>"_s << TableLine;
+        lines << u"<h3>"_s + HtmlText(u"Weitere Starter in dieser Prüfung:"_s) + u"</h3>"_s << TableLine();
         AddPlainTable(lines, result.NextStarters.Grid);
         lines << u"</TABLE>"_s;
     }
-    lines << u"<h3>"_s + HtmlText(Translate(u"{Richter}"_s) + u':') + u"</h3>"_s << TableLine;
+    lines << u"<h3>"_s + HtmlText(Translate(u"{Richter}"_s) + u':') + u"</h3>"_s << TableLine();
     for (int n = 1; n <= 5; ++n)
         WriteJudgeRow(lines, n, c);
     lines << u"</TABLE>"_s;

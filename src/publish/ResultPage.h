@@ -15,6 +15,13 @@ struct TRefreshResult;
 // "VA" + VNR + "_" + PRNR (+ "_" + ABTLG when the division is not blank) + ".html".
 QString PageFileName(const QString& VNR, const QString& PRNR, const QString& ABTLG);
 
+// The opening line of every table of the pages.
+QString TableLine();
+// A header cell with the converted text.
+QString HeaderCell(const QString& text);
+// A row holding one blank cell across three columns.
+void AddSpacerRow(QStringList& lines);
+
 // Clears lines and writes the head and the top of a competition page: title,
 // refresh line (when pageFileName is not blank), style sheet, heading and the
 // division's texts.

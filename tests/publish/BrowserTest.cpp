@@ -14,7 +14,6 @@ using namespace Qt::StringLiterals;
 namespace sv::test {
 namespace {
 
-using acceptance::TAcceptanceShow;
 using Browser = PublishTest;
 
 // Headless Chromium on a local file: the DOM after loading, or a screenshot.
@@ -40,21 +39,7 @@ TEST_F(Browser, ShowsThePage)
 {
     if (QStandardPaths::findExecutable(u"chromium"_s).isEmpty())
         GTEST_SKIP() << "chromium is not installed";
-    TAcceptanceShow show;
-    show.Competition({{u"PRNR"_s, u"05"_s}, {u"PRFBEZ"_s, u"Großer Preis"_s}, {u"DIS"_s, u"spr"_s}});
-    show.Division({{u"PRNR"_s, u"05"_s},
-                   {u"ABTLG"_s, u"B"_s},
-                   {u"PRART"_s, u"sp"_s},
-                   {u"ANZRI"_s, u"1"_s},
-                   {u"PRTEXT1"_s, u"Preis der Ölmühle"_s},
-                   {u"RICHTER1"_s, u"Jörg Weiß"_s}});
-    show.Starter(u"05B"_s, u"1"_s, u"K1"_s, u"Cornet"_s, u"Albers, Jan"_s, TAcceptanceShow::Active(),
-                 {{u"PLATZ"_s, u"001"_s}, {u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"71.02"_s}});
-    const int last = show.Starter(u"05B"_s, u"2"_s, u"K2"_s, u"Quidam"_s, u"<b>Tom & \"Jerry\"</b>"_s,
-                                  TAcceptanceShow::Active(),
-                                  {{u"PLATZ"_s, u"002"_s}, {u"FEHLER"_s, u"4"_s}, {u"ZEIT1"_s, u"73.46"_s}});
-    show.Starter(u"05B"_s, u"3"_s, u"K3"_s, u"Lord"_s, u"Claasen, Ole"_s, TAcceptanceShow::Active(), {});
-    show.Notify(u""_s, u"05B"_s, last);
+    TJumpingShow show;
     const auto settings = Settings(show);
     QTemporaryDir pages;
     TPublisher publisher(*settings, nullptr, StyleFolder());
@@ -68,7 +53,7 @@ TEST_F(Browser, ShowsThePage)
         << dom.toStdString();
     EXPECT_TRUE(dom.contains(u"<link rel=\"stylesheet\" href=\"./style.css\" type=\"Text/css\">"_s));
     EXPECT_TRUE(dom.contains(u"<h4>Verden-&nbsp;[{Prüfung&nbsp;Nr.}:&nbsp;05/B-Großer&nbsp;Preis]</h4>"_s));
-    EXPECT_TRUE(dom.contains(u"Preis der Ölmühle<br>"_s));
+    EXPECT_TRUE(dom.contains(u"Preis der Ölmühle &amp; Söhne<br>"_s));
     EXPECT_TRUE(dom.contains(u"<td>Jörg&nbsp;Weiß</td>"_s));
     EXPECT_TRUE(dom.contains(u"<td>&lt;b&gt;Tom&nbsp;&amp;&nbsp;\"Jerry\"&lt;/b&gt;</td>"_s));
     EXPECT_FALSE(dom.contains(u"<b>"_s));

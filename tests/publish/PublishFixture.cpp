@@ -8,6 +8,8 @@
 #include "TestPaths.h"
 #include "config/SvSettings.h"
 #include "publish/ResultPage.h"
+#include "refresh/CommandLine.h"
+#include "refresh/RefreshDump.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +41,37 @@ server.serve_forever()
 
 } // namespace
 
+TJumpingShow::TJumpingShow()
+{
+    Competition({{u"PRNR"_s, u"05"_s}, {u"PRFBEZ"_s, u"Großer Preis"_s}, {u"DIS"_s, u"spr"_s}});
+    Division({{u"PRNR"_s, u"05"_s},
+              {u"ABTLG"_s, u"B"_s},
+              {u"DATUM"_s, u"20.06.2026"_s},
+              {u"STARTDS"_s, u"14:00:00"_s},
+              {u"PRART"_s, u"sp"_s},
+              {u"ANZRI"_s, u"1"_s},
+              {u"STECHYN"_s, u"j"_s},
+              {u"ANZSTECH"_s, u"1"_s},
+              {u"PRTEXT1"_s, u"Preis der Ölmühle & Söhne"_s},
+              {u"PRTEXT2"_s, u"<i>Qualifikation</i>"_s},
+              {u"RICHTER1"_s, u"Jörg Weiß"_s},
+              {u"RICHTER3"_s, u"Ute Kühn"_s}});
+    Starter(u"05B"_s, u"001"_s, u"K101"_s, u"Cornet"_s, u"Albers, Jan"_s, Active(),
+            {{u"PLATZ"_s, u"001"_s},
+             {u"FEHLER"_s, u"0"_s},
+             {u"ZEIT1"_s, u"71.02"_s},
+             {u"FEHLER3"_s, u"0"_s},
+             {u"ZEIT3"_s, u"39.10"_s}});
+    const int tom = Starter(u"05B"_s, u"002"_s, u"K102"_s, u"Quidam"_s, u"<b>Tom & \"Jerry\"</b>"_s, Active(),
+                            {{u"PLATZ"_s, u"002"_s},
+                             {u"FEHLER"_s, u"0"_s},
+                             {u"ZEIT1"_s, u"73.46"_s},
+                             {u"FEHLER3"_s, u"4"_s},
+                             {u"ZEIT3"_s, u"37.55"_s}});
+    Starter(u"05B"_s, u"003"_s, u"K103"_s, u"Lord"_s, u"Claasen, Ole"_s, Active(), {});
+    Notify(u""_s, u"05B"_s, tom);
+}
+
 void PublishTest::SetUp()
 {
     AcceptanceTest::SetUp();
@@ -60,13 +93,7 @@ QString PublishTest::LastUpdate()
 
 TRefreshInputs PublishTest::Inputs()
 {
-    TRefreshInputs inputs;
-    inputs.Force = true;
-    inputs.ResultPageOpen = true;
-    inputs.StartListPageOpen = true;
-    inputs.ViewWidth = 1920;
-    inputs.PercentTextWidth = 90;
-    return inputs;
+    return HeadlessInputs(TCommandLine::Parse({u"sviewer"_s}), 90);
 }
 
 TRefreshResult PublishTest::Refresh(const TSvSettings& settings)

@@ -13,6 +13,14 @@
 
 namespace sv::test {
 
+// Jumping 05/B with one jump-off: the winner of the jump-off, a rider whose name is
+// markup, one starter still to ride; texts with umlauts, ampersand and brackets.
+class TJumpingShow : public acceptance::TAcceptanceShow
+{
+public:
+    TJumpingShow();
+};
+
 // The moment of every refresh and of the pages' "last update".
 inline const QDateTime Now{QDate(2026, 6, 20), QTime(10, 30)};
 

@@ -21,7 +21,6 @@ using namespace Qt::StringLiterals;
 namespace sv::test {
 namespace {
 
-using acceptance::TAcceptanceShow;
 using Sftp = PublishTest;
 
 int FreePort()
@@ -130,13 +129,7 @@ TEST_F(Sftp, UploadsIntoTheEventFolder)
     if (!server.Problem().isEmpty())
         GTEST_SKIP() << "no SFTP server on this machine: " << server.Problem().toStdString();
 
-    TAcceptanceShow show;
-    show.Competition({{u"PRNR"_s, u"05"_s}, {u"PRFBEZ"_s, u"Springen"_s}, {u"DIS"_s, u"spr"_s}});
-    show.Division({{u"PRNR"_s, u"05"_s}, {u"ABTLG"_s, u"B"_s}, {u"PRART"_s, u"sp"_s}, {u"ANZRI"_s, u"1"_s}});
-    const int last =
-        show.Starter(u"05B"_s, u"1"_s, u"K1"_s, u"Cornet"_s, u"Albers, Jan"_s, TAcceptanceShow::Active(),
-                     {{u"PLATZ"_s, u"001"_s}, {u"ZEIT1"_s, u"71.02"_s}});
-    show.Notify(u""_s, u"05B"_s, last);
+    TJumpingShow show;
     const auto settings = Settings(show);
     QTemporaryDir remote;
     QTemporaryDir pages;

@@ -11,33 +11,13 @@
 #include "PublishFixture.h"
 #include "config/SvSettings.h"
 #include "publish/Publisher.h"
+#include "publish/Upload.h"
 #include "support/LogFile.h"
 
 using namespace Qt::StringLiterals;
 
 namespace sv::test {
 namespace {
-
-using acceptance::TAcceptanceShow;
-
-// Jumping 05/B, one starter placed and one to come.
-class SmallShow : public TAcceptanceShow
-{
-public:
-    SmallShow()
-    {
-        Competition({{u"PRNR"_s, u"05"_s}, {u"PRFBEZ"_s, u"Springen"_s}, {u"DIS"_s, u"spr"_s}});
-        Division({{u"PRNR"_s, u"05"_s},
-                  {u"ABTLG"_s, u"B"_s},
-                  {u"PRART"_s, u"sp"_s},
-                  {u"ANZRI"_s, u"1"_s},
-                  {u"PRTEXT1"_s, u"Preis der Ölmühle"_s}});
-        const int last = Starter(u"05B"_s, u"1"_s, u"K1"_s, u"Cornet"_s, u"Albers, Jan"_s, Active(),
-                                 {{u"PLATZ"_s, u"001"_s}, {u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"71.02"_s}});
-        Starter(u"05B"_s, u"2"_s, u"K2"_s, u"Lord"_s, u"Claasen, Ole"_s, Active(), {});
-        Notify(u""_s, u"05B"_s, last);
-    }
-};
 
 const QString Password = u"s3cret-Pass"_s;
 
@@ -78,7 +58,7 @@ protected:
     QString ServerFile(const QString& path) const { return QDir(m_server.path()).filePath(path); }
     QString PagePath() const { return m_pages.filePath(u"VA415_05_B.html"_s); }
 
-    SmallShow m_show;
+    TJumpingShow m_show;
     std::unique_ptr<TSvSettings> m_settings;
     QTemporaryDir m_server;
     QTemporaryDir m_pages;
@@ -106,7 +86,7 @@ TEST_F(Upload, ByteForByteIntoTheEventFolder)
         const QString folder = (base.isEmpty() ? QString() : base.mid(1) + u'/') + u"VA415/"_s;
         const QByteArray page = ReadAll(ServerFile(folder + u"VA415_05_B.html"_s));
         EXPECT_EQ(page, ReadAll(PagePath()));
-        EXPECT_TRUE(page.contains("<p class=normal>\r\nPreis der \xD6lm\xFChle<br>\r\n"));
+        EXPECT_TRUE(page.contains("<p class=normal>\r\nPreis der \xD6lm\xFChle &amp; S\xF6hne<br>\r\n"));
         EXPECT_FALSE(page.contains("\r\r"));
         EXPECT_EQ(page.count('\n'), page.count("\r\n"));
         EXPECT_EQ(ReadAll(ServerFile(folder + u"style.css"_s)), ReadAll(StyleFolder() + u"/Neon.css"_s));
@@ -236,6 +216,43 @@ TEST_F(Upload, MissingStyleSheet)
     EXPECT_EQ(ReadAll(ServerFile(u"VA415/VA415_05_B.html"_s)), ReadAll(PagePath()));
     EXPECT_FALSE(QFile::exists(ServerFile(u"VA415/style.css"_s)));
     EXPECT_EQ(LogTexts(u"Global Error"_s).size(), 1);
+}
+
+// The connection check of the options dialog: the login, then the folder when one
+// is given; nothing is made on the server.
+TEST_F(Upload, ConnectionCheck)
+{
+    QDir(m_server.path()).mkpath(u"www"_s);
+    FtpServer server(m_server.path(), u"rider"_s, Password);
+    ASSERT_GT(server.Port(), 0);
+    struct Case
+    {
+        const char* name;
+        QString password;
+        QString folder;
+        bool loggedIn;
+        bool folderReached;
+    };
+    const QList<Case> cases{
+        {"no folder", Password, u""_s, true, true},
+        {"existing folder", Password, u"/www"_s, true, true},
+        {"missing folder", Password, u"/nowhere"_s, true, false},
+        {"wrong password", u"wrong-Word"_s, u"/www"_s, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUploadTarget target;
+        target.Host = u"127.0.0.1"_s;
+        target.Port = server.Port();
+        target.Username = u"rider"_s;
+        target.Password = c.password;
+        const TConnectionCheck check = CheckConnection(target, c.folder);
+        EXPECT_EQ(check.ConnectError.isEmpty(), c.loggedIn) << check.ConnectError.toStdString();
+        EXPECT_EQ(check.ConnectError.isEmpty() && check.FolderError.isEmpty(), c.folderReached);
+        EXPECT_FALSE(check.ConnectError.contains(c.password));
+    }
+    EXPECT_EQ(QDir(m_server.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{u"www"_s});
 }
 
 } // namespace
