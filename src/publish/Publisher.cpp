@@ -84,11 +84,6 @@ void TPublisher::SetOutputFolder(const QString& folder)
     m_outputFolder = folder;
 }
 
-QString TPublisher::OutputFolder() const
-{
-    return Folder();
-}
-
 void TPublisher::SetClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);

@@ -41,7 +41,6 @@ public:
     // Pages go to folder instead of the settings' HTML working folder, and stay
     // there after their upload.
     void SetOutputFolder(const QString& folder);
-    QString OutputFolder() const;
     // The moment written as "last update" (tests fix it).
     void SetClock(std::function<QDateTime()> clock);
     // Certificates to trust besides the system's (a test server's own).
