@@ -11,7 +11,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   libsqlite3-dev libcurl4-openssl-dev libboost-locale-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
-  xvfb xauth python3 python3-pyftpdlib python3-dbfread chromium
+  xvfb xauth python3 python3-pyftpdlib python3-openssl python3-dbfread chromium
+  openssh-server openssl
   qt6-httpserver-dev qt6-websockets-dev python3-websockets python3-jsonschema
   fonts-dejavu-core
   # Qt's own dialog texts in the display's language.

@@ -14,6 +14,7 @@
 #include "core/StopSignals.h"
 #include "core/ViewerCore.h"
 #include "data/DbfEngine.h"
+#include "publish/PublishRuns.h"
 #include "refresh/CommandLine.h"
 #include "refresh/RefreshDump.h"
 #include "refresh/ViewerStart.h"
@@ -85,11 +86,17 @@ int RunOnce(const TCommandLine& commandLine, int& argc, char** argv)
     QGuiApplication::setApplicationName(ApplicationName.toString());
     try {
         const TViewerStart start = StartViewer(commandLine);
+        const int percentTextWidth = PercentTextWidth(start.Settings->Design.Font);
+        if (!commandLine.HtmlIndexDir.isEmpty())
+            return RunHtmlIndex(commandLine, *start.Settings, start.Log.get(), percentTextWidth,
+                                StyleSheetFolder());
+        if (!commandLine.HtmlDir.isEmpty())
+            return RunOnceHtml(commandLine, *start.Settings, start.Log.get(), percentTextWidth,
+                               StyleSheetFolder());
         TCommandLine dump = commandLine;
         if (dump.DumpFile.isEmpty())
             dump.DumpFile = u"-"_s;
-        return RunOnceDump(dump, *start.Settings, start.Log.get(),
-                           PercentTextWidth(start.Settings->Design.Font));
+        return RunOnceDump(dump, *start.Settings, start.Log.get(), percentTextWidth);
     } catch (const std::exception& error) {
         PrintLine(stderr, QString::fromUtf8(error.what()));
         return 1;

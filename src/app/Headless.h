@@ -4,9 +4,10 @@ namespace sv {
 
 struct TCommandLine;
 
-// "--once": the program without a window. Starts as the viewer does (settings,
-// log, language), writes the dump to the "--dump" file or to standard output and
-// returns the exit status (1 with the message on standard error on failure).
+// "--once" and "--html-index": the program without a window. Starts as the viewer
+// does (settings, log, language), then writes the event index ("--html-index"),
+// the result page ("--html") or the dump to the "--dump" file or to standard
+// output, and returns the exit status (1 with the message on standard error).
 int RunOnce(const TCommandLine& commandLine, int& argc, char** argv);
 
 // "--headless": the display's refreshes without a window, on the timers and the change

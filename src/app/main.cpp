@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", sv::TCommandLine::VersionLine().toLocal8Bit().constData());
         return 0;
     }
-    if (commandLine.Once)
+    if (commandLine.Once || !commandLine.HtmlIndexDir.isEmpty())
         return sv::RunOnce(commandLine, argc, argv);
     if (commandLine.Headless)
         return sv::RunHeadless(commandLine, argc, argv);

@@ -43,6 +43,10 @@ QStringList TakeOwnOptions(const QStringList& arguments, TCommandLine& line)
             line.ScreenshotFile = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--screenshot-each"_s)) {
             line.ScreenshotEachDir = arguments[++i];
+        } else if (i > 0 && hasValue && IsSwitch(argument, u"--html"_s)) {
+            line.HtmlDir = arguments[++i];
+        } else if (i > 0 && hasValue && IsSwitch(argument, u"--html-index"_s)) {
+            line.HtmlIndexDir = arguments[++i];
         } else if (i > 0 && hasValue && IsSwitch(argument, u"--view-width"_s)) {
             bool ok = false;
             const int width = arguments[++i].toInt(&ok);

@@ -186,6 +186,11 @@ void TRefreshCycle::FindCompetitionByTimeTable(QString& PRNR, QString& ABTLG)
 
 int TRefreshCycle::FindCurrentCompetition(QString& PRNR, QString& ABTLG)
 {
+    if (m_division) {
+        PRNR = m_division->first;
+        ABTLG = m_division->second;
+        return FindLastResultRecord(PRNR, ABTLG);
+    }
     PRNR.clear();
     ABTLG.clear();
     if (m_settings.ResultByTimeTable)
@@ -340,6 +345,15 @@ TRefreshResult TRefreshCycle::UpdateView(const TRefreshInputs& inputs)
     // The participant count is set back once, by the refresh that hid the panel.
     m_jumpOffPanel.ResetParticipants = false;
     result.BoardProblem = BoardProblem(result);
+    return result;
+}
+
+TRefreshResult TRefreshCycle::UpdateViewOf(const QString& PRNR, const QString& ABTLG,
+                                           const TRefreshInputs& inputs)
+{
+    m_division.emplace(PRNR, ABTLG);
+    TRefreshResult result = UpdateView(inputs);
+    m_division.reset();
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QDateTime>
 #include <QString>
@@ -155,6 +156,11 @@ public:
 
     // One refresh. Never throws: errors come back in the result (and go to the log).
     TRefreshResult UpdateView(const TRefreshInputs& inputs);
+    // A refresh that takes the given division as current, with its latest result as
+    // the last result; for the pages of divisions other than the current one (the
+    // event index). Use a cycle of its own, since it remembers this division.
+    TRefreshResult UpdateViewOf(const QString& PRNR, const QString& ABTLG,
+                                const TRefreshInputs& inputs);
 
     // The steps, public for the timetable view and for tests. They throw the data
     // layer's errors, except OpenEventTables, which reports a failed opening by
@@ -236,6 +242,8 @@ private:
     TRemembered m_remembered;
     TJumpOffPanel m_jumpOffPanel;
     bool m_competitionChanged = true;
+    // Set while UpdateViewOf runs: PRNR and ABTLG that replace the notification.
+    std::optional<std::pair<QString, QString>> m_division;
 };
 
 } // namespace sv

@@ -43,10 +43,13 @@ TEST(CommandLineTest, ViewerArguments)
     // The headless options are taken out before the viewer's arguments are read.
     line = TCommandLine::Parse({program, u"--once"_s, u"--dump"_s, u"out.json"_s,
                                 config.fileName(), u"--view-width"_s, u"800"_s,
-                                u"/SHOWCHANGELOG"_s});
+                                u"/SHOWCHANGELOG"_s, u"--html"_s, u"pages"_s, u"--html-index"_s,
+                                u"index"_s});
     EXPECT_TRUE(line.Once);
     EXPECT_EQ(line.DumpFile, u"out.json"_s);
     EXPECT_EQ(line.ViewWidth, 800);
+    EXPECT_EQ(line.HtmlDir, u"pages"_s);
+    EXPECT_EQ(line.HtmlIndexDir, u"index"_s);
     EXPECT_EQ(line.ConfigFile, config.fileName());
     EXPECT_TRUE(line.ShowChangeLog);
     EXPECT_FALSE(line.ShowVersion);

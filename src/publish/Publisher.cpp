@@ -1,0 +1,333 @@
+#include "publish/Publisher.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <tuple>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "config/SvSettings.h"
+#include "data/TableNames.h"
+#include "i18n/Translation.h"
+#include "presentation/PresentationData.h"
+#include "publish/HtmlText.h"
+#include "publish/ResultPage.h"
+#include "refresh/RefreshCycle.h"
+#include "support/Exception.h"
+#include "support/LogFile.h"
+#include "support/Tools.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv {
+
+namespace {
+
+const QString StyleFile = u"style.css"_s;
+const QString IndexFile = u"index.html"_s;
+
+QString MessageOf(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const Exception*>(&error))
+        return own->Message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+// A division has results when a ranked row holds a place or a result text.
+bool HasResults(const TGrid& ranking)
+{
+    for (int row = ranking.FormatRows + 1; row < ranking.RowCount(); ++row) {
+        if (!ranking.GetCell(0, row).isEmpty() || !ranking.GetCell(ranking.ColCount() - 1, row).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+struct TIndexEntry
+{
+    QDate Date;
+    QTime Time;
+    QString PRNR;
+    QString ABTLG;
+};
+
+QTime ReadStartTime(const QString& text)
+{
+    try {
+        return ReadTime(text);
+    } catch (const EConvertError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+bool HtmlOutputOf(const TSvSettings& settings)
+{
+    return settings.ShowHTML || !settings.Ftp.Host.trimmed().isEmpty();
+}
+
+TPublisher::TPublisher(const TSvSettings& settings, LogFile* log, const QString& styleFolder, QObject* parent)
+    : QObject(parent), m_settings(settings), m_log(log), m_styleFolder(styleFolder),
+      m_clock([] { return QDateTime::currentDateTime(); })
+{
+    connect(&m_queue, &TUploadQueue::Reported, this, &TPublisher::OnReported);
+    connect(&m_queue, &TUploadQueue::Sent, this, &TPublisher::FilesSent);
+}
+
+void TPublisher::SetOutputFolder(const QString& folder)
+{
+    m_outputFolder = folder;
+}
+
+void TPublisher::SetClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+void TPublisher::SetTrustedCertificates(const QString& caFile)
+{
+    m_caFile = caFile;
+}
+
+void TPublisher::StyleSheetSettingChanged()
+{
+    m_styleSheetChanged = true;
+    m_styleSheetMissingLogged = false;
+}
+
+QString TPublisher::Folder() const
+{
+    return m_outputFolder.isEmpty() ? m_settings.HtmlDir : m_outputFolder;
+}
+
+void TPublisher::LogError(const QString& title, const QString& text)
+{
+    if (m_log)
+        m_log->Add(lesError, title, text);
+}
+
+bool TPublisher::CopyStyleSheet()
+{
+    const QString source = QDir(m_styleFolder).filePath(m_settings.StyleSheet);
+    try {
+        CopyFileContents(source, QDir(Folder()).filePath(StyleFile));
+        m_styleSheetMissingLogged = false;
+        return true;
+    } catch (const Exception& error) {
+        // Pages go out without it; saying so once is enough.
+        if (!m_styleSheetMissingLogged)
+            LogError(u"Global Error"_s,
+                     Translate(u"@Stylesheet %s nicht gefunden@"_s).replace(u"%s"_s, source) + u' ' +
+                         error.Message());
+        m_styleSheetMissingLogged = true;
+        return false;
+    }
+}
+
+bool TPublisher::PrizeMoneyEntered(const TRefreshResult& result) const
+{
+    const TDatabaseTables tables = DatabaseTables(m_settings.DBPath);
+    TPresentationData data(tables.Folder, tables.CharacterSet, tables.IndexResetAllowed);
+    const TCompetitionContext& c = result.Context;
+    return CountOf(data.ListQuery(), u"SELECT COUNT (PRNUM) FROM "_s + QuotedSql(c.EntriesTable) +
+                                         u" WHERE "_s + c.CompetitionFilter +
+                                         u" AND (GEWINN<>'' OR GEWINN2<>'')"_s) > 0;
+}
+
+QString TPublisher::SavePageOf(const TRefreshResult& result, bool finished)
+{
+    const TCompetitionContext& c = result.Context;
+    const QString path = QDir(Folder()).filePath(PageFileName(c.VNR, c.PRNR, c.ABTLG));
+    SavePage(path, ResultPageLines(result, finished, m_settings.RankingDoubleSpaced, m_clock()));
+    return path;
+}
+
+TUploadFile TPublisher::FileToSend(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(path + u": "_s + file.errorString());
+    return {QFileInfo(path).fileName(), path, file.readAll()};
+}
+
+void TPublisher::HandOver(const QString& VNR, const QList<TUploadFile>& files)
+{
+    TUploadTarget target = TUploadTarget::FromSettings(m_settings.Ftp, VNR);
+    target.CaFile = m_caFile;
+    m_queue.Enqueue(target, files);
+}
+
+TPageWrite TPublisher::Publish(const TRefreshResult& result)
+{
+    TPageWrite write;
+    if (result.Decision != TRefreshDecision::FullRebuild)
+        return write;
+    try {
+        const bool finished = IsCompetitionFinished(PrizeMoneyEntered(result), result.NextStarters.Grid);
+        write.Path = SavePageOf(result, finished);
+        QList<TUploadFile> files;
+        if (m_styleSheetChanged && CopyStyleSheet()) {
+            m_styleSheetChanged = false;
+            if (m_settings.Ftp.Upload)
+                files << FileToSend(QDir(Folder()).filePath(StyleFile));
+        }
+        emit PageWritten(write.Path);
+        if (m_settings.Ftp.Upload) {
+            files << FileToSend(write.Path);
+            HandOver(result.Context.VNR, files);
+            // The bytes travel with the upload: without the HTML view the working
+            // folder needs no copy.
+            if (!m_settings.ShowHTML && m_outputFolder.isEmpty())
+                QFile::remove(write.Path);
+        }
+    } catch (const std::exception& error) {
+        write.Error = MessageOf(error);
+        LogError(u"Global Error"_s, write.Error);
+    }
+    return write;
+}
+
+TPageWrite TPublisher::BuildHtmlIndex(const TRefreshInputs& inputs)
+{
+    TPageWrite write;
+    try {
+        TRefreshCycle cycle(m_settings, m_clock, m_log);
+        const TRefreshResult current = cycle.UpdateView(inputs);
+        if (current.Decision == TRefreshDecision::NoTables || current.Decision == TRefreshDecision::Failed)
+            throw Exception(current.StatusText);
+        const QString VNR = current.Context.VNR;
+        const TDatabaseTables& tables = cycle.Tables();
+        TPresentationData data(tables.Folder, tables.CharacterSet, tables.IndexResetAllowed);
+        TSelvanQuery& query = data.ListQuery();
+
+        QList<TIndexEntry> entries;
+        {
+            const TQueryRun run(query, u"select PRNR, ABTLG,STARTDS,DATUM from "_s + tables.DivisionTable +
+                                           u" where vnr="_s + QuotedSql(VNR));
+            for (; !query.Eof(); query.Next())
+                entries.append({ReadDate(query.FieldText(u"DATUM")),
+                                ReadStartTime(query.FieldText(u"STARTDS")), query.FieldText(u"PRNR"),
+                                query.FieldText(u"ABTLG")});
+        }
+        // A missing date or time (null) sorts first.
+        std::stable_sort(entries.begin(), entries.end(), [](const TIndexEntry& a, const TIndexEntry& b) {
+            const auto key = [](const TIndexEntry& e) {
+                return std::tuple(e.Date.isValid() ? e.Date.toJulianDay() : 0,
+                                  e.Time.isValid() ? e.Time.msecsSinceStartOfDay() : -1);
+            };
+            if (key(a) != key(b))
+                return key(a) < key(b);
+            if (const int c = QString::compare(a.PRNR, b.PRNR); c != 0)
+                return c < 0;
+            return QString::compare(a.ABTLG, b.ABTLG) < 0;
+        });
+
+        QStringList index;
+        WriteIndexHead(index, current.Context.Ort);
+        index << TableLine();
+        const QLocale locale;
+        std::optional<QDate> previousDate;
+        QList<TUploadFile> files;
+        for (const TIndexEntry& entry : entries) {
+            if (!previousDate || *previousDate != entry.Date) {
+                if (entry.Date.isValid()) {
+                    AddSpacerRow(index);
+                    index << u"  <tr class=ueberschrift1>"_s
+                          << u"    <td colspan=\"3\">"_s +
+                                 HtmlEscape(locale.toString(entry.Date, u"dddd, d. MMMM yyyy"_s)) + u"</td>"_s
+                          << u"</tr>"_s;
+                    AddSpacerRow(index);
+                }
+                index << u"  <TR class=ueberschrift>"_s;
+                for (const QString& caption : {u"Nr."_s, u"Zeit"_s, u"Prüfung"_s})
+                    index << HeaderCell(caption);
+                index << u"  </TR>"_s;
+                previousDate = entry.Date;
+            }
+
+            const TRefreshResult division = cycle.UpdateViewOf(entry.PRNR, entry.ABTLG, inputs);
+            if (division.Decision != TRefreshDecision::FullRebuild)
+                throw Exception(division.StatusText);
+            const QString pageName = PageFileName(VNR, entry.PRNR, entry.ABTLG);
+            const QString pagePath = QDir(Folder()).filePath(pageName);
+            // A division with results keeps them online; the others get a page that
+            // says there are none yet.
+            if (HasResults(division.Ranking.Grid)) {
+                SavePageOf(division,
+                           IsCompetitionFinished(PrizeMoneyEntered(division), division.NextStarters.Grid));
+            } else {
+                QStringList page;
+                WritePageHead(page, pageName, division.Context);
+                page << HtmlText(Translate(u"{Keine Ergebnisse vorhanden}"_s));
+                WritePageFooter(page, m_clock());
+                SavePage(pagePath, page);
+            }
+            if (m_settings.Ftp.Upload)
+                files << FileToSend(pagePath);
+
+            QString number = entry.PRNR;
+            if (!entry.ABTLG.trimmed().isEmpty())
+                number += u'/' + entry.ABTLG;
+            const QString time = entry.Time.isValid() && entry.Time != QTime(0, 0)
+                                     ? entry.Time.toString(u"hh:mm"_s)
+                                     : QString();
+            index << u"  <TR class=zeile2>"_s << u"    <TD>"_s + HtmlEscape(number) + u"</TD>"_s
+                  << u"    <TD>"_s + HtmlEscape(time) + u"</TD>"_s
+                  << u"    <TD><A HREF=\""_s + HtmlEscape(pageName) + u"\">"_s +
+                         HtmlText(division.Context.PRFBEZ) + u"</A></TD>"_s
+                  << u"  </TR>"_s;
+        }
+        index << u"</TABLE>"_s;
+        WritePageFooter(index, m_clock());
+        write.Path = QDir(Folder()).filePath(IndexFile);
+        SavePage(write.Path, index);
+        // The style sheet goes with the index, so the folder shows right on its own.
+        const bool styleCopied = CopyStyleSheet();
+        if (m_settings.Ftp.Upload) {
+            files << FileToSend(write.Path);
+            if (styleCopied)
+                files << FileToSend(QDir(Folder()).filePath(StyleFile));
+            HandOver(VNR, files);
+        }
+    } catch (const std::exception& error) {
+        write.Path.clear();
+        write.Error = MessageOf(error);
+        LogError(u"Global Error"_s, write.Error);
+    }
+    return write;
+}
+
+bool TPublisher::WaitForUploads()
+{
+    m_queue.WaitForIdle();
+    const bool ok = !m_uploadFailed && m_queue.WaitingCount() == 0;
+    m_uploadFailed = false;
+    return ok;
+}
+
+void TPublisher::OnReported(const TUploadReport& report)
+{
+    const TUploadTarget& target = report.Target;
+    if (report.Outcome.PlainFtp && !m_plainFtpLogged) {
+        m_plainFtpLogged = true;
+        if (m_log)
+            m_log->Add(lesWarning, u"Ftp"_s,
+                       Translate(u"@Der Server %s bietet kein TLS an: Upload unverschlüsselt@"_s)
+                           .replace(u"%s"_s, target.Host));
+    }
+    if (report.Outcome.Ok)
+        return;
+    m_uploadFailed = true;
+    const QString text = u"Host:"_s + target.Host + u" Port:"_s + QString::number(target.Port) + u" User:"_s +
+                         target.Username + u' ' + report.Outcome.Error + u" Filename:"_s +
+                         report.Outcome.FailedPath;
+    LogError(u"Ftp-Error"_s, text);
+    emit UploadFailed(text);
+}
+
+} // namespace sv

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "publish/UploadQueue.h"
+
+class LogFile;
+class TSvSettings;
+
+namespace sv {
+
+struct TRefreshInputs;
+struct TRefreshResult;
+
+// Whether refreshes write pages: with the HTML view or with a server to upload to.
+bool HtmlOutputOf(const TSvSettings& settings);
+
+// The result of one page or index write.
+struct TPageWrite
+{
+    QString Path;  // the page (or "index.html") written; empty when nothing was written
+    QString Error; // why nothing was written (already in the log)
+};
+
+// Writes the HTML pages of the refreshes and of the event index and hands them to
+// the upload queue. Widget-free: a window shows PageWritten and Error, the display
+// without window just runs it. Lives on one thread; uploads run on their own.
+class TPublisher final : public QObject
+{
+    Q_OBJECT
+public:
+    // styleFolder holds the style sheets the StyleSheet setting names; log may be null.
+    TPublisher(const TSvSettings& settings, LogFile* log, const QString& styleFolder,
+               QObject* parent = nullptr);
+
+    // Pages go to folder instead of the settings' HTML working folder, and stay
+    // there after their upload.
+    void SetOutputFolder(const QString& folder);
+    // The moment written as "last update" (tests fix it).
+    void SetClock(std::function<QDateTime()> clock);
+    // Certificates to trust besides the system's (a test server's own).
+    void SetTrustedCertificates(const QString& caFile);
+
+    // Copies the style sheet again (and uploads it) with the next page: at start
+    // and after the StyleSheet setting changed.
+    void StyleSheetSettingChanged();
+
+    // After every refresh: a full rebuild writes the current division's page and,
+    // with Upload on, hands the style sheet (when it changed) and the page over.
+    TPageWrite Publish(const TRefreshResult& result);
+
+    // The event index: "index.html" with every division of the event, each with its
+    // real page when it has results and a placeholder otherwise, and "style.css";
+    // all handed over for upload with Upload on. inputs are those of a refresh.
+    TPageWrite BuildHtmlIndex(const TRefreshInputs& inputs);
+
+    // Blocks until the uploads handed over are done or failed; true when none
+    // failed since the last call and nothing is waiting.
+    bool WaitForUploads();
+
+signals:
+    // A page was written: the HTML view shows it when ShowHTML is on.
+    void PageWritten(const QString& path);
+    // Files sent so far of the running upload (progress of the index).
+    void FilesSent(int count);
+    // An upload failed: the text as logged, without the password.
+    void UploadFailed(const QString& message);
+
+private:
+    QString Folder() const;
+    // Copies the style sheet into the output folder; false (logged once) when it
+    // is missing.
+    bool CopyStyleSheet();
+    bool PrizeMoneyEntered(const TRefreshResult& result) const;
+    QString SavePageOf(const TRefreshResult& result, bool finished);
+    TUploadFile FileToSend(const QString& path) const;
+    void HandOver(const QString& VNR, const QList<TUploadFile>& files);
+    void OnReported(const TUploadReport& report);
+    void LogError(const QString& title, const QString& text);
+
+    const TSvSettings& m_settings;
+    LogFile* m_log;
+    QString m_styleFolder;
+    QString m_outputFolder;
+    QString m_caFile;
+    std::function<QDateTime()> m_clock;
+    bool m_styleSheetChanged = true;
+    bool m_styleSheetMissingLogged = false;
+    bool m_plainFtpLogged = false;
+    bool m_uploadFailed = false;
+    TUploadQueue m_queue;
+};
+
+} // namespace sv

@@ -1,0 +1,119 @@
+#include "publish/UploadQueue.h"
+
+#include <QMetaObject>
+
+namespace sv {
+
+TUploadQueue::TUploadQueue(QObject* parent) : QObject(parent), m_thread([this] { Run(); }) {}
+
+TUploadQueue::~TUploadQueue()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+bool TUploadQueue::Replace(const TEntry& entry)
+{
+    const auto same = std::find(m_waiting.begin(), m_waiting.end(), entry);
+    if (same == m_waiting.end())
+        return false;
+    same->File = entry.File;
+    return true;
+}
+
+void TUploadQueue::Enqueue(const TUploadTarget& target, const QList<TUploadFile>& files)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_target = target;
+        for (const TUploadFile& file : files) {
+            const TEntry entry{target.EventFolder, file};
+            if (!Replace(entry))
+                m_waiting.push_back(entry);
+        }
+        m_held = false;
+        m_handedOverDuringRun = m_busy;
+    }
+    m_changed.notify_all();
+}
+
+void TUploadQueue::WaitForIdle()
+{
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_busy && (m_waiting.empty() || m_held); });
+    }
+    Deliver();
+}
+
+int TUploadQueue::WaitingCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return int(m_waiting.size());
+}
+
+void TUploadQueue::Run()
+{
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_changed.wait(lock, [this] { return m_stop || (!m_waiting.empty() && !m_held); });
+        if (m_stop)
+            return;
+        // One run: the leading files that go to the same event folder.
+        TUploadTarget target = m_target;
+        target.EventFolder = m_waiting.front().EventFolder;
+        QList<TUploadFile> files;
+        while (!m_waiting.empty() && m_waiting.front().EventFolder == target.EventFolder) {
+            files.append(m_waiting.front().File);
+            m_waiting.pop_front();
+        }
+        m_busy = true;
+        m_handedOverDuringRun = false;
+        lock.unlock();
+
+        const TUploadOutcome outcome = UploadFiles(
+            target, files, [this] { return m_stop.load(); },
+            [this](int) {
+                const std::lock_guard sentLock(m_mutex);
+                ++m_sentSinceDelivery;
+            });
+
+        lock.lock();
+        m_busy = false;
+        if (!outcome.Ok) {
+            // The unsent files go first next time, unless a newer one of the same
+            // name is waiting already.
+            for (qsizetype i = files.size() - 1; i >= outcome.Sent; --i) {
+                const TEntry entry{target.EventFolder, files[i]};
+                if (std::find(m_waiting.begin(), m_waiting.end(), entry) == m_waiting.end())
+                    m_waiting.push_front(entry);
+            }
+            // Files handed over meanwhile are that next time already.
+            m_held = !m_handedOverDuringRun;
+        }
+        m_reports.append({target, outcome});
+        QMetaObject::invokeMethod(this, &TUploadQueue::Deliver, Qt::QueuedConnection);
+        m_changed.notify_all();
+    }
+}
+
+void TUploadQueue::Deliver()
+{
+    QList<TUploadReport> reports;
+    int sent = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        reports.swap(m_reports);
+        std::swap(sent, m_sentSinceDelivery);
+    }
+    if (sent > 0)
+        emit Sent(sent);
+    for (const TUploadReport& report : reports)
+        emit Reported(report);
+}
+
+} // namespace sv

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <QList>
+#include <QObject>
+
+#include "publish/Upload.h"
+
+namespace sv {
+
+// What one upload run reports back to the thread that owns the queue.
+struct TUploadReport
+{
+    TUploadTarget Target;
+    TUploadOutcome Outcome;
+};
+
+// Sends files on a thread of its own, one run at a time, so that a slow or dead
+// server never holds up the display. Files handed over while a run is going wait;
+// a newer file of the same name replaces the waiting one in its place. After a
+// failure the unsent files wait for the next hand-over and go first then, to the
+// server as that hand-over gives it (a corrected password reaches them too).
+class TUploadQueue final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TUploadQueue(QObject* parent = nullptr);
+    // Ends a running transfer and the thread.
+    ~TUploadQueue() override;
+    TUploadQueue(const TUploadQueue&) = delete;
+    TUploadQueue& operator=(const TUploadQueue&) = delete;
+
+    void Enqueue(const TUploadTarget& target, const QList<TUploadFile>& files);
+    // Blocks until no run is going and nothing is waiting to be sent now (files
+    // kept after a failure wait for the next hand-over); then delivers the reports.
+    void WaitForIdle();
+    // Files kept after a failure, not yet sent.
+    int WaitingCount() const;
+
+signals:
+    // On the owner's thread, after every run.
+    void Reported(const sv::TUploadReport& report);
+    // On the owner's thread, after each file sent of a run.
+    void Sent(int count);
+
+private:
+    struct TEntry
+    {
+        QString EventFolder;
+        TUploadFile File;
+        bool operator==(const TEntry& other) const
+        {
+            return EventFolder == other.EventFolder && File.Name == other.File.Name;
+        }
+    };
+
+    void Run();
+    void Deliver();
+    // Puts the newer file in place of a waiting one of the same name; false when none.
+    bool Replace(const TEntry& entry);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<TEntry> m_waiting;
+    TUploadTarget m_target; // of the latest hand-over
+    QList<TUploadReport> m_reports;
+    int m_sentSinceDelivery = 0;
+    bool m_held = false; // after a failure: wait for the next hand-over
+    bool m_busy = false;
+    bool m_handedOverDuringRun = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace sv

@@ -1,0 +1,259 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "PublishFixture.h"
+#include "config/SvSettings.h"
+#include "publish/Publisher.h"
+#include "publish/Upload.h"
+#include "support/LogFile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sv::test {
+namespace {
+
+const QString Password = u"s3cret-Pass"_s;
+
+// A show, the server's folder and a publisher writing into a folder of its own
+// and uploading to 127.0.0.1.
+class Upload : public PublishTest
+{
+protected:
+    void SetUp() override
+    {
+        PublishTest::SetUp();
+        m_settings = Settings(m_show);
+        m_settings->Ftp.Host = u"127.0.0.1"_s;
+        m_settings->Ftp.Username = u"rider"_s;
+        m_settings->Ftp.Password = ScramblePassword(Password);
+        m_settings->Ftp.Upload = true;
+        m_log = std::make_unique<LogFile>(m_logDir.filePath(u"SViewer.log"_s));
+    }
+
+    std::unique_ptr<TPublisher> NewPublisher()
+    {
+        auto publisher = std::make_unique<TPublisher>(*m_settings, m_log.get(), StyleFolder());
+        publisher->SetOutputFolder(m_pages.path());
+        publisher->SetClock([] { return Now; });
+        return publisher;
+    }
+
+    QStringList LogTexts(const QString& title) const
+    {
+        QStringList texts;
+        for (const TLogEntry& entry : m_log->Entries()) {
+            if (entry.Title == title)
+                texts << entry.Text;
+        }
+        return texts;
+    }
+
+    QString ServerFile(const QString& path) const { return QDir(m_server.path()).filePath(path); }
+    QString PagePath() const { return m_pages.filePath(u"VA415_05_B.html"_s); }
+
+    TJumpingShow m_show;
+    std::unique_ptr<TSvSettings> m_settings;
+    QTemporaryDir m_server;
+    QTemporaryDir m_pages;
+    QTemporaryDir m_logDir;
+    std::unique_ptr<LogFile> m_log;
+};
+
+// Plain FTP: the event folder is made below the base folder (the root or a folder
+// of the server), used again by the next upload, and the file replaced; what the
+// server holds is byte for byte what was written (Windows-1252, CR LF). The
+// missing TLS is logged once.
+TEST_F(Upload, ByteForByteIntoTheEventFolder)
+{
+    for (const QString& base : {u""_s, u"/www/html"_s}) {
+        SCOPED_TRACE(base.toStdString());
+        QDir(m_server.path()).mkpath(u"www/html"_s);
+        FtpServer server(m_server.path(), u"rider"_s, Password);
+        ASSERT_GT(server.Port(), 0);
+        m_settings->Ftp.Port = server.Port();
+        m_settings->Ftp.DefaultDirectory = base;
+        const auto publisher = NewPublisher();
+
+        ASSERT_FALSE(publisher->Publish(Refresh(*m_settings)).Path.isEmpty());
+        ASSERT_TRUE(publisher->WaitForUploads());
+        const QString folder = (base.isEmpty() ? QString() : base.mid(1) + u'/') + u"VA415/"_s;
+        const QByteArray page = ReadAll(ServerFile(folder + u"VA415_05_B.html"_s));
+        EXPECT_EQ(page, ReadAll(PagePath()));
+        EXPECT_TRUE(page.contains("<p class=normal>\r\nPreis der \xD6lm\xFChle &amp; S\xF6hne<br>\r\n"));
+        EXPECT_FALSE(page.contains("\r\r"));
+        EXPECT_EQ(page.count('\n'), page.count("\r\n"));
+        EXPECT_EQ(ReadAll(ServerFile(folder + u"style.css"_s)), ReadAll(StyleFolder() + u"/Neon.css"_s));
+
+        // Again, double-spaced: the folder is used as it is, the page replaced.
+        m_settings->RankingDoubleSpaced = true;
+        publisher->Publish(Refresh(*m_settings));
+        ASSERT_TRUE(publisher->WaitForUploads());
+        EXPECT_NE(ReadAll(ServerFile(folder + u"VA415_05_B.html"_s)), page);
+        EXPECT_EQ(ReadAll(ServerFile(folder + u"VA415_05_B.html"_s)), ReadAll(PagePath()));
+        EXPECT_EQ(LogTexts(u"Ftp"_s).size(), base.isEmpty() ? 1 : 2)
+            << "no TLS offered, said once a publisher";
+        EXPECT_TRUE(LogTexts(u"Ftp-Error"_s).isEmpty());
+        m_settings->RankingDoubleSpaced = false;
+    }
+}
+
+// A server that offers TLS gets the login and the pages encrypted; nothing is said.
+TEST_F(Upload, ExplicitTlsWhenOffered)
+{
+    const QString pem = MakeCertificate(m_logDir.path());
+    FtpServer server(m_server.path(), u"rider"_s, Password, pem);
+    ASSERT_GT(server.Port(), 0);
+    m_settings->Ftp.Port = server.Port();
+    const auto publisher = NewPublisher();
+    publisher->SetTrustedCertificates(pem + u".crt"_s);
+
+    publisher->Publish(Refresh(*m_settings));
+    ASSERT_TRUE(publisher->WaitForUploads()) << LogTexts(u"Ftp-Error"_s).join(u'\n').toStdString();
+    EXPECT_EQ(ReadAll(ServerFile(u"VA415/VA415_05_B.html"_s)), ReadAll(PagePath()));
+    EXPECT_TRUE(LogTexts(u"Ftp"_s).isEmpty()) << LogTexts(u"Ftp"_s).join(u'\n').toStdString();
+}
+
+// A wrong password: one "Ftp-Error" entry per write, naming host, port, user and
+// file but never the password; the pages written stay. Once the password is right,
+// the files of the failed writes go with the next one (the style sheet too, which
+// only the first write had).
+TEST_F(Upload, WrongPasswordKeepsTheFilesForTheNextUpload)
+{
+    FtpServer server(m_server.path(), u"rider"_s, Password);
+    ASSERT_GT(server.Port(), 0);
+    m_settings->Ftp.Port = server.Port();
+    m_settings->Ftp.Password = ScramblePassword(u"wrong-Word"_s);
+    const auto publisher = NewPublisher();
+
+    for (int write = 1; write <= 2; ++write) {
+        publisher->Publish(Refresh(*m_settings));
+        EXPECT_FALSE(publisher->WaitForUploads());
+        EXPECT_EQ(LogTexts(u"Ftp-Error"_s).size(), write);
+    }
+    for (const TLogEntry& entry : m_log->Entries()) {
+        EXPECT_FALSE(entry.Text.contains(u"wrong-Word"_s)) << entry.Text.toStdString();
+        EXPECT_FALSE(entry.Text.contains(Password)) << entry.Text.toStdString();
+    }
+    EXPECT_TRUE(
+        LogTexts(u"Ftp-Error"_s)
+            .first()
+            .startsWith(u"Host:127.0.0.1 Port:"_s + QString::number(server.Port()) + u" User:rider "_s));
+    EXPECT_TRUE(QFile::exists(PagePath()));
+    EXPECT_FALSE(QFile::exists(ServerFile(u"VA415"_s)));
+
+    m_settings->Ftp.Password = ScramblePassword(Password);
+    publisher->Publish(Refresh(*m_settings));
+    EXPECT_TRUE(publisher->WaitForUploads());
+    EXPECT_EQ(ReadAll(ServerFile(u"VA415/VA415_05_B.html"_s)), ReadAll(PagePath()));
+    EXPECT_EQ(ReadAll(ServerFile(u"VA415/style.css"_s)), ReadAll(StyleFolder() + u"/Neon.css"_s));
+}
+
+// A server gone: the page is written, the failure logged with the file it was
+// sending, and the next upload to a server that is back sends it.
+TEST_F(Upload, ServerGone)
+{
+    auto server = std::make_unique<FtpServer>(m_server.path(), u"rider"_s, Password);
+    ASSERT_GT(server->Port(), 0);
+    m_settings->Ftp.Port = server->Port();
+    const auto publisher = NewPublisher();
+    publisher->Publish(Refresh(*m_settings));
+    ASSERT_TRUE(publisher->WaitForUploads());
+
+    server->Stop();
+    EXPECT_FALSE(publisher->Publish(Refresh(*m_settings)).Path.isEmpty());
+    EXPECT_FALSE(publisher->WaitForUploads());
+    ASSERT_EQ(LogTexts(u"Ftp-Error"_s).size(), 1);
+
+    server = std::make_unique<FtpServer>(m_server.path(), u"rider"_s, Password);
+    m_settings->Ftp.Port = server->Port();
+    publisher->Publish(Refresh(*m_settings));
+    EXPECT_TRUE(publisher->WaitForUploads());
+    EXPECT_EQ(ReadAll(ServerFile(u"VA415/VA415_05_B.html"_s)), ReadAll(PagePath()));
+}
+
+// A server that takes the connection and never answers holds up nothing: the page
+// is written and Publish returns; closing the publisher ends the hanging transfer.
+TEST_F(Upload, StalledServerHoldsUpNothing)
+{
+    // Listening, never accepting: the connection stands, no greeting comes.
+    const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(silent, 4), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    m_settings->Ftp.Port = ntohs(address.sin_port);
+    auto publisher = NewPublisher();
+    for (int write = 0; write < 3; ++write)
+        EXPECT_FALSE(publisher->Publish(Refresh(*m_settings)).Path.isEmpty());
+    publisher.reset();
+    close(silent);
+    EXPECT_TRUE(LogTexts(u"Ftp-Error"_s).isEmpty());
+}
+
+// The style sheet file missing: the page goes out all the same, and the missing
+// file is logged once, not at every write.
+TEST_F(Upload, MissingStyleSheet)
+{
+    FtpServer server(m_server.path(), u"rider"_s, Password);
+    ASSERT_GT(server.Port(), 0);
+    m_settings->Ftp.Port = server.Port();
+    m_settings->StyleSheet = u"Missing.css"_s;
+    const auto publisher = NewPublisher();
+    for (int write = 0; write < 2; ++write) {
+        EXPECT_FALSE(publisher->Publish(Refresh(*m_settings)).Path.isEmpty());
+        EXPECT_TRUE(publisher->WaitForUploads());
+    }
+    EXPECT_EQ(ReadAll(ServerFile(u"VA415/VA415_05_B.html"_s)), ReadAll(PagePath()));
+    EXPECT_FALSE(QFile::exists(ServerFile(u"VA415/style.css"_s)));
+    EXPECT_EQ(LogTexts(u"Global Error"_s).size(), 1);
+}
+
+// The connection check of the options dialog: the login, then the folder when one
+// is given; nothing is made on the server.
+TEST_F(Upload, ConnectionCheck)
+{
+    QDir(m_server.path()).mkpath(u"www"_s);
+    FtpServer server(m_server.path(), u"rider"_s, Password);
+    ASSERT_GT(server.Port(), 0);
+    struct Case
+    {
+        const char* name;
+        QString password;
+        QString folder;
+        bool loggedIn;
+        bool folderReached;
+    };
+    const QList<Case> cases{
+        {"no folder", Password, u""_s, true, true},
+        {"existing folder", Password, u"/www"_s, true, true},
+        {"missing folder", Password, u"/nowhere"_s, true, false},
+        {"wrong password", u"wrong-Word"_s, u"/www"_s, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUploadTarget target;
+        target.Host = u"127.0.0.1"_s;
+        target.Port = server.Port();
+        target.Username = u"rider"_s;
+        target.Password = c.password;
+        const TConnectionCheck check = CheckConnection(target, c.folder);
+        EXPECT_EQ(check.ConnectError.isEmpty(), c.loggedIn) << check.ConnectError.toStdString();
+        EXPECT_EQ(check.ConnectError.isEmpty() && check.FolderError.isEmpty(), c.folderReached);
+        EXPECT_FALSE(check.ConnectError.contains(c.password));
+    }
+    EXPECT_EQ(QDir(m_server.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{u"www"_s});
+}
+
+} // namespace
+} // namespace sv::test
