@@ -1,7 +1,7 @@
 # The layers from the bottom up: a layer may only use those before it, and none
 # before "ui" may use a widget. src/ adds them in this order and the include check of
 # the tests reads the same list; a new layer is one more name here.
-set(SV_LAYERS support i18n config data presentation refresh core publish feed update ui app
+set(SV_LAYERS support i18n config data presentation refresh feed publish core update ui app
   CACHE INTERNAL "layers of src/, lowest first")
 
 # One static library per folder under src/. Sources are the folder's .cpp/.h

@@ -8,6 +8,9 @@
 #include "config/SvSettings.h"
 #include "core/DesignFont.h"
 #include "core/ViewTimer.h"
+#include "feed/FeedServer.h"
+#include "publish/PublishRuns.h"
+#include "publish/Publisher.h"
 #include "refresh/ChangeWatcher.h"
 #include "refresh/RefreshDump.h"
 #include "support/LogFile.h"
@@ -36,13 +39,29 @@ TViewerCore::TViewerCore(TViewerStart start, const TCommandLine& commandLine, QO
             tiUpdateViewTimer(0);
     });
 
+    m_publisher = new TPublisher(*m_settings, m_log.get(), StyleSheetFolder(), this);
+    m_feed = new TFeedServer({}, this);
+    connect(this, &TViewerCore::Refreshed, m_feed, &TFeedServer::Refreshed);
+    connect(this, &TViewerCore::Refreshed, m_publisher, [this](const TRefreshResult& result) {
+        if (HtmlOutputOf(*m_settings))
+            m_publisher->Publish(result);
+    });
+
     ApplyTimerSettings();
 }
 
 TViewerCore::~TViewerCore() = default;
 
+void TViewerCore::ApplyServiceSettings()
+{
+    m_publisher->StyleSheetSettingChanged();
+    if (const QString problem = m_feed->Apply(*m_settings); !problem.isEmpty())
+        LogError(lesError, u"Feed"_s, problem);
+}
+
 void TViewerCore::Start()
 {
+    ApplyServiceSettings();
     EnableTimers();
     m_cycle->OpenEventTables();
     // Armed before the first tick of tiUpdateView, which may be UpdateInterval away.

@@ -16,12 +16,15 @@ namespace sv {
 inline constexpr QStringView ApplicationName = u"SViewer";
 
 class TChangeWatcher;
+class TFeedServer;
+class TPublisher;
 class TViewTimer;
 
 // The display's work without any window: the settings, the log, the refresh cycle, the
 // change watcher and the two refresh timers with every rule that decides when a light
 // or a forced refresh runs. Whoever shows or publishes the result listens to Refreshed;
-// the main window and the headless display are two such listeners.
+// the main window and the headless display are two such listeners, and the core's own
+// publisher (HTML pages, uploads) and live feed listen with or without a window.
 class TViewerCore final : public QObject
 {
     Q_OBJECT
@@ -45,6 +48,13 @@ public:
     TSvSettings& Settings() { return *m_settings; }
     LogFile* Log() { return m_log.get(); }
     TRefreshCycle& Cycle() { return *m_cycle; }
+    // Writes and uploads the pages of the refreshes while HTML output is on.
+    TPublisher& Publisher() { return *m_publisher; }
+    // The live feed, listening while FeedPort is set.
+    TFeedServer& Feed() { return *m_feed; }
+    // After the settings changed (options dialog): the feed's port and address and
+    // the style sheet follow them.
+    void ApplyServiceSettings();
 
     // What the windows tell a refresh (widths, open pages). Without a provider every
     // list is built, as wide as "--view-width" says.
@@ -90,6 +100,8 @@ private:
     TViewTimer* m_updateTimer = nullptr;
     TViewTimer* m_forceTimer = nullptr;
     TChangeWatcher* m_watcher = nullptr;
+    TPublisher* m_publisher = nullptr;
+    TFeedServer* m_feed = nullptr;
     bool m_refreshing = false;
     bool m_retrying = false;
 };

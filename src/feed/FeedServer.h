@@ -9,10 +9,11 @@
 
 #include "feed/FeedDocument.h"
 
-class TSvSettings;
 class QWebSocket;
 
 namespace sv {
+
+class TSvSettings;
 
 struct TRefreshResult;
 class TFeedHttpServer;

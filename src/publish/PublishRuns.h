@@ -2,10 +2,10 @@
 
 #include <QString>
 
+namespace sv {
+
 class LogFile;
 class TSvSettings;
-
-namespace sv {
 
 struct TCommandLine;
 

@@ -12,10 +12,12 @@
 
 #include "config/SvSettings.h"
 #include "data/TableNames.h"
+#include "feed/FeedDocument.h"
 #include "i18n/Translation.h"
 #include "presentation/PresentationData.h"
 #include "publish/HtmlText.h"
 #include "publish/ResultPage.h"
+#include "refresh/OutageLog.h"
 #include "refresh/RefreshCycle.h"
 #include "support/Exception.h"
 #include "support/LogFile.h"
@@ -176,8 +178,13 @@ TPageWrite TPublisher::Publish(const TRefreshResult& result)
             if (m_settings.Ftp.Upload)
                 files << FileToSend(QDir(Folder()).filePath(StyleFile));
         }
+        // The live state beside the page, so that any web host serves it to phones and
+        // overlays without a connection into the show's network.
+        const QString feedPath = QDir(Folder()).filePath(u"feed.json"_s);
+        WriteFileAtomically(feedPath, FeedJson(FeedContent(result), ++m_feedSequence, m_clock().toUTC()));
         emit PageWritten(write.Path);
         if (m_settings.Ftp.Upload) {
+            files << FileToSend(feedPath);
             files << FileToSend(write.Path);
             HandOver(result.Context.VNR, files);
             // The bytes travel with the upload: without the HTML view the working
@@ -187,7 +194,7 @@ TPageWrite TPublisher::Publish(const TRefreshResult& result)
         }
     } catch (const std::exception& error) {
         write.Error = MessageOf(error);
-        LogError(u"Global Error"_s, write.Error);
+        LogError(GlobalErrorTitle.toString(), write.Error);
     }
     return write;
 }
@@ -297,7 +304,7 @@ TPageWrite TPublisher::BuildHtmlIndex(const TRefreshInputs& inputs)
     } catch (const std::exception& error) {
         write.Path.clear();
         write.Error = MessageOf(error);
-        LogError(u"Global Error"_s, write.Error);
+        LogError(GlobalErrorTitle.toString(), write.Error);
     }
     return write;
 }

@@ -9,10 +9,10 @@
 
 #include "publish/UploadQueue.h"
 
+namespace sv {
+
 class LogFile;
 class TSvSettings;
-
-namespace sv {
 
 struct TRefreshInputs;
 struct TRefreshResult;
@@ -93,6 +93,7 @@ private:
     bool m_styleSheetMissingLogged = false;
     bool m_plainFtpLogged = false;
     bool m_uploadFailed = false;
+    qint64 m_feedSequence = 0; // of the "feed.json" written beside the pages
     TUploadQueue m_queue;
 };
 

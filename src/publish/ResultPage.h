@@ -6,9 +6,9 @@
 
 #include "presentation/CompetitionContext.h"
 
-class TGrid;
-
 namespace sv {
+
+class TGrid;
 
 struct TRefreshResult;
 
