@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -22,25 +23,32 @@
 #include <QVBoxLayout>
 
 #include "config/SvSettings.h"
+#include "data/TableNames.h"
 #include "core/DesignFont.h"
 #include "core/ViewTimer.h"
 #include "core/ViewerCore.h"
 #include "i18n/Translation.h"
 #include "support/LogFile.h"
+#include "ui/AboutBoxDlg.h"
 #include "ui/DesignColors.h"
 #include "ui/FormTranslation.h"
 #include "ui/FraErgebnis.h"
+#include "ui/FraScoreboard.h"
+#include "ui/FraTimeTable.h"
+#include "ui/FrmSponsorenLogos.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmUebersicht.h"
 #include "ui/GridDrawCell.h"
 #include "ui/GridTools.h"
 #include "ui/LogViewer.h"
+#include "ui/LogoPanel.h"
 #include "ui/MenuTools.h"
 #include "ui/MessageTools.h"
 #include "ui/Resources.h"
 #include "ui/ScreenSaverInhibitor.h"
 #include "ui/SponsorLogoView.h"
 #include "ui/SvGrid.h"
+#include "ui/UpdateDialogs.h"
 #include "ui/TrayIcon.h"
 
 using namespace Qt::StringLiterals;
@@ -87,6 +95,7 @@ TSvMain::TSvMain(TViewerStart start, const TCommandLine& commandLine, const QStr
     setWindowTitle(DesignCaption.toString());
     resize(designSize);
     const QString settingsReport = start.SettingsReport;
+    m_showChangeLog = commandLine.ShowChangeLog;
     m_core = new TViewerCore(std::move(start), commandLine, this);
     FormCreate(settingsReport);
 }
@@ -141,7 +150,15 @@ void TSvMain::CreateComponents()
     PageControl1->setObjectName(u"PageControl1"_s);
     PageControl1->setDocumentMode(true);
     PageControl1->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(PageControl1, 1);
+    // The left panel with two logos of the division stays hidden until a division has logos.
+    auto* body = new QHBoxLayout;
+    PnLeft = new TLogoPanel(central);
+    PnLeft->setObjectName(u"PnLeft"_s);
+    PnLeft->hide();
+    body->addWidget(PnLeft);
+    body->addWidget(PageControl1, 1);
+    layout->addLayout(body, 1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ApplyArenaChrome(); });
 
     pnInfo = new QWidget(central);
     pnInfo->setObjectName(u"pnInfo"_s);
@@ -207,8 +224,11 @@ void TSvMain::CreateActions()
     AHTMLIndex = NewAction(this, u"AHTMLIndex"_s, u"@HTML-Index erstellen@"_s);
     AUpdate = NewAction(this, u"AUpdate"_s, u"@Nach Updates suchen ...@"_s);
     AAbout = NewAction(this, u"AAbout"_s, u"@Info...@"_s);
-    for (QAction* placeholder : {AOptionen, ASponsorenlogos, AHTMLIndex, AUpdate, AAbout})
+    for (QAction* placeholder : {AOptionen, AHTMLIndex})
         placeholder->setEnabled(false);
+    connect(ASponsorenlogos, &QAction::triggered, this, [this] { Guarded([&] { ASponsorenlogosExecute(); }); });
+    on(AUpdate, &TSvMain::AUpdateExecute);
+    on(AAbout, &TSvMain::AAboutExecute);
 
     auto* sizes = new QActionGroup(this);
     const struct
@@ -256,6 +276,7 @@ void TSvMain::CreateActions()
         {ptStartList, u"{Starterliste}"_s, &TSvSettings::ShowStarterListe, &TSvMain::CreateStartListPage},
         {ptHtml, u"{Ergebnis HTML}"_s, &TSvSettings::ShowHTML, &TSvMain::CreateHtmlPage},
         {ptTimeTable, u"{TimeTable}"_s, &TSvSettings::ShowTimeTable, &TSvMain::CreateTimeTablePage},
+        {ptScoreboard, u"{Anzeigetafel}"_s, &TSvSettings::ShowScoreboard, &TSvMain::CreateScoreboardPage},
     }};
     const struct
     {
@@ -266,6 +287,7 @@ void TSvMain::CreateActions()
         {u"AStarterListe"_s, u"@Starterliste anzeigen@"_s},
         {u"AErgebnisHTML"_s, u"@Ergebnis HTML anzeigen@"_s},
         {u"ATimeTable"_s, u"@Zeitplan anzeigen@"_s},
+        {u"AScoreboard"_s, u"@Anzeigetafel anzeigen@"_s},
     };
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
         TViewPage& view = m_pages[i];
@@ -377,8 +399,10 @@ void TSvMain::CreateMenus()
     sizes->addActions({AStandardgroesse, AVollbild, A1920x1080, A1680x1050, A1280x1024, A1024x768, A800x600});
 
     QMenu* miExtras = topMenu(u"@&Extras@"_s, 1);
+    miExtras->setObjectName(u"miExtras"_s);
     miExtras->addAction(AOptionen);
     miExtras->addAction(ASponsorenlogos);
+    connect(miExtras, &QMenu::aboutToShow, this, [this] { ApplyLogoEditorAction(); });
     submenu(miExtras, u"@HTML@"_s)->addAction(AHTMLIndex);
     miExtras->addAction(ADisableTimer);
     miExtras->addSeparator();
@@ -704,6 +728,12 @@ void TSvMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         ModifyTrayIcon(true, TrayHint(Translate(u"@minimiert@"_s)));
+    // The automatic update check, once a run, after this event is through.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_state.CompetitionChanged && m_core
+        && Settings().AutoUpdate && !m_autoUpdateDone) {
+        m_autoUpdateDone = true;
+        QTimer::singleShot(0, this, [this] { Guarded([&] { CheckForUpdates(false); }); });
+    }
 }
 
 // Monitors and sizes ------------------------------------------------------------------
@@ -799,6 +829,8 @@ void TSvMain::LayoutRefresh()
         const int cols = startList->ColCount();
         FitColumnWidths(*startList, true, startListFitMargin, {2, 3}, {cols - 3}, 2);
     }
+    if (TfraTimeTable* timeTable = TimeTableFrame())
+        timeTable->FitColumns();
     PlaceSideWindows();
 }
 
@@ -808,6 +840,7 @@ void TSvMain::ApplyMainMenu()
 {
     menuBar()->setVisible(Settings().ShowMainMenu);
     AMainMenu->setChecked(Settings().ShowMainMenu);
+    ApplyArenaChrome();
 }
 
 void TSvMain::AMainMenuExecute()
@@ -877,6 +910,33 @@ void TSvMain::AShowLogExecute()
 void TSvMain::AViewChangeLogExecute()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(m_programFolder).filePath(u"ChangeLogSV.txt"_s)));
+}
+
+void TSvMain::AUpdateExecute()
+{
+    CheckForUpdates(true);
+}
+
+void TSvMain::CheckForUpdates(bool byMenu)
+{
+    // The check waits for the server while the display goes on; one at a time.
+    if (m_updateRunning)
+        return;
+    m_updateRunning = true;
+    const auto running = qScopeGuard([this] { m_updateRunning = false; });
+    TUpdateCheck check;
+    check.UpdateURL = Settings().UpdateURL;
+    check.ByMenu = byMenu;
+    check.Report = [this](const QString& text, const QString& reason) {
+        m_statusPanels[0]->setText(text);
+        LogError(lesWarning, u"Update"_s, text + u" ("_s + reason + u')');
+    };
+    RunUpdateCheck(this, check);
+}
+
+void TSvMain::AAboutExecute()
+{
+    ShowProgramAbout(this, m_programFolder, m_showChangeLog);
 }
 
 // Overview and team windows ------------------------------------------------------------
@@ -963,7 +1023,7 @@ void TSvMain::ApplyDesign()
 {
     TFraErgebnis* const frame = ResultFrame();
     TSvGrid* const startList = StartListGrid();
-    QWidget* const timeTable = TimeTableView();
+    TfraTimeTable* const timeTable = TimeTableFrame();
     const TDesign& design = Settings().Design;
     TGridColors colors;
     colors.NormalText = ToQColor(design.Font.Color);
@@ -991,11 +1051,12 @@ void TSvMain::ApplyDesign()
         SetRowHeightForFont(*startList, 5);
     }
     if (timeTable) {
-        QPalette palette = timeTable->palette();
-        palette.setColor(QPalette::Window, colors.NormalBack);
-        timeTable->setPalette(palette);
         timeTable->setFont(font);
+        timeTable->SetColors(colors);
+        timeTable->FitColumns();
     }
+    if (TFraScoreboard* board = Scoreboard())
+        board->SetDesign(design);
     if (m_team) {
         m_team->SetColor(colors.NormalBack);
         m_team->setFont(font);
@@ -1036,9 +1097,14 @@ QTextBrowser* TSvMain::HtmlView() const
     return static_cast<QTextBrowser*>(Page(ptHtml).Content);
 }
 
-QWidget* TSvMain::TimeTableView() const
+TfraTimeTable* TSvMain::TimeTableFrame() const
 {
-    return Page(ptTimeTable).Content;
+    return static_cast<TfraTimeTable*>(Page(ptTimeTable).Content);
+}
+
+TFraScoreboard* TSvMain::Scoreboard() const
+{
+    return static_cast<TFraScoreboard*>(Page(ptScoreboard).Content);
 }
 
 void TSvMain::OpenPage(TViewPage& view)
@@ -1143,9 +1209,12 @@ QWidget* TSvMain::CreateHtmlPage(QWidget* page)
 
 QWidget* TSvMain::CreateTimeTablePage(QWidget* page)
 {
-    auto* frame = new QFrame(page);
-    frame->setAutoFillBackground(true);
-    return frame;
+    return new TfraTimeTable(page);
+}
+
+QWidget* TSvMain::CreateScoreboardPage(QWidget* page)
+{
+    return new TFraScoreboard(page);
 }
 
 void TSvMain::RemovePages(int Tag)
@@ -1171,6 +1240,21 @@ void TSvMain::ShowInfoPanel()
 void TSvMain::UpdateTabs()
 {
     PageControl1->tabBar()->setVisible(PageControl1->count() > 1);
+    ApplyArenaChrome();
+}
+
+void TSvMain::ApplyArenaChrome()
+{
+    // While the scoreboard fills the screen nothing for the operator shows: menu, tabs,
+    // status bar and jump-off panel hide; the context menu and the tray still reach everything.
+    if (!m_core || !PageControl1)
+        return;
+    const QWidget* page = PageControl1->currentWidget();
+    const bool arena = Scoreboard() && page && PageTag(page) == ptScoreboard && (isFullScreen() || isMaximized());
+    menuBar()->setVisible(!arena && Settings().ShowMainMenu);
+    statusBar()->setVisible(!arena);
+    PageControl1->tabBar()->setVisible(!arena && PageControl1->count() > 1);
+    pnStechen->setVisible(!arena && m_jumpOffPanelShown);
 }
 
 void TSvMain::ASchliessenExecute()
@@ -1323,17 +1407,25 @@ void TSvMain::ApplyRefreshResult(const TRefreshResult& result)
         ShowLastResult();
         if (HtmlView() && QFileInfo::exists(QDir(Settings().HtmlDir).filePath(u"index.html"_s)))
             HtmlView()->setSource(QUrl::fromLocalFile(QDir(Settings().HtmlDir).filePath(u"index.html"_s)));
-        if (!result.Logos.isEmpty()) {
-            if (!m_logoWindow && m_logoWindowFactory)
-                m_logoWindow = m_logoWindowFactory();
-            if (m_logoWindow)
-                m_logoWindow->SetFiles(result.Logos);
-        } else {
-            m_logoWindow.reset();
+        ShowLogos(result);
+    }
+    ApplyLogoEditorAction();
+    if (TfraTimeTable* timeTable = TimeTableFrame(); timeTable && result.TimeTable) {
+        // What the page could show stays; the error goes where every refresh error goes.
+        try {
+            timeTable->FillTimeTable(*result.TimeTable);
+        } catch (const std::exception& error) {
+            AppException(ErrorText(error));
         }
+    }
+    if (TFraScoreboard* board = Scoreboard()) {
+        if (result.BoardBuilt)
+            board->SetBoard(result.Board);
+        board->SetProblem(result.BoardProblem);
     }
     if (reachedTables) {
         const TJumpOffPanel& panel = result.JumpOffPanel;
+        m_jumpOffPanelShown = panel.Visible;
         pnStechen->setVisible(panel.Visible);
         lbNumStechen->setText(panel.Text);
         const QSignalBlocker blocker(AnzTeilnStechen);
@@ -1344,6 +1436,7 @@ void TSvMain::ApplyRefreshResult(const TRefreshResult& result)
     if (result.Decision != TRefreshDecision::Skipped && result.Decision != TRefreshDecision::NoTables)
         m_state.CompetitionChanged = result.CompetitionChanged;
     setWindowTitle(result.Caption);
+    ApplyArenaChrome();
 }
 
 void TSvMain::ShowLastResult()
@@ -1355,6 +1448,51 @@ void TSvMain::ShowLastResult()
     m_autoscrollPosition = frame->ShowLastResult(m_context.LastHeadNumber + u" "_s + m_context.LastHorseName,
                                                  m_context.LastRiderName, m_rankingTable,
                                                  m_highlightedRanking, m_lastResultTable, m_nextStarterTable);
+}
+
+// Sponsor logos --------------------------------------------------------------------------
+
+void TSvMain::ShowLogos(const TRefreshResult& result)
+{
+    // The window is made on demand and never shown here.
+    if (!result.LogoFiles.isEmpty()) {
+        if (!m_logoWindow && m_logoWindowFactory)
+            m_logoWindow = m_logoWindowFactory();
+        if (m_logoWindow)
+            m_logoWindow->SetFiles(result.LogoFiles);
+    } else {
+        m_logoWindow.reset();
+    }
+    // A picture that cannot be loaded is reported; the display goes on.
+    try {
+        PnLeft->ShowLogos(result.LogoFiles);
+    } catch (const std::exception& error) {
+        AppException(ErrorText(error));
+    }
+}
+
+void TSvMain::ApplyLogoEditorAction()
+{
+    ASponsorenlogos->setEnabled(DatabaseTables(Settings().DBPath).Mode == TDatabaseMode::Normal);
+}
+
+void TSvMain::ASponsorenlogosExecute()
+{
+    ApplyLogoEditorAction();
+    if (!ASponsorenlogos->isEnabled())
+        return;
+    const bool changeViewRunning = tiChangeView->Enabled();
+    tiChangeView->SetEnabled(false);
+    {
+        TFrmSponsorenLogos editor(this);
+        editor.setWindowTitle(Translate(u"@Sponsorenlogos@"_s) + u' ' + m_context.Ort + u" ["_s + m_context.VNR
+                              + u']');
+        editor.SetDBPath(Settings().DBPath);
+        editor.SetVaNr(m_context.VNR);
+        editor.exec();
+    }
+    UpdateView(true);
+    tiChangeView->SetEnabled(changeViewRunning);
 }
 
 } // namespace sv

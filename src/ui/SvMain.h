@@ -21,6 +21,9 @@ class QTextBrowser;
 namespace sv {
 
 class TFraErgebnis;
+class TFraScoreboard;
+class TLogoPanel;
+class TfraTimeTable;
 class TFrmMannschaft;
 class TFrmUebersicht;
 class TScreenSaverInhibitor;
@@ -45,7 +48,8 @@ public:
         ptResult = 1,
         ptStartList = 2,
         ptHtml = 3,
-        ptTimeTable = 5
+        ptTimeTable = 5,
+        ptScoreboard = 6
     };
 
     // State of the window read across its parts.
@@ -113,6 +117,8 @@ public:
     QString StatusText(int panel) const;
     TFraErgebnis* ResultFrame() const;
     TSvGrid* StartListGrid() const;
+    TfraTimeTable* TimeTableFrame() const;
+    TFraScoreboard* Scoreboard() const;
     TSponsorLogoView* LogoWindow() const { return m_logoWindow.get(); }
     int AutoscrollPosition() const { return m_autoscrollPosition; }
 
@@ -170,8 +176,14 @@ private:
     QWidget* CreateStartListPage(QWidget* page);
     QWidget* CreateHtmlPage(QWidget* page);
     QWidget* CreateTimeTablePage(QWidget* page);
+    QWidget* CreateScoreboardPage(QWidget* page);
     QTextBrowser* HtmlView() const;
-    QWidget* TimeTableView() const;
+    // While the scoreboard fills the screen, nothing for the operator shows.
+    void ApplyArenaChrome();
+    void ShowLogos(const TRefreshResult& result);
+    // The logo editor works on the logo table, which only the normal mode has.
+    void ApplyLogoEditorAction();
+    void ASponsorenlogosExecute();
 
     void poContextPopup(const QPoint& pos);
     template <typename Handler> void Guarded(Handler handler);
@@ -206,11 +218,12 @@ private:
     QPointer<TFrmMannschaft> m_team;
     QLabel* m_statusPanels[4] = {};
     // In the order the pages open at start and after a language change.
-    std::array<TViewPage, 4> m_pages;
+    std::array<TViewPage, 5> m_pages;
 
     // Components.
     QTabWidget* PageControl1 = nullptr;
     QWidget* pnInfo = nullptr;
+    TLogoPanel* PnLeft = nullptr;
     QWidget* pnStechen = nullptr;
     QLabel* lbNumStechen = nullptr;
     QSpinBox* AnzTeilnStechen = nullptr;
@@ -263,6 +276,7 @@ private:
     bool m_teamCompetition = false;
     int m_autoscrollPosition = 1;
     bool m_destroyed = false;
+    bool m_jumpOffPanelShown = false;
     bool m_showChangeLog = false;
     bool m_updateRunning = false;
     bool m_autoUpdateDone = false;

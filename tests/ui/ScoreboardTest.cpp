@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include <QAction>
 #include <QDir>
 #include <QImage>
@@ -170,24 +172,24 @@ TEST(ScoreboardPage, HidesTheOperatorsChromeOnlyWhileShownFullScreen)
     fixture.WriteConfig(QString(), {{u"ShowScoreboard"_s, u"true"_s}});
     auto main = fixture.Start();
     ASSERT_NE(main->Scoreboard(), nullptr);
-    EXPECT_TRUE(main->AScoreboard->isChecked());
-    ASSERT_EQ(main->PageControl1->count(), 2);
-    main->PageControl1->setCurrentIndex(1);
-    ASSERT_EQ(main->PageControl1->currentWidget()->findChild<TFraScoreboard*>(), main->Scoreboard());
+    EXPECT_TRUE(test::Child<QAction>(*main, u"AScoreboard"_s)->isChecked());
+    ASSERT_EQ(test::Child<QTabWidget>(*main, u"PageControl1"_s)->count(), 2);
+    test::Child<QTabWidget>(*main, u"PageControl1"_s)->setCurrentIndex(1);
+    ASSERT_EQ(test::Child<QTabWidget>(*main, u"PageControl1"_s)->currentWidget()->findChild<TFraScoreboard*>(), main->Scoreboard());
 
     EXPECT_TRUE(main->menuBar()->isVisible()) << "a window, not full screen";
     main->showMaximized();
     EXPECT_FALSE(main->menuBar()->isVisible());
     EXPECT_FALSE(main->statusBar()->isVisible());
-    EXPECT_FALSE(main->PageControl1->tabBar()->isVisible());
+    EXPECT_FALSE(test::Child<QTabWidget>(*main, u"PageControl1"_s)->tabBar()->isVisible());
 
     main->tiChangeViewTimer();
     EXPECT_EQ(main->Scoreboard()->isVisible(), false) << "rotation moves on to the result page";
     EXPECT_TRUE(main->menuBar()->isVisible());
     EXPECT_TRUE(main->statusBar()->isVisible());
-    EXPECT_TRUE(main->PageControl1->tabBar()->isVisible());
+    EXPECT_TRUE(test::Child<QTabWidget>(*main, u"PageControl1"_s)->tabBar()->isVisible());
 
-    main->AScoreboard->trigger();
+    test::Child<QAction>(*main, u"AScoreboard"_s)->trigger();
     EXPECT_EQ(main->Scoreboard(), nullptr);
     EXPECT_FALSE(main->Settings().ShowScoreboard);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -177,14 +179,13 @@ TEST(LogoWindow, RotatesWithThePagesOfTheDemoShow)
     main->UpdateView(true);
     auto* window = dynamic_cast<TFraLogo*>(main->LogoWindow());
     ASSERT_NE(window, nullptr) << "the running division of the demo show has logos";
-    EXPECT_EQ(main->PnLeft->File1(), QDir(folder).filePath(u"logos/sponsor1.png"_s));
-    EXPECT_EQ(main->PnLeft->File2(), QDir(folder).filePath(u"logos/sponsor4.png"_s));
-    EXPECT_FALSE(main->PnLeft->isVisible());
+    EXPECT_EQ(sv::test::Child<TLogoPanel>(*main, u"PnLeft"_s)->File1(), QDir(folder).filePath(u"logos/sponsor1.png"_s));
+    EXPECT_EQ(sv::test::Child<TLogoPanel>(*main, u"PnLeft"_s)->File2(), QDir(folder).filePath(u"logos/sponsor4.png"_s));
+    EXPECT_FALSE(sv::test::Child<TLogoPanel>(*main, u"PnLeft"_s)->isVisible());
 
-    const int pages = main->PageControl1->count();
+    const int pages = sv::test::Child<QTabWidget>(*main, u"PageControl1"_s)->count();
     ASSERT_EQ(pages, 3);
-    const int page = main->PageControl1->currentIndex();
-    main->ViewIndex = 0;
+    const int page = sv::test::Child<QTabWidget>(*main, u"PageControl1"_s)->currentIndex();
     QList<int> shownAt;
     for (int tick = 1; tick <= 2 * (pages + 1); ++tick) {
         main->tiChangeViewTimer();
@@ -196,7 +197,7 @@ TEST(LogoWindow, RotatesWithThePagesOfTheDemoShow)
         WaitWhileAnimating(*window);
         if (window->isVisible())
             shownAt.append(tick);
-        EXPECT_EQ(main->PageControl1->currentIndex(), page);
+        EXPECT_EQ(sv::test::Child<QTabWidget>(*main, u"PageControl1"_s)->currentIndex(), page);
     }
     EXPECT_EQ(shownAt, QList<int>({3, 7}));
     EXPECT_EQ(window->Position(), 1);
@@ -226,15 +227,15 @@ TEST(LogoEditorAction, EnabledOnlyInTheNormalMode)
     const QString folder = fixture.CreateShow();
     fixture.WriteConfig(folder);
     auto main = fixture.Start();
-    emit main->miExtras->aboutToShow();
-    EXPECT_TRUE(main->ASponsorenlogos->isEnabled());
+    emit sv::test::Child<QMenu>(*main, u"miExtras"_s)->aboutToShow();
+    EXPECT_TRUE(sv::test::Child<QAction>(*main, u"ASponsorenlogos"_s)->isEnabled());
 
     QFile pointer(QDir(folder).filePath(u"expfold.sel"_s));
     ASSERT_TRUE(pointer.open(QIODevice::WriteOnly));
     pointer.write(QFile::encodeName(folder) + "\r\n");
     pointer.close();
-    emit main->miExtras->aboutToShow();
-    EXPECT_FALSE(main->ASponsorenlogos->isEnabled());
+    emit sv::test::Child<QMenu>(*main, u"miExtras"_s)->aboutToShow();
+    EXPECT_FALSE(sv::test::Child<QAction>(*main, u"ASponsorenlogos"_s)->isEnabled());
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
+#include <QMenu>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -269,9 +273,9 @@ TEST_F(UpdateDialogsTest, MainWindowMenuOpensTheAboutBoxAndActivationChecksOnce)
     EXPECT_EQ(logged, 1) << "once a run";
     EXPECT_EQ(fixture.Messages(), startMessages);
 
-    ASSERT_TRUE(main->AAbout->isEnabled());
-    ASSERT_TRUE(main->AUpdate->isEnabled());
-    main->AAbout->trigger();
+    ASSERT_TRUE(sv::test::Child<QAction>(*main, u"AAbout"_s)->isEnabled());
+    ASSERT_TRUE(sv::test::Child<QAction>(*main, u"AUpdate"_s)->isEnabled());
+    sv::test::Child<QAction>(*main, u"AAbout"_s)->trigger();
     EXPECT_EQ(answers.Seen, QStringList{u"AboutBox"_s});
 }
 
