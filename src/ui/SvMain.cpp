@@ -27,6 +27,7 @@
 #include "core/DesignFont.h"
 #include "core/ViewTimer.h"
 #include "core/ViewerCore.h"
+#include "publish/Publisher.h"
 #include "i18n/Translation.h"
 #include "support/LogFile.h"
 #include "ui/AboutBoxDlg.h"
@@ -224,8 +225,10 @@ void TSvMain::CreateActions()
     AHTMLIndex = NewAction(this, u"AHTMLIndex"_s, u"@HTML-Index erstellen@"_s);
     AUpdate = NewAction(this, u"AUpdate"_s, u"@Nach Updates suchen ...@"_s);
     AAbout = NewAction(this, u"AAbout"_s, u"@Info...@"_s);
+    // Enabled once a refresh has opened the tables.
     for (QAction* placeholder : {AOptionen, AHTMLIndex})
         placeholder->setEnabled(false);
+    connect(AHTMLIndex, &QAction::triggered, this, [this] { Guarded([&] { AHTMLIndexExecute(); }); });
     connect(ASponsorenlogos, &QAction::triggered, this, [this] { Guarded([&] { ASponsorenlogosExecute(); }); });
     on(AUpdate, &TSvMain::AUpdateExecute);
     on(AAbout, &TSvMain::AAboutExecute);
@@ -529,6 +532,31 @@ void TSvMain::ConnectCore()
         ApplyRefreshResult(result);
         emit RefreshApplied(result.Decision);
     });
+    connect(&m_core->Publisher(), &TPublisher::PageWritten, this, &TSvMain::ShowHtmlPage);
+}
+
+void TSvMain::ShowHtmlPage(const QString& path)
+{
+    QTextBrowser* view = HtmlView();
+    if (!view)
+        return;
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (view->source() == url)
+        view->reload();
+    else
+        view->setSource(url);
+}
+
+void TSvMain::AHTMLIndexExecute()
+{
+    m_statusPanels[0]->setText(Translate(u"@HTML-Index wird erstellt ...@"_s));
+    const TPageWrite write = m_core->Publisher().BuildHtmlIndex(RefreshInputs(true));
+    if (!write.Error.isEmpty()) {
+        AppException(write.Error);
+        return;
+    }
+    m_statusPanels[0]->setText(Translate(u"@HTML-Index erstellt: %s@"_s).replace(u"%s"_s, write.Path));
+    ShowHtmlPage(write.Path);
 }
 
 TSvSettings& TSvMain::Settings()
@@ -1405,11 +1433,11 @@ void TSvMain::ApplyRefreshResult(const TRefreshResult& result)
             }
         }
         ShowLastResult();
-        if (HtmlView() && QFileInfo::exists(QDir(Settings().HtmlDir).filePath(u"index.html"_s)))
-            HtmlView()->setSource(QUrl::fromLocalFile(QDir(Settings().HtmlDir).filePath(u"index.html"_s)));
         ShowLogos(result);
     }
     ApplyLogoEditorAction();
+    if (result.TablesOpened)
+        AHTMLIndex->setEnabled(true);
     if (TfraTimeTable* timeTable = TimeTableFrame(); timeTable && result.TimeTable) {
         // What the page could show stays; the error goes where every refresh error goes.
         try {

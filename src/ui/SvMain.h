@@ -184,6 +184,9 @@ private:
     // The logo editor works on the logo table, which only the normal mode has.
     void ApplyLogoEditorAction();
     void ASponsorenlogosExecute();
+    // The HTML view shows the page just written.
+    void ShowHtmlPage(const QString& path);
+    void AHTMLIndexExecute();
 
     void poContextPopup(const QPoint& pos);
     template <typename Handler> void Guarded(Handler handler);
