@@ -33,8 +33,6 @@ public:
     // Quiet time after a burst of writes to the notification table (or the export
     // pointer) before the light refresh runs.
     static constexpr int ChangeSettleMs = 100;
-    // tiUpdateView's pace while the tables cannot be opened.
-    static constexpr int RetryInterval = 60000;
 
     // Takes over the settings and log of the start and sets the refresh timers' intervals.
     TViewerCore(TViewerStart start, const TCommandLine& commandLine, QObject* parent = nullptr);

@@ -663,7 +663,7 @@ QString TRefreshCycle::BoardProblem(const TRefreshResult& result) const
     } else {
         return {};
     }
-    const int interval = result.Timers.UpdateInterval.value_or(m_settings.UpdateInterval);
+    const int interval = result.Decision == TRefreshDecision::NoTables ? RetryInterval : m_settings.UpdateInterval;
     QDateTime next;
     try {
         next = m_clock().addMSecs(interval);
@@ -672,6 +672,8 @@ QString TRefreshCycle::BoardProblem(const TRefreshResult& result) const
     }
     return problem + u" \u2014 "_s +
            Translate(u"{Nächster Versuch um %1}"_s).arg(next.time().toString(u"HH:mm:ss"_s));
+}
+
 void TRefreshCycle::FillTimeTableAndLogos(TRefreshResult& result)
 {
     for (const QString& logo : result.Logos)

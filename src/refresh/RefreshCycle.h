@@ -29,6 +29,9 @@ struct TRankingList;
 // The window caption before a show is known: the form's design caption, never translated.
 inline constexpr QStringView DesignCaption = u"RivavaZerire";
 
+// tiUpdateView's pace while the tables cannot be opened.
+inline constexpr int RetryInterval = 60000;
+
 // "Now" of the refresh cycle. The "/DATETIME:" argument is just another clock; a
 // clock may throw (an unreadable "/DATETIME:" value fails every refresh).
 using TClock = std::function<QDateTime()>;

@@ -80,12 +80,12 @@ TEST_F(ViewerCoreTest, TimersFollowEachRefresh)
     // No folder set, then a folder that is missing: the tables do not open, the light
     // refresh retries at a slower pace and the forced one is only switched on for a folder.
     core.UpdateView(false);
-    EXPECT_EQ(UpdateTimer().Interval(), TViewerCore::RetryInterval);
+    EXPECT_EQ(UpdateTimer().Interval(), RetryInterval);
     EXPECT_TRUE(UpdateTimer().Enabled());
     core.Settings().DBPath = m_show.path() + u"/missing"_s;
     core.DisableTimers();
     core.UpdateView(false);
-    EXPECT_EQ(UpdateTimer().Interval(), TViewerCore::RetryInterval);
+    EXPECT_EQ(UpdateTimer().Interval(), RetryInterval);
     EXPECT_TRUE(UpdateTimer().Enabled()) << "every refresh switches the light refresh on again";
     EXPECT_TRUE(ForceTimer().Enabled());
 
