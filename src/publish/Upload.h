@@ -6,9 +6,9 @@
 #include <QList>
 #include <QString>
 
-struct RFtp;
-
 namespace sv {
+
+struct RFtp;
 
 // Where the files of one event go: the server, the login and the folders. A host
 // written "sftp://name" is reached by SFTP, any other by FTP, asking for TLS first.
