@@ -1,5 +1,7 @@
 #include "AcceptanceShow.h"
 
+#include "TableLayouts.h"
+
 #include <vector>
 
 #include <QDir>
@@ -19,76 +21,24 @@ namespace sv::acceptance {
 
 namespace {
 
-DbfField C(const QString& name, int length)
-{
-    return DbfField{name, 'C', length, 0, 0};
-}
-
-DbfField N(const QString& name, int length)
-{
-    return DbfField{name, 'N', length, 0, 0};
-}
-
-std::vector<DbfField> EntryFields()
-{
-    std::vector<DbfField> fields;
-    for (const auto& [name, length] : std::vector<std::pair<QString, int>>{
-             {u"IDCODE"_s, 10},   {u"PRNUM"_s, 2},      {u"ABTEILUNG"_s, 1}, {u"STARTNUM"_s, 3},
-             {u"STARTNAM"_s, 25}, {u"PSTARTNAM"_s, 25}, {u"SBEREIT"_s, 1},   {u"PLATZ"_s, 3},
-             {u"AUSGRUND"_s, 2},  {u"STECHEN"_s, 8},    {u"KOPFNR"_s, 6},    {u"PFNAM"_s, 25},
-             {u"NAME"_s, 30},     {u"VNAME"_s, 25},     {u"TEAM"_s, 15},     {u"VSCHL"_s, 6},
-             {u"RPNR"_s, 8},      {u"RUENUM"_s, 6},     {u"GESPANN"_s, 6},   {u"STARTDS"_s, 8},
-             {u"STARTZEIT"_s, 8}, {u"STEXT"_s, 40},     {u"ZEIT1"_s, 8},     {u"FEHLER"_s, 6},
-             {u"ZEITFEHL1"_s, 6}, {u"ZEIT3"_s, 8},      {u"FEHLER3"_s, 6},   {u"ZEITFEHL3"_s, 6},
-             {u"FEHLER5"_s, 6},   {u"DRE_E"_s, 8},      {u"DRE_H"_s, 8},     {u"DRE_C"_s, 8},
-             {u"DRE_M"_s, 8},     {u"DRE_B"_s, 8},      {u"GEWINN"_s, 8},    {u"GEWINN2"_s, 8}})
-        fields.push_back(C(name, length));
-    return fields;
-}
-
-std::vector<DbfField> DivisionFields()
-{
-    std::vector<DbfField> fields{C(u"VNR"_s, 6),      C(u"PRNR"_s, 2),      C(u"ABTLG"_s, 1),
-                                 C(u"DATUM"_s, 10),   C(u"STARTDS"_s, 8),   C(u"PLATZTXT"_s, 15),
-                                 C(u"PRART"_s, 3),    C(u"SPEZIAL"_s, 2),   C(u"ANZRI"_s, 2),
-                                 C(u"MAXPKT1"_s, 8),  C(u"AUFGABE"_s, 8),   C(u"STECHYN"_s, 1),
-                                 C(u"ANZSTECH"_s, 2), C(u"SABSTANDZ"_s, 8), C(u"FEIKUER"_s, 2),
-                                 C(u"PAUSEN"_s, 20),  C(u"PAUSZEIT"_s, 30)};
-    for (int i = 1; i <= 4; ++i)
-        fields.push_back(C(u"PRTEXT"_s + QString::number(i), 40));
-    for (int i = 1; i <= 7; ++i)
-        fields.push_back(C(u"RICHTER"_s + QString::number(i), 20));
-    for (int i = 1; i <= 5; ++i)
-        fields.push_back(C(u"SPK"_s + QString::number(i), 10));
-    return fields;
-}
-
 const QString kVNR = u"415"_s;
 
 } // namespace
 
 TAcceptanceShow::TAcceptanceShow()
 {
-    DbfWriter::create(Path(u"vaa.dbf"_s), {C(u"VNR"_s, 6), C(u"ORT"_s, 20)})
-        .append({{u"VNR"_s, kVNR}, {u"ORT"_s, u"Verden"_s}});
-    DbfWriter::create(Path(u"PR.DBF"_s),
-                      {C(u"VNR"_s, 6), C(u"PRNR"_s, 2), C(u"PRFBEZ"_s, 40), C(u"DIS"_s, 3), C(u"SFTP"_s, 1),
-                       C(u"MAEI"_s, 1), C(u"RESERVE0"_s, 4), C(u"REFNUM"_s, 6), C(u"STARTFOL"_s, 4)});
-    DbfWriter::create(Path(u"PR1.DBF"_s), DivisionFields());
-    DbfWriter::create(Path(u"NOTIFY.DBF"_s), {C(u"CLNAME"_s, 12), C(u"PRUEFUNG"_s, 3), N(u"SATZ"_s, 6)});
-    DbfWriter::create(Path(u"415VAPR.DBF"_s), EntryFields());
-    DbfWriter::create(Path(u"415VAFA.DBF"_s), EntryFields());
-    DbfWriter::create(Path(u"415MS.DBF"_s), {C(u"PRNR"_s, 2), C(u"ABTEILUNG"_s, 1), C(u"PLATZ"_s, 3),
-                                             C(u"MANUM"_s, 4), C(u"ERGEBNIS"_s, 10), C(u"AUSGRUND"_s, 2)});
-    DbfWriter::create(Path(u"415VAMS.DBF"_s), {C(u"MANUM"_s, 4), C(u"MANAME"_s, 30)});
-    std::vector<DbfField> marks{C(u"PRNUM"_s, 2), C(u"ABTEILUNG"_s, 1), C(u"KOPFNR"_s, 6), C(u"RIBEI"_s, 1)};
-    for (int i = 1; i <= 6; ++i)
-        marks.push_back(C(u"NOTE"_s + QString::number(i), 5));
-    DbfWriter::create(Path(u"415FO.DBF"_s), marks);
-    DbfWriter::create(Path(u"aufgaben.dbf"_s),
-                      {C(u"AUFGABE"_s, 8), N(u"ANZLEK"_s, 3), N(u"ANZRI"_s, 2), N(u"ENDEA"_s, 2)});
-    DbfWriter::create(Path(u"GRBMP.dbf"_s), {C(u"VNR"_s, 6), C(u"PRNR"_s, 2), C(u"ABTLG"_s, 1),
-                                             C(u"BMPVIEWER"_s, 70), N(u"VIEWTIME"_s, 5)});
+    DbfWriter::create(Path(u"vaa.dbf"_s), layout::eventFields())
+        .append({{u"VNR"_s, kVNR}, {u"Ort"_s, u"Verden"_s}});
+    DbfWriter::create(Path(u"PR.DBF"_s), layout::competitionFields());
+    DbfWriter::create(Path(u"PR1.DBF"_s), layout::divisionFields());
+    DbfWriter::create(Path(u"NOTIFY.DBF"_s), layout::notifyFields());
+    DbfWriter::create(Path(u"415VAPR.DBF"_s), layout::entryFields(layout::EntriesKind::Riding));
+    DbfWriter::create(Path(u"415VAFA.DBF"_s), layout::entryFields(layout::EntriesKind::Driving));
+    DbfWriter::create(Path(u"415MS.DBF"_s), layout::teamResultFields());
+    DbfWriter::create(Path(u"415VAMS.DBF"_s), layout::teamFields());
+    DbfWriter::create(Path(u"415FO.DBF"_s), layout::marksFields());
+    DbfWriter::create(Path(u"aufgaben.dbf"_s), layout::testFields());
+    DbfWriter::create(Path(u"GRBMP.dbf"_s), layout::logoFields());
 }
 
 QString TAcceptanceShow::Path(const QString& table) const

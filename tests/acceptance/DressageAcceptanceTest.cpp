@@ -68,27 +68,23 @@ TEST_F(DressageAcceptance, OneJudgeInPercentageMode)
         Render(dump[u"lastResult"_s].toObject()),
         Rows(0, {{u"{PLATZ}"_s, u"{Ergebnis}"_s}, {u"001"_s, u"198.750"_s}, {u""_s, Pct(u"66.250"_s)}}));
     EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
-              Rows(0, {{u"{STARTNUM}"_s, u"{STARTDS}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s,
-                        u"{TEAM}"_s, u"{VNAME}"_s},
-                       {u"-"_s, u"Nachgenannt"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"4"_s, u"09:21"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, u""_s, u"RV Celle"_s},
-                       {u"-"_s, u"{PAUSESTD}"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"5"_s, u"09:35"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, u"SUI"_s, u"SUI"_s}}));
-    EXPECT_EQ(Render(dump[u"startList"_s].toObject()),
-              Rows(0, {{u"{STARTNUM}"_s, u"{STARTDS}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s,
-                        u"{TEAM}"_s, u"{VNAME}"_s, u"{PLATZ}"_s, u"{Ergebnis}"_s},
-                       {u"1"_s, u"09:00"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s, u""_s, u""_s,
-                        u"002"_s, u"172.500"_s},
-                       {u"2"_s, u"09:07"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s, u""_s, u""_s, u"001"_s,
-                        u"198.750"_s},
-                       {u"3"_s, u"09:14"_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, u""_s, u""_s, u""_s,
-                        u"{Ausgeschieden}"_s},
-                       {u"-"_s, u"Nachgenannt"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"4"_s, u"09:21"_s, u"K304"_s, u"Sandro"_s, u"Klein, Otto"_s, u""_s, u"RV Celle"_s,
-                        u""_s, u"0.000"_s},
-                       {u"-"_s, u"{PAUSESTD}"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"5"_s, u"09:35"_s, u"K305"_s, u"Rubin"_s, u"Lang, Eva"_s, u"SUI"_s, u""_s, u""_s,
-                        u"0.000"_s}}));
+              "formatRows 0\n"
+              "{STARTNUM} | {STARTDS} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME}\n"
+              "- | Nachgenannt |  |  |  |  | \n"
+              "4 | 09:21 | K304 | Sandro | Klein, Otto |  | RV Celle\n"
+              "- | {PAUSESTD} |  |  |  |  | \n"
+              "5 | 09:35 | K305 | Rubin | Lang, Eva | SUI | SUI\n");
+    EXPECT_EQ(
+        Render(dump[u"startList"_s].toObject()),
+        "formatRows 0\n"
+        "{STARTNUM} | {STARTDS} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME} | {PLATZ} | {Ergebnis}\n"
+        "1 | 09:00 | K301 | Donnerhall | Hahn, Ida |  |  | 002 | 172.500\n"
+        "2 | 09:07 | K302 | Weltmeyer | Iser, Max |  |  | 001 | 198.750\n"
+        "3 | 09:14 | K303 | Florestan | Jung, Ute |  |  |  | {Ausgeschieden}\n"
+        "- | Nachgenannt |  |  |  |  |  |  | \n"
+        "4 | 09:21 | K304 | Sandro | Klein, Otto |  | RV Celle |  | 0.000\n"
+        "- | {PAUSESTD} |  |  |  |  |  |  | \n"
+        "5 | 09:35 | K305 | Rubin | Lang, Eva | SUI |  |  | 0.000\n");
     EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 2);
     EXPECT_EQ(RenderObject(dump[u"statistics"_s].toObject()),
               RenderObject(QJsonObject{{u"entries"_s, 5},
@@ -116,8 +112,10 @@ TEST_F(DressageAcceptance, ZeroMaximum)
                        {u"002"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s,
                         u"172.500     ("_s + Pct(u"0.000"_s) + u")"_s},
                        {u""_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, u"{Ausgeschieden}"_s}}));
-    EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
-              Rows(0, {{u"{PLATZ}"_s, u"{Ergebnis}"_s}, {u"001"_s, u"198.750"_s}, {u""_s, u""_s}}));
+    EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()), "formatRows 0\n"
+                                                        "{PLATZ} | {Ergebnis}\n"
+                                                        "001 | 198.750\n"
+                                                        " | \n");
 }
 
 // Five judges, maximum 340: every judge's mark with its percentage and the total
@@ -300,11 +298,10 @@ TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
                        {u"002"_s, u"K501"_s, u"Fürst"_s, u"Nolte, Jana"_s, u"8.0"_s, u"7.5"_s, u"8.5"_s,
                         u"7.0"_s, u"65.5"_s, u"66"_s, u"67.25"_s, u"198.75 (2.0)"_s}}));
     EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 2);
-    EXPECT_EQ(
-        Render(dump[u"lastResult"_s].toObject()),
-        Rows(0, {{u"{PLATZ}"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"E"_s, u"H"_s, u"M"_s, u"{Ergebnis}"_s},
-                 {u"002"_s, u"8.0"_s, u"7.5"_s, u"8.5"_s, u"7.0"_s, u"65.5"_s, u"66"_s, u"67.25"_s,
-                  u"198.75 (2.0)"_s}}));
+    EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
+              "formatRows 0\n"
+              "{PLATZ} | 1 | 2 | 3 | 4 | E | H | M | {Ergebnis}\n"
+              "002 | 8.0 | 7.5 | 8.5 | 7.0 | 65.5 | 66 | 67.25 | 198.75 (2.0)\n");
 }
 
 // A dressage-horse test with two judges and no test id: five single marks by rule,
@@ -392,37 +389,30 @@ TEST_F(DressageAcceptance, SingleMarkWithJumpOff)
 
     const QJsonObject before = DumpOnce(*settings);
     EXPECT_EQ(Render(before[u"ranking"_s].toObject()),
-              Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s,
-                        u"2084"_s, u"2048"_s},
-                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{ANOTE}"_s, u"{BNOTE}"_s,
-                        u"{WN}"_s, u"{FEHLER5}"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, u"8.5"_s, u"7.5"_s, u"8.0"_s,
-                        u""_s, u"8.0"_s},
-                       {u"002"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, u"8.0"_s, u"7.6"_s, u"7.8"_s,
-                        u"0.5"_s, u"7.3"_s},
-                       {u"003"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, u""_s, u""_s, u"6.75"_s, u""_s,
-                        u"6.8"_s}}));
+              "formatRows 1\n"
+              "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
+              "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {ANOTE} | {BNOTE} | {WN} | {FEHLER5} | {Ergebnis}\n"
+              "001 | K601 | Allegro | Peters, Lu | 8.5 | 7.5 | 8.0 |  | 8.0\n"
+              "002 | K602 | Bolero | Quast, Mia | 8.0 | 7.6 | 7.8 | 0.5 | 7.3\n"
+              "003 | K603 | Cancara | Rau, Nils |  |  | 6.75 |  | 6.8\n");
     EXPECT_EQ(before[u"highlightedRanking"_s].toInt(), 2);
     EXPECT_EQ(RenderObject(before[u"jumpOffPanel"_s].toObject()),
               RenderObject({{u"visible"_s, false}, {u"text"_s, u""_s}, {u"max"_s, 0}}));
 
     show.SetEntry(winner, u"DRE_C"_s, u"8,5"_s);
     const QJsonObject after = DumpOnce(*settings);
-    EXPECT_EQ(Render(after[u"ranking"_s].toObject()),
-              Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s,
-                        u"2084"_s, u"2084"_s, u"2048"_s},
-                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{ANOTE}"_s, u"{BNOTE}"_s,
-                        u"{WN}"_s, u"{FEHLER5}"_s, u"{WNST}"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"K601"_s, u"Allegro"_s, u"Peters, Lu"_s, u"8.5"_s, u"7.5"_s, u"8.0"_s,
-                        u""_s, u"8,5"_s, u"8,5**"_s},
-                       {u"002"_s, u"K602"_s, u"Bolero"_s, u"Quast, Mia"_s, u"8.0"_s, u"7.6"_s, u"7.8"_s,
-                        u"0.5"_s, u""_s, u"7.8"_s},
-                       {u"003"_s, u"K603"_s, u"Cancara"_s, u"Rau, Nils"_s, u""_s, u""_s, u"6.75"_s, u""_s,
-                        u""_s, u"6.75"_s}}));
+    EXPECT_EQ(
+        Render(after[u"ranking"_s].toObject()),
+        "formatRows 1\n"
+        "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
+        "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {ANOTE} | {BNOTE} | {WN} | {FEHLER5} | {WNST} | {Ergebnis}\n"
+        "001 | K601 | Allegro | Peters, Lu | 8.5 | 7.5 | 8.0 |  | 8,5 | 8,5**\n"
+        "002 | K602 | Bolero | Quast, Mia | 8.0 | 7.6 | 7.8 | 0.5 |  | 7.8\n"
+        "003 | K603 | Cancara | Rau, Nils |  |  | 6.75 |  |  | 6.75\n");
     EXPECT_EQ(Render(after[u"lastResult"_s].toObject()),
-              Rows(0, {{u"{PLATZ}"_s, u"{ANOTE}"_s, u"{BNOTE}"_s, u"{WN}"_s, u"{FEHLER5}"_s, u"{WNST}"_s,
-                        u"{Ergebnis}"_s},
-                       {u"002"_s, u"8.0"_s, u"7.6"_s, u"7.8"_s, u"0.5"_s, u""_s, u"7.8"_s}}));
+              "formatRows 0\n"
+              "{PLATZ} | {ANOTE} | {BNOTE} | {WN} | {FEHLER5} | {WNST} | {Ergebnis}\n"
+              "002 | 8.0 | 7.6 | 7.8 | 0.5 |  | 7.8\n");
     EXPECT_EQ(RenderObject(after[u"jumpOffPanel"_s].toObject()),
               RenderObject({{u"visible"_s, true}, {u"text"_s, u"1. {Stechen}"_s}, {u"max"_s, 3}}));
 }

@@ -91,24 +91,24 @@ TEST_F(DrivingTeamAcceptance, DrivingTurnouts)
                             {u"LastHorseName"_s, u""_s},
                             {u"LastRiderName"_s, u"Lenz,Karl"_s},
                             {u"breakList"_s, QJsonArray{u"3={PAUSEMIN}"_s, u"5={PAUSEMIN}"_s}}}));
-    EXPECT_EQ(
-        Render(dump[u"ranking"_s].toObject()),
-        Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2048"_s},
-                 {u"{PLATZ}"_s, u"{GESPANN}"_s, u"{FAHRER}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s, u"{ZEIT1}"_s,
-                  u"{Ergebnis}"_s},
-                 {u"001"_s, u"G12"_s, u"Lenz, Karl"_s, u"0"_s, u""_s, u"1234.5"_s, u"0.00/1,234.50"_s},
-                 {u"002"_s, u"G07"_s, u"Berg, Ina"_s, u"5"_s, u"2.5"_s, u"1250.75"_s, u"7.50/1,250.75"_s},
-                 {u""_s, u"G03"_s, u"Adam, Udo"_s, u""_s, u""_s, u""_s, u"{Ausschluß}"_s}}));
+    EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
+              "formatRows 1\n"
+              "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
+              "{PLATZ} | {GESPANN} | {FAHRER} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+              "001 | G12 | Lenz, Karl | 0 |  | 1234.5 | 0.00/1,234.50\n"
+              "002 | G07 | Berg, Ina | 5 | 2.5 | 1250.75 | 7.50/1,250.75\n"
+              " | G03 | Adam, Udo |  |  |  | {Ausschluß}\n");
     EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
-              Rows(0, {{u"{PLATZ}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s, u"{ZEIT1}"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"0"_s, u""_s, u"1234.5"_s, u"0.00/1,234.50"_s}}));
+              "formatRows 0\n"
+              "{PLATZ} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+              "001 | 0 |  | 1234.5 | 0.00/1,234.50\n");
     EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
-              Rows(0, {{u"{STARTNUM}"_s, u"{STARTZEIT}"_s, u"{GESPANN}"_s, u"{FAHRER}"_s, u"{TEAM}"_s,
-                        u"{VNAME}"_s},
-                       {u"-"_s, u"Neues Gespann"_s, u""_s, u""_s, u""_s, u""_s},
-                       {u"4"_s, u"10:44"_s, u"G15"_s, u"Crull, Tom"_s, u""_s, u""_s},
-                       {u"5"_s, u"10:52"_s, u"G21"_s, u"Dorn, Eik"_s, u""_s, u""_s},
-                       {u"-"_s, u"{PAUSEMIN}"_s, u""_s, u""_s, u""_s, u""_s}}));
+              "formatRows 0\n"
+              "{STARTNUM} | {STARTZEIT} | {GESPANN} | {FAHRER} | {TEAM} | {VNAME}\n"
+              "- | Neues Gespann |  |  |  | \n"
+              "4 | 10:44 | G15 | Crull, Tom |  | \n"
+              "5 | 10:52 | G21 | Dorn, Eik |  | \n"
+              "- | {PAUSEMIN} |  |  |  | \n");
     const QStringList blank(8, QString());
     const auto text = [&blank](const QString& t) {
         QStringList row = blank;
@@ -194,36 +194,31 @@ TEST_F(DrivingTeamAcceptance, TeamCompetitionWithoutStartNumbers)
               u"RivavaZerire [415-Verden] - [{Prüfung Nr.}: 09-Mannschaftsspringen]"_s);
     EXPECT_TRUE(dump[u"context"_s][u"teamCompetition"_s].toBool());
     EXPECT_FALSE(dump[u"context"_s][u"hasStartNumbers"_s].toBool());
-    EXPECT_EQ(Render(dump[u"team"_s].toObject()),
-              Rows(0, {{u"{PLATZ}"_s, u"{MANUM}"_s, u"{MANAME}"_s, u"{ERGEBNIS}"_s},
-                       {u"001"_s, u"3"_s, u"Westfalen"_s, u"8.00"_s},
-                       {u"002"_s, u"1"_s, u"Hannover"_s, u"12.25"_s}}));
-    EXPECT_EQ(
-        Render(dump[u"ranking"_s].toObject()),
-        Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2048"_s},
-                 {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s,
-                  u"{ZEIT1}"_s, u"{Ergebnis}"_s},
-                 {u"001"_s, u"K702"_s, u"Beta"_s, u"Albrecht, Zoe"_s, u"0"_s, u""_s, u"78.00"_s,
-                  u"0.00/78.00"_s},
-                 {u"002"_s, u"K701"_s, u"Alpha"_s, u"Meyer, Anton"_s, u"4"_s, u""_s, u"80.10"_s,
-                  u"4.00/80.10"_s}}));
+    EXPECT_EQ(Render(dump[u"team"_s].toObject()), "formatRows 0\n"
+                                                  "{PLATZ} | {MANUM} | {MANAME} | {ERGEBNIS}\n"
+                                                  "001 | 3 | Westfalen | 8.00\n"
+                                                  "002 | 1 | Hannover | 12.25\n");
+    EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
+              "formatRows 1\n"
+              "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
+              "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+              "001 | K702 | Beta | Albrecht, Zoe | 0 |  | 78.00 | 0.00/78.00\n"
+              "002 | K701 | Alpha | Meyer, Anton | 4 |  | 80.10 | 4.00/80.10\n");
     EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 1);
-    EXPECT_EQ(
-        Render(dump[u"startList"_s].toObject()),
-        Rows(0,
-             {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s,
-               u"{PLATZ}"_s, u"{Ergebnis}"_s},
-              {u"001"_s, u"K702"_s, u"Beta"_s, u"Albrecht, Zoe"_s, u""_s, u""_s, u"001"_s, u"0.00/78.00"_s},
-              {u"002"_s, u"K704"_s, u"Delta"_s, u"Krause, Carl"_s, u""_s, u""_s, u""_s, u"0.00/0.00"_s},
-              {u"-"_s, u"Gast aus Polen"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-              {u"004"_s, u"K701"_s, u"Alpha"_s, u"Meyer, Anton"_s, u"Hannover"_s, u""_s, u"002"_s,
-               u"4.00/80.10"_s},
-              {u"005"_s, u"K703"_s, u"Gamma"_s, u"Schulz, Bert"_s, u""_s, u""_s, u""_s, u"0.00/0.00"_s}}));
+    EXPECT_EQ(Render(dump[u"startList"_s].toObject()),
+              "formatRows 0\n"
+              "{STARTNUM} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME} | {PLATZ} | {Ergebnis}\n"
+              "001 | K702 | Beta | Albrecht, Zoe |  |  | 001 | 0.00/78.00\n"
+              "002 | K704 | Delta | Krause, Carl |  |  |  | 0.00/0.00\n"
+              "- | Gast aus Polen |  |  |  |  |  | \n"
+              "004 | K701 | Alpha | Meyer, Anton | Hannover |  | 002 | 4.00/80.10\n"
+              "005 | K703 | Gamma | Schulz, Bert |  |  |  | 0.00/0.00\n");
     EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 1);
     EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
-              Rows(0, {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s},
-                       {u"003"_s, u"K704"_s, u"Delta"_s, u"Krause, Carl"_s, u""_s, u""_s},
-                       {u"004"_s, u"K703"_s, u"Gamma"_s, u"Schulz, Bert"_s, u""_s, u""_s}}));
+              "formatRows 0\n"
+              "{STARTNUM} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME}\n"
+              "003 | K704 | Delta | Krause, Carl |  | \n"
+              "004 | K703 | Gamma | Schulz, Bert |  | \n");
     EXPECT_EQ(RenderObject(dump[u"statistics"_s].toObject()),
               RenderObject(QJsonObject{
                   {u"entries"_s, 5},

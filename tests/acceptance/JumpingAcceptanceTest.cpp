@@ -124,49 +124,37 @@ TEST_F(JumpingAcceptance, JumpOffWithEliminatedStarters)
 
     // Placed starters by PLATZ, then the out ones; jump-off results carry "*", and an
     // out starter with a jump-off result shows the jump-off's elimination code.
-    EXPECT_EQ(
-        Render(dump[u"ranking"_s].toObject()),
-        Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s,
-                  u"2084"_s, u"2084"_s, u"2048"_s},
-                 {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{FEHLER3}"_s, u"{ZEITFEHL3}"_s,
-                  u"{ZEIT3}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s, u"{ZEIT1}"_s, u"{Ergebnis}"_s},
-                 {u"001"_s, u"K103"_s, u"Lord"_s, u"Claasen, Ole"_s, u"0"_s, u""_s, u"37.55"_s, u"0"_s, u""_s,
-                  u"73.46"_s, u"0.00/37.55*"_s},
-                 {u"002"_s, u"K101"_s, u"Cornet"_s, u"Albers, Jan"_s, u"4"_s, u""_s, u"39.10"_s, u"0"_s,
-                  u""_s, u"71.02"_s, u"4.00/39.10*"_s},
-                 {u"003"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u""_s, u""_s, u""_s, u"0"_s, u""_s,
-                  u"70.12"_s, u"0.00/70.12"_s},
-                 {u"004"_s, u"K106"_s, u"Stakkato"_s, u"Fuchs, Tim"_s, u""_s, u""_s, u""_s, u"4"_s, u"1"_s,
-                  u"77.31"_s, u"5.00/77.31"_s},
-                 {u""_s, u"K102"_s, u"Quidam"_s, u"Brandt, Eva"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s,
-                  u"{Aufgegeben}"_s},
-                 {u""_s, u"K104"_s, u"Pilot"_s, u"Dietz, Uwe"_s, u""_s, u""_s, u""_s, u"0"_s, u""_s,
-                  u"72.00"_s, u"{Ausgeschieden}*"_s}}));
+    EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
+              "formatRows 1\n"
+              "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
+              "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {FEHLER3} | {ZEITFEHL3} | {ZEIT3} | {FEHLER} | "
+              "{ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+              "001 | K103 | Lord | Claasen, Ole | 0 |  | 37.55 | 0 |  | 73.46 | 0.00/37.55*\n"
+              "002 | K101 | Cornet | Albers, Jan | 4 |  | 39.10 | 0 |  | 71.02 | 4.00/39.10*\n"
+              "003 | K105 | Ramiro | Ebert, Pia |  |  |  | 0 |  | 70.12 | 0.00/70.12\n"
+              "004 | K106 | Stakkato | Fuchs, Tim |  |  |  | 4 | 1 | 77.31 | 5.00/77.31\n"
+              " | K102 | Quidam | Brandt, Eva |  |  |  |  |  |  | {Aufgegeben}\n"
+              " | K104 | Pilot | Dietz, Uwe |  |  |  | 0 |  | 72.00 | {Ausgeschieden}*\n");
     EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 2);
     EXPECT_EQ(dump[u"startsCount"_s].toInt(), 6);
     EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
-              Rows(0, {{u"{PLATZ}"_s, u"{FEHLER3}"_s, u"{ZEITFEHL3}"_s, u"{ZEIT3}"_s, u"{FEHLER}"_s,
-                        u"{ZEITFEHL1}"_s, u"{ZEIT1}"_s, u"{Ergebnis}"_s},
-                       {u"002"_s, u"4"_s, u""_s, u"39.10"_s, u"0"_s, u""_s, u"71.02"_s, u"4.00/39.10*"_s}}));
+              "formatRows 0\n"
+              "{PLATZ} | {FEHLER3} | {ZEITFEHL3} | {ZEIT3} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+              "002 | 4 |  | 39.10 | 0 |  | 71.02 | 4.00/39.10*\n");
 
     // The start field in start order: the text above the last result's starter, the
     // break after start number 3, start number 999 and the withdrawn entry left out.
-    EXPECT_EQ(
-        Render(dump[u"startList"_s].toObject()),
-        Rows(0,
-             {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s,
-               u"{PLATZ}"_s, u"{Ergebnis}"_s},
-              {u"-"_s, u"Sieger des Vorjahres"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-              {u"001"_s, u"K101"_s, u"Cornet"_s, u"Albers, Jan"_s, u"GER"_s, u"RV Verden"_s, u"002"_s,
-               u"4.00/39.10*"_s},
-              {u"002"_s, u"K102"_s, u"Quidam"_s, u"Brandt, Eva"_s, u""_s, u"RFV Aachen"_s, u""_s,
-               u"{Aufgegeben}"_s},
-              {u"003"_s, u"K103"_s, u"Lord"_s, u"Claasen, Ole"_s, u""_s, u""_s, u"001"_s, u"0.00/37.55*"_s},
-              {u"-"_s, u"{PAUSEMIN}"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
-              {u"004"_s, u"K104"_s, u"Pilot"_s, u"Dietz, Uwe"_s, u""_s, u""_s, u""_s, u"{Ausgeschieden}*"_s},
-              {u"005"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u"NED"_s, u""_s, u"003"_s, u"0.00/70.12"_s},
-              {u"006"_s, u"K106"_s, u"Stakkato"_s, u"Fuchs, Tim"_s, u""_s, u""_s, u"004"_s,
-               u"5.00/77.31"_s}}));
+    EXPECT_EQ(Render(dump[u"startList"_s].toObject()),
+              "formatRows 0\n"
+              "{STARTNUM} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME} | {PLATZ} | {Ergebnis}\n"
+              "- | Sieger des Vorjahres |  |  |  |  |  | \n"
+              "001 | K101 | Cornet | Albers, Jan | GER | RV Verden | 002 | 4.00/39.10*\n"
+              "002 | K102 | Quidam | Brandt, Eva |  | RFV Aachen |  | {Aufgegeben}\n"
+              "003 | K103 | Lord | Claasen, Ole |  |  | 001 | 0.00/37.55*\n"
+              "- | {PAUSEMIN} |  |  |  |  |  | \n"
+              "004 | K104 | Pilot | Dietz, Uwe |  |  |  | {Ausgeschieden}*\n"
+              "005 | K105 | Ramiro | Ebert, Pia | NED |  | 003 | 0.00/70.12\n"
+              "006 | K106 | Stakkato | Fuchs, Tim |  |  | 004 | 5.00/77.31\n");
     EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 2);
 
     // During the jump-off nobody is listed until the operator enters the number of
@@ -186,7 +174,7 @@ TEST_F(JumpingAcceptance, JumpOffWithEliminatedStarters)
                   {u"missing"_s, 1},
                   {u"caption"_s, QString(u"{Nenn}:8-{Starter}:7-"_s + SystemDecimal(u"87.50"_s) + u" %"_s)},
                   {u"label"_s, u"{Starts}: 6 {Fehl}: 1"_s}}));
-    EXPECT_EQ(Render(dump[u"team"_s].toObject()), Rows(0, {}));
+    EXPECT_EQ(Render(dump[u"team"_s].toObject()), "formatRows 0\n");
     EXPECT_EQ(dump[u"logos"_s].toArray(),
               (QJsonArray{u"C:\\Logos\\Reitsport.bmp"_s, u"C:\\Logos\\Autohaus.gif"_s}));
 }
@@ -201,8 +189,9 @@ TEST_F(JumpingAcceptance, NextStartersOfTheJumpOff)
     const QJsonObject dump = DumpOnce(*settings, {}, 3);
 
     EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
-              Rows(0, {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s},
-                       {u"005"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u"NED"_s, u"NED"_s}}));
+              "formatRows 0\n"
+              "{STARTNUM} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME}\n"
+              "005 | K105 | Ramiro | Ebert, Pia | NED | NED\n");
 }
 
 // "/SHOWALLENTRIES": every entry of the division in start order, the withdrawn one
@@ -216,7 +205,8 @@ TEST_F(JumpingAcceptance, StartListOfAllEntries)
     const QJsonArray rows = dump[u"startList"_s][u"rows"_s].toArray();
     ASSERT_EQ(rows.size(), 10);
     EXPECT_EQ(Render(QJsonObject{{u"formatRows"_s, 0}, {u"rows"_s, QJsonArray{rows[1]}}}),
-              Rows(0, {{u""_s, u"K108"_s, u""_s, u"Grote, Lea"_s, u""_s, u""_s, u""_s, u"0.00/0.00"_s}}));
+              "formatRows 0\n"
+              " | K108 |  | Grote, Lea |  |  |  | 0.00/0.00\n");
     EXPECT_EQ(rows[9][0].toString(), u"006"_s);
     EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 3);
 }

@@ -1,5 +1,6 @@
 #include "PresentationFixture.h"
 
+#include "TableLayouts.h"
 #include "TestPaths.h"
 #include "data/DataError.h"
 #include "data/dbf/DbfWriter.h"
@@ -17,15 +18,6 @@ using namespace Qt::StringLiterals;
 namespace sv::test {
 
 namespace {
-
-const QStringList entryFields{
-    u"IDCODE"_s,    u"PRNUM"_s,   u"ABTEILUNG"_s, u"STARTNUM"_s,  u"STARTNAM"_s, u"PSTARTNAM"_s,
-    u"SBEREIT"_s,   u"PLATZ"_s,   u"AUSGRUND"_s,  u"STECHEN"_s,   u"KOPFNR"_s,   u"PFNAM"_s,
-    u"NAME"_s,      u"VNAME"_s,   u"TEAM"_s,      u"VSCHL"_s,     u"RPNR"_s,     u"RUENUM"_s,
-    u"GESPANN"_s,   u"STARTDS"_s, u"STARTZEIT"_s, u"STEXT"_s,     u"ZEIT1"_s,    u"FEHLER"_s,
-    u"ZEITFEHL1"_s, u"ZEIT3"_s,   u"FEHLER3"_s,   u"ZEITFEHL3"_s, u"FEHLER5"_s,  u"DRE_E"_s,
-    u"DRE_H"_s,     u"DRE_C"_s,   u"DRE_M"_s,     u"DRE_B"_s,     u"GEWINN"_s,   u"GEWINN2"_s,
-};
 
 const TFields division{{u"PRNUM"_s, u"01"_s}, {u"ABTEILUNG"_s, u"A"_s}};
 
@@ -82,13 +74,10 @@ TPresentationFixture::TPresentationFixture()
     Context.HasStartNumbers = true;
 }
 
-void TPresentationFixture::Write(const QString& file, const QStringList& fields,
+void TPresentationFixture::Write(const QString& file, const std::vector<DbfField>& fields,
                                  const std::vector<TFields>& rows, const TFields& common)
 {
-    std::vector<DbfField> descriptors;
-    for (const QString& name : fields)
-        descriptors.push_back(DbfField{name, 'C', 40, 0, 0});
-    DbfWriter writer = DbfWriter::create(QDir(m_dir.path()).filePath(file), descriptors);
+    DbfWriter writer = DbfWriter::create(QDir(m_dir.path()).filePath(file), fields);
     for (const TFields& row : rows) {
         writer.append(Merge(common, row));
     }
@@ -96,7 +85,7 @@ void TPresentationFixture::Write(const QString& file, const QStringList& fields,
 
 void TPresentationFixture::Entries(const std::vector<TFields>& rows)
 {
-    Write(u"1VAPR.DBF"_s, entryFields, rows, division);
+    Write(u"1VAPR.DBF"_s, layout::entryFields(layout::EntriesKind::Riding), rows, division);
 }
 
 void TPresentationFixture::DeleteEntry(int recno)
@@ -106,27 +95,23 @@ void TPresentationFixture::DeleteEntry(int recno)
 
 void TPresentationFixture::DrivingEntries(const std::vector<TFields>& rows)
 {
-    Write(u"1VAFA.DBF"_s, entryFields, rows, division);
+    Write(u"1VAFA.DBF"_s, layout::entryFields(layout::EntriesKind::Driving), rows, division);
     Context.EntriesTable = u"1VAFA.DBF"_s;
 }
 
 void TPresentationFixture::SingleMarks(const std::vector<TFields>& rows)
 {
-    Write(u"1FO.DBF"_s,
-          {u"PRNUM"_s, u"ABTEILUNG"_s, u"KOPFNR"_s, u"RIBEI"_s, u"NOTE1"_s, u"NOTE2"_s, u"NOTE3"_s,
-           u"NOTE4"_s, u"NOTE5"_s},
-          rows, division);
+    Write(u"1FO.DBF"_s, layout::marksFields(), rows, division);
 }
 
 void TPresentationFixture::TeamResults(const std::vector<TFields>& rows)
 {
-    Write(u"1MS.DBF"_s, {u"PRNR"_s, u"ABTEILUNG"_s, u"PLATZ"_s, u"MANUM"_s, u"ERGEBNIS"_s, u"AUSGRUND"_s},
-          rows, {{u"PRNR"_s, u"01"_s}, {u"ABTEILUNG"_s, u"A"_s}});
+    Write(u"1MS.DBF"_s, layout::teamResultFields(), rows, {{u"PRNR"_s, u"01"_s}, {u"ABTEILUNG"_s, u"A"_s}});
 }
 
 void TPresentationFixture::Teams(const std::vector<TFields>& rows)
 {
-    Write(u"1VAMS.DBF"_s, {u"MANUM"_s, u"MANAME"_s}, rows, {});
+    Write(u"1VAMS.DBF"_s, layout::teamFields(), rows, {});
 }
 
 TPresentationData& TPresentationFixture::Data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/dbf/DbfFile.h"
 #include "presentation/CompetitionContext.h"
 #include "presentation/PresentationData.h"
 #include "presentation/ResultText.h"
@@ -51,7 +52,7 @@ public:
     void DeleteEntry(int recno);
     // Driving entries ("1VAFA.DBF"); the context is switched to them.
     void DrivingEntries(const std::vector<TFields>& rows);
-    // Single marks NOTE1..NOTE5 (with KOPFNR and RIBEI given per row).
+    // Single marks NOTE1.. (with KOPFNR and RIBEI given per row).
     void SingleMarks(const std::vector<TFields>& rows);
     void TeamResults(const std::vector<TFields>& rows);
     void Teams(const std::vector<TFields>& rows);
@@ -61,7 +62,7 @@ public:
     TCompetitionContext Context;
 
 private:
-    void Write(const QString& file, const QStringList& fields, const std::vector<TFields>& rows,
+    void Write(const QString& file, const std::vector<DbfField>& fields, const std::vector<TFields>& rows,
                const TFields& common);
 
     QTemporaryDir m_dir;

@@ -454,8 +454,7 @@ void Creator::play(Plan& p, std::vector<Entry>& entries)
 
 void Creator::writeEvent()
 {
-    DbfWriter vaa = create(u"vaa.dbf"_s, {field(u"VNR"_s, 'C', 6), field(u"Ort"_s, 'C', 30),
-                                          field(u"VABEZ"_s, 'C', 60), field(u"VDATUM"_s, 'C', 10)});
+    DbfWriter vaa = create(u"vaa.dbf"_s, layout::eventFields());
     vaa.append({{u"VNR"_s, m_options.event},
                 {u"Ort"_s, m_info.ort},
                 {u"VABEZ"_s, u"Sommerturnier des RFV Münster-Handorf"_s},
@@ -469,28 +468,8 @@ void Creator::writeEvent()
 
 void Creator::writeProgramme()
 {
-    std::vector<DbfField> prFields = {field(u"vnr"_s, 'C', 6),       field(u"PRNR"_s, 'C', 2),
-                                      field(u"PRFBEZ"_s, 'C', 60),   field(u"DIS"_s, 'C', 3),
-                                      field(u"SFTP"_s, 'C', 1),      field(u"MAEI"_s, 'C', 1),
-                                      field(u"RESERVE0"_s, 'C', 2),  field(u"REFNUM"_s, 'C', 10),
-                                      field(u"STARTFOL"_s, 'C', 20), field(u"DOTIERUNG"_s, 'C', 10)};
-    std::vector<DbfField> pr1Fields = {
-        field(u"vnr"_s, 'C', 6),        field(u"PRNR"_s, 'C', 2),      field(u"ABTLG"_s, 'C', 1),
-        field(u"DATUM"_s, 'C', 10),     field(u"STARTDS"_s, 'C', 8),   field(u"PLATZTXT"_s, 'C', 20),
-        field(u"PRART"_s, 'C', 3),      field(u"SPEZIAL"_s, 'C', 2),   field(u"ANZRI"_s, 'N', 1),
-        field(u"MAXPKT1"_s, 'N', 6, 1), field(u"AUFGABE"_s, 'C', 10),  field(u"STECHYN"_s, 'C', 1),
-        field(u"ANZSTECH"_s, 'N', 1),   field(u"SABSTANDZ"_s, 'C', 8), field(u"FEIKUER"_s, 'C', 10)};
-    for (int n = 1; n <= 4; ++n)
-        pr1Fields.push_back(field(u"PRTEXT"_s + QString::number(n), 'C', 60));
-    for (int n = 1; n <= 7; ++n)
-        pr1Fields.push_back(field(u"RICHTER"_s + QString::number(n), 'C', 40));
-    for (int n = 1; n <= 5; ++n)
-        pr1Fields.push_back(field(u"SPK"_s + QString::number(n), 'C', 10));
-    pr1Fields.push_back(field(u"PAUSEN"_s, 'C', 40));
-    pr1Fields.push_back(field(u"PAUSZEIT"_s, 'C', 60));
-
-    DbfWriter pr = create(u"PR.DBF"_s, prFields);
-    DbfWriter pr1 = create(u"PR1.DBF"_s, pr1Fields);
+    DbfWriter pr = create(u"PR.DBF"_s, layout::competitionFields());
+    DbfWriter pr1 = create(u"PR1.DBF"_s, layout::divisionFields());
 
     // Competitions of an older event stand in the same tables.
     for (const QString& prnr : {u"01"_s, u"02"_s}) {
@@ -580,9 +559,7 @@ void Creator::writeProgramme()
 
 void Creator::writeTests()
 {
-    DbfWriter tests = create(u"aufgaben.dbf"_s, {field(u"AUFGABE"_s, 'C', 10), field(u"BEZEICH"_s, 'C', 40),
-                                                 field(u"ANZLEK"_s, 'N', 2), field(u"ANZRI"_s, 'N', 1),
-                                                 field(u"ENDEA"_s, 'N', 3)});
+    DbfWriter tests = create(u"aufgaben.dbf"_s, layout::testFields());
     const struct
     {
         QString id;
@@ -652,7 +629,7 @@ void Creator::writeEntries()
 
 void Creator::writeTeams()
 {
-    DbfWriter teams = create(m_files.teams, {field(u"MANUM"_s, 'C', 2), field(u"MANAME"_s, 'C', 30)});
+    DbfWriter teams = create(m_files.teams, layout::teamFields());
     std::vector<QString> numbers;
     for (const auto& [manum, name] : m_teams) {
         teams.append({{u"MANUM"_s, manum}, {u"MANAME"_s, name}});
@@ -686,9 +663,7 @@ void Creator::writeLogos()
         const QString absolute = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
         paths.push_back(absolute.size() <= 70 ? absolute : u"logos/sponsor%1.png"_s.arg(n + 1));
     }
-    DbfWriter logos =
-        create(u"GRBMP.dbf"_s, {field(u"VNR"_s, 'C', 6), field(u"PRNR"_s, 'C', 2), field(u"ABTLG"_s, 'C', 1),
-                                field(u"BMPVIEWER"_s, 'C', 70), field(u"VIEWTIME"_s, 'N', 5, 1)});
+    DbfWriter logos = create(u"GRBMP.dbf"_s, layout::logoFields());
     const struct
     {
         QString prnr;

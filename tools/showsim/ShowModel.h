@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TableLayouts.h"
 #include "data/dbf/DbfFile.h"
 #include "data/dbf/DbfWriter.h"
 
@@ -59,15 +60,14 @@ enum Col
     ColCount
 };
 
-enum class EntriesKind
-{
-    Riding,
-    Driving
-};
+using layout::EntriesKind;
+using layout::entryFields;
+using layout::kMaxNotes;
+using layout::marksFields;
+using layout::notifyFields;
+using layout::teamResultFields;
 
-// Field definitions of an entries table in column order; columns the kind does not
-// have (RUENUM and STARTDS are riding only, GESPANN and STARTZEIT driving only) left out.
-std::vector<DbfField> entryFields(EntriesKind kind);
+// Col follows the column order of the entries tables.
 QString colName(Col col);
 
 // One entry (horse and rider, or turnout) as stored; recno is its physical record
@@ -124,12 +124,6 @@ struct EventFiles
     static EventFiles of(const QString& vnr, const QString& suffix = {});
 };
 
-inline constexpr int kMaxNotes = 10; // NOTE1..NOTE10 in the single-marks table
-
-std::vector<DbfField> marksFields();
-std::vector<DbfField> teamResultFields();
-std::vector<DbfField> notifyFields();
-
 // The rows of table (riding or driving) as entries, text decoded with charset, in
 // natural order, deleted ones skipped.
 std::vector<Entry> readEntries(const DbfFile& table, TCharacterSet charset = csASCII);
@@ -138,8 +132,5 @@ DbfWriter::Values entryValues(const Entry& e, EntriesKind kind);
 // Path of name in dir, matched without regard to case (the tournament folder may be a
 // Windows share); dir/name when there is none yet.
 QString tablePath(const QString& dir, const QString& name);
-
-// A field descriptor for a table the generator writes.
-DbfField field(const QString& name, char type, int length, int decimals = 0);
 
 } // namespace sv::showsim
