@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "core/DesignFont.h"
 #include "i18n/Translation.h"
 #include "ui/DesignColors.h"
 

@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "core/DesignFont.h"
 #include "refresh/TimeTable.h"
 #include "support/Exception.h"
 #include "ui/GridTools.h"
