@@ -593,7 +593,8 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
     const TCompetitionContext& c = m_context;
     // A hidden panel has set the participant count to 0 before the builders run.
     const int participants = m_jumpOffPanel.ResetParticipants ? 0 : inputs.JumpOffParticipants;
-    const int nextParticipants = ListParticipants(participants);
+    // The board does not wait for the operator's number; the next-starter list still does.
+    const int boardParticipants = ListParticipants(participants);
 
     TRankingList ranking;
     BuildRankingList(c.LastKOPFNR, c.LastRPNR, c, Data(),
@@ -619,10 +620,10 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
         result.NextStarters.Built = true;
         BuildNextStarterList(
             c.BreakList, c, Data(), ranking,
-            {m_settings.ShowTextsAtNextStarter, m_settings.ShowBreaksAtNextStarter, nextParticipants},
+            {m_settings.ShowTextsAtNextStarter, m_settings.ShowBreaksAtNextStarter, participants},
             result.NextStarters.Grid);
     }
-    FillBoard(ranking, nextParticipants, result);
+    FillBoard(ranking, boardParticipants, result);
     // The overview shows only beside the result page (ShowResult).
     if (inputs.OverviewShown && inputs.ResultPageOpen)
         result.Statistics = ShowStatistics(c, Data(), ranking.StartsCount);
@@ -630,7 +631,7 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
 
 int TRefreshCycle::ListParticipants(int operatorCount)
 {
-    // Unlike the operator's panel, the next starters of a jump-off no longer wait
+    // Unlike the operator's panel, the board's next starters of a jump-off do not wait
     // for a number to be typed: the data tell who is tied for it. A number the
     // operator sets still wins.
     if (operatorCount > 0 || m_context.JumpOffCount == 0)

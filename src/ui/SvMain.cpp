@@ -756,6 +756,8 @@ void TSvMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         ModifyTrayIcon(true, TrayHint(Translate(u"@minimiert@"_s)));
+    if (event->type() == QEvent::WindowStateChange)
+        ApplyArenaChrome();
     // The automatic update check, once a run, after this event is through.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_state.CompetitionChanged && m_core
         && Settings().AutoUpdate && !m_autoUpdateDone) {

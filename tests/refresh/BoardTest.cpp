@@ -220,8 +220,9 @@ TEST_F(BoardOnDemoShow, JumpOffParticipantsComeFromTheData)
     EXPECT_EQ(result.Board.Standings.StartsDone, 2);
     EXPECT_EQ(result.Board.Standings.StartsToCome, participants - 2);
     ASSERT_FALSE(result.Board.Next.isEmpty());
-    // The next-starter list follows the same count.
-    EXPECT_EQ(dataRows(result.NextStarters.Grid, 1).value(0).value(0), result.Board.Next[0].StartNumber);
+    // The next-starter list still waits for the operator's number, as the jump-off
+    // acceptance case expects.
+    EXPECT_EQ(dataRows(result.NextStarters.Grid, 1).value(0).value(0), QString());
 
     const std::optional<showsim::PlayedStep> next = player.step();
     ASSERT_TRUE(next && next->text.contains(u"jump-off"));

@@ -199,7 +199,9 @@ TEST(LogoWindow, RotatesWithThePagesOfTheDemoShow)
             shownAt.append(tick);
         EXPECT_EQ(sv::test::Child<QTabWidget>(*main, u"PageControl1"_s)->currentIndex(), page);
     }
-    EXPECT_EQ(shownAt, QList<int>({3, 7}));
+    // The rotation starts on the page opened last: the logo comes after the first tick,
+    // then after every round of the three pages.
+    EXPECT_EQ(shownAt, QList<int>({1, 5}));
     EXPECT_EQ(window->Position(), 1);
     EXPECT_TRUE(main->StatusText(0).isEmpty()) << main->StatusText(0).toStdString();
 }
