@@ -85,8 +85,8 @@ struct NativeCopy
             columns << u'"' + field.name + u'"';
             places << u"?"_s;
         }
-        sqlite3_exec(db, ("CREATE TABLE entries(" + columns.join(u',').toUtf8() + ");BEGIN").constData(),
-                     nullptr, nullptr, nullptr);
+        const QByteArray create = "CREATE TABLE entries(" + columns.join(u',').toUtf8() + ");BEGIN";
+        sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         const QByteArray sql = "INSERT INTO entries VALUES(" + places.join(u',').toUtf8() + ')';
         sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
