@@ -277,7 +277,7 @@ TEST_F(SelvanDataSets, FieldsWidthMeasuresTheDeclaredSizes)
                                       return int(text.size()) * 7;
                                   },
                                   {u"PRNR"_s, u"ABTLG"_s, u"STARTDS"_s, u"PRTEXT1"_s});
-    EXPECT_EQ(width, (2 + 1 + 8 + 40) * 7);
+    EXPECT_EQ(width, (2 + 1 + 8 + 60) * 7);
     EXPECT_EQ(measured.first(), u"AA"_s);
 }
 
