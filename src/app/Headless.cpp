@@ -123,6 +123,7 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
         return 1;
     }
     const QString settingsReport = start.SettingsReport;
+    const QString folderProblem = start.FolderProblem;
     TViewerCore core(std::move(start), commandLine);
     const auto report = [&core](const QString& title, const QString& message) {
         core.LogError(lesError, title, message);
@@ -130,6 +131,8 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
     };
     if (!settingsReport.isEmpty())
         report(u"Settings"_s, settingsReport);
+    if (!folderProblem.isEmpty())
+        PrintLine(stderr, folderProblem);
     core.setErrorHandler([&report](const QString& message) { report(GlobalErrorTitle.toString(), message); });
 
     std::optional<TDumpSeries> dumps;
@@ -147,7 +150,7 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
     } catch (const std::exception& error) {
         report(GlobalErrorTitle.toString(), QString::fromUtf8(error.what()));
     }
-    const int status = application.exec();
+    const int status = StopRequested() ? 0 : application.exec();
     core.DisableTimers();
     core.SaveSettings();
     return status;
