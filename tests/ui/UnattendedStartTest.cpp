@@ -73,8 +73,7 @@ TEST(UnattendedStart, ProblemsAtStartGoToStatusBarAndLogWithoutABox)
          "encoding=\"windows-1252\"?>\r\n<settings>\r\n<Common>\r\n<DBPath>/x</DBPath>\r\n"
          "</Common>\r\n<Viewer>\r\n<UpdateInterval>5000</Upd",
          false},
-        {"settings file that is no XML at all", QByteArray("\x03\x7f\x01\x02 dBase table by mistake", 30),
-         false},
+        {"settings file that is no XML at all", QByteArray("\x03\x7f\x01\x02 dBase table by mistake"), false},
         {"data folder that cannot be created", {}, true},
     };
     for (const Case& c : cases) {
