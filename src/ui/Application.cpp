@@ -127,7 +127,9 @@ int ReportNoDisplay()
         u"No graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set. Start SViewer on a desktop, "
         "or ask for a run without a screen with --screenshot FILE, --screenshot-each DIR or --headless."_s;
     PrintLine(stderr, message);
-    LogFile(QDir(GetDataFolder()).filePath(u"SViewer.log"_s)).Add(lesError, u"Display"_s, message);
+    const QString dataFolder = GetDataFolder();
+    QDir().mkpath(dataFolder);
+    LogFile(QDir(dataFolder).filePath(u"SViewer.log"_s)).Add(lesError, u"Display"_s, message);
     return 1;
 }
 
