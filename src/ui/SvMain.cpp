@@ -84,6 +84,14 @@ QString ErrorText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+QList<QRect> ScreenRects()
+{
+    QList<QRect> rects;
+    for (const QScreen* screen : QGuiApplication::screens())
+        rects.append(screen->geometry());
+    return rects;
+}
+
 } // namespace
 
 TSvMain::TSvMain(TViewerStart start, const TCommandLine& commandLine, const QString& programFolder,
@@ -829,14 +837,6 @@ void TSvMain::FollowMinimised()
 }
 
 // Monitors and sizes ------------------------------------------------------------------
-
-QList<QRect> TSvMain::ScreenRects()
-{
-    QList<QRect> rects;
-    for (const QScreen* screen : QGuiApplication::screens())
-        rects.append(screen->geometry());
-    return rects;
-}
 
 bool TSvMain::MoveToMonitor(int N)
 {

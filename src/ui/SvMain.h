@@ -160,7 +160,6 @@ private:
     void ShowInfoPanel();
     void Maximize();
     QScreen* CurrentScreen() const;
-    static QList<QRect> ScreenRects();
     void FollowMinimised();
     void ApplyDesign();
     // Also before each statistics update: the overview comes after the pages at start.
