@@ -65,7 +65,7 @@ public:
     QString Write(const TRefreshResult& result)
     {
         const QString name = u"%1.json"_s.arg(m_last + 1, 6, 10, QChar(u'0'));
-        const QString error = WriteDumpFile(result, QDir(m_folder).filePath(name));
+        QString error = WriteDumpFile(result, QDir(m_folder).filePath(name));
         if (error.isEmpty())
             ++m_last;
         return error;
