@@ -37,6 +37,7 @@
 #include "ui/FraScoreboard.h"
 #include "ui/FraTimeTable.h"
 #include "ui/FrmSponsorenLogos.h"
+#include "ui/FrmSvOptionen.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmUebersicht.h"
 #include "ui/GridDrawCell.h"
@@ -45,6 +46,7 @@
 #include "ui/LogoPanel.h"
 #include "ui/MenuTools.h"
 #include "ui/MessageTools.h"
+#include "ui/ModalDialog.h"
 #include "ui/Resources.h"
 #include "ui/ScreenSaverInhibitor.h"
 #include "ui/SponsorLogoView.h"
@@ -226,8 +228,8 @@ void TSvMain::CreateActions()
     AUpdate = NewAction(this, u"AUpdate"_s, u"@Nach Updates suchen ...@"_s);
     AAbout = NewAction(this, u"AAbout"_s, u"@Info...@"_s);
     // Enabled once a refresh has opened the tables.
-    for (QAction* placeholder : {AOptionen, AHTMLIndex})
-        placeholder->setEnabled(false);
+    AHTMLIndex->setEnabled(false);
+    on(AOptionen, &TSvMain::AOptionenExecute);
     connect(AHTMLIndex, &QAction::triggered, this, [this] { Guarded([&] { AHTMLIndexExecute(); }); });
     connect(ASponsorenlogos, &QAction::triggered, this, [this] { Guarded([&] { ASponsorenlogosExecute(); }); });
     on(AUpdate, &TSvMain::AUpdateExecute);
@@ -505,9 +507,7 @@ void TSvMain::FormCreate(const QString& settingsReport)
         tiChangeView->SetEnabled(Settings().ChangeView);
         tiAutoscroll->SetEnabled(Settings().AutoScroll);
 
-        if (const QString problem = m_screenSaver->SetActive(Settings().DeactivateScreenSaver);
-            !problem.isEmpty())
-            LogError(lesWarning, u"Screen saver"_s, problem);
+        ApplyScreenSaver();
 
         m_state.HelpFile = QDir(m_programFolder).filePath(u"help/index.html"_s);
         if (!QFileInfo::exists(m_state.HelpFile))
@@ -1002,6 +1002,18 @@ void TSvMain::AShowMannschaftExecute()
 
 // Options -------------------------------------------------------------------------------
 
+void TSvMain::AOptionenExecute()
+{
+    TFrmSvOptionen dialog(m_programFolder, this);
+    m_core->SaveSettings();
+    dialog.OpenConfiguration(Settings().ConfigFile);
+    DisableTimers();
+    // Whatever the dialog's outcome, the display runs on.
+    const auto resume = qScopeGuard([this] { EnableTimers(); });
+    if (ExecDialog(dialog) == QDialog::Accepted)
+        ApplyOptions(dialog.GetConfigurationFile());
+}
+
 void TSvMain::ApplyOptions(const QString& configFile)
 {
     TSvSettings& settings = Settings();
@@ -1040,11 +1052,20 @@ void TSvMain::ApplyOptions(const QString& configFile)
     m_statusPanels[2]->setText(settings.DBPath);
     m_statusPanels[3]->setText(settings.CLName);
     m_core->ApplyTimerSettings();
+    m_core->ApplyServiceSettings();
+    m_state.HtmlOutput = HtmlOutputOf(settings);
+    ApplyScreenSaver();
     tiChangeView->SetInterval(settings.ChangeViewInterval);
     tiAutoscroll->SetInterval(settings.AutoScrollInterval);
     tiChangeView->SetEnabled(settings.ChangeView);
     tiAutoscroll->SetEnabled(settings.AutoScroll);
     EnableTimers();
+}
+
+void TSvMain::ApplyScreenSaver()
+{
+    if (const QString problem = m_screenSaver->SetActive(Settings().DeactivateScreenSaver); !problem.isEmpty())
+        LogError(lesWarning, u"Screen saver"_s, problem);
 }
 
 // Design --------------------------------------------------------------------------------

@@ -160,6 +160,7 @@ private:
     void Maximize();
     QScreen* CurrentScreen() const;
     void ApplyDesign();
+    void ApplyScreenSaver();
     TRefreshInputs RefreshInputs(bool force) const;
     void ApplyRefreshResult(const TRefreshResult& result);
     void ShowLastResult();
@@ -187,6 +188,7 @@ private:
     // The HTML view shows the page just written.
     void ShowHtmlPage(const QString& path);
     void AHTMLIndexExecute();
+    void AOptionenExecute();
 
     void poContextPopup(const QPoint& pos);
     template <typename Handler> void Guarded(Handler handler);
