@@ -120,7 +120,8 @@ QList<TNotifyClient> NotificationClients(const QString& folder)
                                  active >= 0 ? notify.FieldTextByIndex(active) : QString()};
             const bool known = std::any_of(clients.cbegin(), clients.cend(),
                                            [&](const TNotifyClient& c) { return c.CLNAME == client.CLNAME; });
-            if (!known)
+            // A row without name addresses no client: there is nothing to choose.
+            if (!known && !client.CLNAME.isEmpty())
                 clients.append(client);
         }
         notify.Close();

@@ -38,8 +38,8 @@ struct TNotifyClient
 };
 
 // The clients of "NOTIFY.DBF" of the database folder of folder (the export folder
-// when "expfold.sel" names one), each name once, in record order. None when the
-// table is missing or cannot be read.
+// when "expfold.sel" names one), each name once, in record order; rows without a name
+// are left out. None when the table is missing or cannot be read.
 QList<TNotifyClient> NotificationClients(const QString& folder);
 
 // The courts (PLATZTXT) of the folder's event in "PR1.DBF", each once, in the order

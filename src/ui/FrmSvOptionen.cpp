@@ -46,6 +46,7 @@
 #include "ui/IntegerEdit.h"
 #include "ui/MessageTools.h"
 #include "ui/ModalDialog.h"
+#include "ui/Resources.h"
 
 using namespace Qt::StringLiterals;
 
@@ -163,6 +164,7 @@ void SetStyle(TFont& font, TFontStyle style, bool on)
 TFrmSvOptionen::TFrmSvOptionen(const QString& programFolder, QWidget* parent)
     : QDialog(parent), m_programFolder(programFolder), m_settings(std::make_unique<TSvSettings>())
 {
+    InitResources();
     setObjectName(u"frmSvOptionen"_s);
     SetTextId(this, u"@Einstellungen@"_s);
     auto* layout = new QVBoxLayout(this);
@@ -226,6 +228,7 @@ void TFrmSvOptionen::CreateCommonPage(QTabWidget* pages)
     ZQDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ZQDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ZQDBGrid1->verticalHeader()->hide();
+    ZQDBGrid1->setHorizontalHeaderLabels({Translate(u"@Computer@"_s), Translate(u"@Selvan angemeldet@"_s)});
     ZQDBGrid1->setColumnWidth(0, 202);
     ZQDBGrid1->setColumnWidth(1, 181);
     ZQDBGrid1->setMinimumHeight(90);

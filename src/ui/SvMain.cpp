@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
@@ -549,14 +550,72 @@ void TSvMain::ShowHtmlPage(const QString& path)
 
 void TSvMain::AHTMLIndexExecute()
 {
-    m_statusPanels[0]->setText(Translate(u"@HTML-Index wird erstellt ...@"_s));
-    const TPageWrite write = m_core->Publisher().BuildHtmlIndex(RefreshInputs(true));
-    if (!write.Error.isEmpty()) {
-        AppException(write.Error);
+    // One index at a time: its window shows how far the running one is.
+    if (m_indexProgress) {
+        m_indexProgress->raise();
         return;
     }
-    m_statusPanels[0]->setText(Translate(u"@HTML-Index erstellt: %s@"_s).replace(u"%s"_s, write.Path));
-    ShowHtmlPage(write.Path);
+    TPublisher* const publisher = &m_core->Publisher();
+    m_statusPanels[0]->setText(Translate(u"@HTML-Index wird erstellt ...@"_s));
+    auto* progress = new QProgressDialog(this);
+    m_indexProgress = progress;
+    progress->setObjectName(u"IndexProgress"_s);
+    progress->setWindowTitle(Translate(u"@HTML-Index erstellen@"_s));
+    // The display runs on: the window neither blocks it nor waits for a click.
+    progress->setWindowModality(Qt::NonModal);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->setCancelButton(nullptr);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    const auto showCount = [progress](const QString& id, int done, int all) {
+        progress->setRange(0, all);
+        progress->setValue(done);
+        progress->setLabelText(Translate(id).arg(done).arg(all));
+    };
+    const auto finish = [this, progress, publisher, showCount] {
+        const TPageWrite write = publisher->FinishHtmlIndex();
+        if (!write.Error.isEmpty()) {
+            progress->close();
+            AppException(write.Error);
+            return;
+        }
+        m_statusPanels[0]->setText(Translate(u"@HTML-Index erstellt: %s@"_s).replace(u"%s"_s, write.Path));
+        ShowHtmlPage(write.Path);
+        if (write.FilesHandedOver == 0) {
+            progress->close();
+            return;
+        }
+        showCount(u"@Dateien gesendet: %1 von %2@"_s, 0, write.FilesHandedOver);
+        connect(publisher, &TPublisher::FilesSent, progress, [progress, showCount, write](int sent) {
+            showCount(u"@Dateien gesendet: %1 von %2@"_s, qMin(sent, write.FilesHandedOver),
+                      write.FilesHandedOver);
+            if (sent >= write.FilesHandedOver)
+                progress->close();
+        });
+        connect(publisher, &TPublisher::UploadFailed, progress, [this, progress](const QString& message) {
+            progress->close();
+            m_statusPanels[0]->setText(message);
+        });
+    };
+    progress->show();
+    if (!publisher->StartHtmlIndex(RefreshInputs(true))) {
+        finish();
+        return;
+    }
+    showCount(u"@Seiten geschrieben: %1 von %2@"_s, 0, publisher->HtmlIndexSize());
+    // One division per turn of the event loop, so that refreshes and repaints go on between.
+    auto* steps = new QTimer(progress);
+    connect(steps, &QTimer::timeout, progress, [steps, publisher, showCount, finish] {
+        const bool more = publisher->HtmlIndexStep();
+        showCount(u"@Seiten geschrieben: %1 von %2@"_s, publisher->HtmlIndexDone(),
+                  publisher->HtmlIndexSize());
+        if (!more) {
+            steps->stop();
+            finish();
+        }
+    });
+    steps->start(0);
 }
 
 TSvSettings& TSvMain::Settings()

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QSpinBox;
 class QTabWidget;
 class QTextBrowser;
@@ -221,6 +222,8 @@ private:
     std::function<std::unique_ptr<TSponsorLogoView>()> m_logoWindowFactory;
     QPointer<TFrmUebersicht> m_overview;
     QPointer<TFrmMannschaft> m_team;
+    // The window of the running HTML index.
+    QPointer<QProgressDialog> m_indexProgress;
     QLabel* m_statusPanels[4] = {};
     // In the order the pages open at start and after a language change.
     std::array<TViewPage, 5> m_pages;

@@ -91,6 +91,7 @@ TEST(DataFolder, ClientsOfTheNotificationTableOnceEachInRecordOrder)
         show.AddNotification(u"RING2"_s, u"011"_s, 3);
         show.AddNotification(u"RING1"_s, u"021"_s, 1);
         show.AddNotification(u"RING2"_s, u"012"_s, 4);
+        show.AddNotification(QString(), u"013"_s, 5);
         EXPECT_EQ(NotificationClients(show.Folder()),
                   (QList<TNotifyClient>{{u"RING2"_s, QString()}, {u"RING1"_s, QString()}}));
     }

@@ -15,8 +15,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -344,6 +346,80 @@ TEST_F(OptionsDialog, ClientsAndCourtsOfTheFolder)
     EXPECT_EQ(court->text(), u"B,C,A"_s) << "ticked courts in list order";
     Child<QToolButton>(*dialog, u"spbtnCourt"_s)->click();
     EXPECT_FALSE(courts->isVisible());
+}
+
+// pyftpdlib's anonymous server on 127.0.0.1 and a port of its choice, stopped with the object.
+class AnonymousFtpServer
+{
+public:
+    explicit AnonymousFtpServer(const QString& root)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(u"/usr/bin/python3"_s,
+                        {u"-m"_s, u"pyftpdlib"_s, u"-i"_s, u"127.0.0.1"_s, u"-p"_s, u"0"_s, u"-d"_s, root});
+        const QRegularExpression started(u"starting FTP server on 127\\.0\\.0\\.1:(\\d+)"_s);
+        QString output;
+        while (m_port == 0 && m_process.waitForReadyRead(15000)) {
+            output += QString::fromLocal8Bit(m_process.readAll());
+            m_port = started.match(output).captured(1).toInt();
+        }
+    }
+    ~AnonymousFtpServer()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    int Port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+TEST_F(OptionsDialog, FtpCheckShowsItsOutcomeInTheDialog)
+{
+    QTemporaryDir root;
+    QDir(root.path()).mkdir(u"www"_s);
+    AnonymousFtpServer server(root.path());
+    ASSERT_NE(server.Port(), 0) << "pyftpdlib did not start";
+    m_fixture.WriteConfig(QString());
+    auto dialog = Open();
+    SwitchLanguage(u"en"_s);
+    const QString connected = u"Connected to server 127.0.0.1 successfully"_s;
+    const struct
+    {
+        const char* name;
+        int port;
+        QString folder;
+        QString shownFirst;
+        bool folderError;
+    } cases[] = {
+        {"server and folder there", server.Port(), u"www"_s, connected, false},
+        {"folder missing", server.Port(), u"nowhere"_s, connected, true},
+        {"nobody listening", 1, QString(), QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Child<QLineEdit>(*dialog, u"edHost"_s)->setText(u"127.0.0.1"_s);
+        Child<QLineEdit>(*dialog, u"edUsername"_s)->setText(u"anonymous"_s);
+        Child<QLineEdit>(*dialog, u"edPassword"_s)->setText(u"rider@example.org"_s);
+        Child<TIntegerEdit>(*dialog, u"edPort"_s)->SetValue(c.port);
+        Child<QLineEdit>(*dialog, u"edDefaultDirectory"_s)->setText(c.folder);
+        QSignalSpy done(dialog.get(), &TFrmSvOptionen::FtpCheckDone);
+        auto* check = Child<QPushButton>(*dialog, u"btnftpCheck"_s);
+        check->click();
+        EXPECT_FALSE(check->isEnabled()) << "one check at a time, the dialog stays usable";
+        ASSERT_TRUE(done.wait(60000));
+        EXPECT_TRUE(check->isEnabled());
+        const QStringList lines = Child<QLabel>(*dialog, u"lbFtpCheck"_s)->text().split(u'\n');
+        if (c.shownFirst.isEmpty())
+            EXPECT_NE(lines.constFirst(), connected);
+        else
+            EXPECT_EQ(lines.constFirst(), c.shownFirst);
+        EXPECT_EQ(lines.size(), c.folderError ? 2 : 1);
+        EXPECT_FALSE(lines.join(u' ').contains(u"rider@example.org"_s)) << "no password in what is shown";
+    }
+    SwitchLanguage(u"de"_s);
 }
 
 TEST_F(OptionsDialog, SettingsCommandPausesTheTimersAndAppliesOnlyOk)
