@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontComboBox>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -46,6 +48,7 @@ struct TAnswers
 {
     QString File;                         // file dialogs; empty: cancelled
     QColor Color;                         // colour dialog
+    QFont Font;                           // font dialog
     int Question = QMessageBox::No;       // "save the design?"
     QString Client;                       // client choice
     std::function<int(QDialog&)> Options; // the options dialog itself (main window)
@@ -67,6 +70,10 @@ public:
             }
             if (auto* colors = qobject_cast<QColorDialog*>(&dialog)) {
                 colors->setCurrentColor(answers.Color);
+                return int(QDialog::Accepted);
+            }
+            if (auto* fonts = qobject_cast<QFontDialog*>(&dialog)) {
+                fonts->setCurrentFont(answers.Font);
                 return int(QDialog::Accepted);
             }
             if (qobject_cast<QMessageBox*>(&dialog))
@@ -268,8 +275,16 @@ TEST_F(OptionsDialog, TemplatesShippedSavedAndChosenAgain)
     auto* bold = Child<QCheckBox>(*dialog, u"cbBold"_s);
     Choose(templates, u"default"_s + predefined);
     ASSERT_FALSE(bold->isChecked());
-    bold->click();
+    QFont serif(u"DejaVu Serif"_s, 20);
+    serif.setItalic(true);
+    m_answers.Font = serif;
+    Child<QPushButton>(*dialog, u"btnFontDialog"_s)->click();
+    EXPECT_EQ(Child<QFontComboBox>(*dialog, u"cbbFont"_s)->currentText(), u"DejaVu Serif"_s);
+    EXPECT_EQ(Child<QSpinBox>(*dialog, u"spSize"_s)->value(), 20);
+    auto* italic = Child<QCheckBox>(*dialog, u"cbItalic"_s);
+    EXPECT_TRUE(italic->isChecked());
     EXPECT_TRUE(dialog->DesignModified());
+    bold->click();
 
     QTemporaryDir elsewhere;
     const struct
@@ -296,6 +311,7 @@ TEST_F(OptionsDialog, TemplatesShippedSavedAndChosenAgain)
     EXPECT_FALSE(bold->isChecked());
     Choose(templates, saves[0].shownAs);
     EXPECT_TRUE(bold->isChecked());
+    EXPECT_TRUE(italic->isChecked());
     EXPECT_FALSE(dialog->DesignModified()) << "choosing a template is no change of the design";
 
     // A template outside both folders cannot be chosen: OK stores none.
@@ -306,6 +322,55 @@ TEST_F(OptionsDialog, TemplatesShippedSavedAndChosenAgain)
     Child<QPushButton>(*dialog, u"okBtn"_s)->click();
     EXPECT_TRUE(m_answers.Asked.isEmpty()) << "nothing changed since the save: no question";
     EXPECT_EQ(Element(Contents(m_fixture.ConfigFile()), u"Template"_s), QString());
+}
+
+TEST_F(OptionsDialog, LoadsAndSavesWholeConfigurationFiles)
+{
+    m_fixture.WriteConfig(QString(), {{u"CLName"_s, u"RING1"_s}});
+    auto dialog = Open();
+    auto* client = Child<QLineEdit>(*dialog, u"edCLName"_s);
+    auto* status = Child<QStatusBar>(*dialog, u"OptStatusBar"_s);
+
+    // Saving writes the working copy as loaded to the new file, which the dialog keeps.
+    const QString copy = QDir(m_fixture.DataDir()).filePath(u"copy.svcfg"_s);
+    m_answers.File = copy;
+    Child<QPushButton>(*dialog, u"saveBtn"_s)->click();
+    EXPECT_EQ(Element(Contents(copy), u"CLName"_s), u"RING1"_s);
+    EXPECT_EQ(dialog->GetConfigurationFile(), copy);
+    EXPECT_EQ(status->currentMessage(), copy);
+
+    QTemporaryDir other;
+    const QString second = other.filePath(u"second.svcfg"_s);
+    QFile file(second);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<settings><Viewer><CLName>RING7</CLName>"
+               "</Viewer></settings>\r\n");
+    file.close();
+    const QString notSettings = other.filePath(u"other.svcfg"_s);
+    QFile foreign(notSettings);
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("<?xml version=\"1.0\"?>\r\n<settings><Common/></settings>\r\n");
+    foreign.close();
+    const struct
+    {
+        const char* name;
+        QString file;
+        QString client;     // shown after loading
+        QString configFile; // of the dialog after loading
+        bool message;
+    } loads[] = {
+        {"a configuration file", second, u"RING7"_s, second, false},
+        {"a file without viewer settings", notSettings, u"RING7"_s, second, true},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.name);
+        const qsizetype messages = m_fixture.Messages().size();
+        m_answers.File = load.file;
+        Child<QPushButton>(*dialog, u"loadBtn"_s)->click();
+        EXPECT_EQ(client->text(), load.client);
+        EXPECT_EQ(dialog->GetConfigurationFile(), load.configFile);
+        EXPECT_EQ(m_fixture.Messages().size(), messages + (load.message ? 1 : 0));
+    }
 }
 
 TEST_F(OptionsDialog, ClientsAndCourtsOfTheFolder)
