@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -413,39 +412,11 @@ TEST_F(OptionsDialog, ClientsAndCourtsOfTheFolder)
     EXPECT_FALSE(courts->isVisible());
 }
 
-// pyftpdlib's anonymous server on 127.0.0.1 and a port of its choice, stopped with the object.
-class AnonymousFtpServer
-{
-public:
-    explicit AnonymousFtpServer(const QString& root)
-    {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(u"/usr/bin/python3"_s,
-                        {u"-m"_s, u"pyftpdlib"_s, u"-i"_s, u"127.0.0.1"_s, u"-p"_s, u"0"_s, u"-d"_s, root});
-        const QRegularExpression started(u"starting FTP server on 127\\.0\\.0\\.1:(\\d+)"_s);
-        QString output;
-        while (m_port == 0 && m_process.waitForReadyRead(15000)) {
-            output += QString::fromLocal8Bit(m_process.readAll());
-            m_port = started.match(output).captured(1).toInt();
-        }
-    }
-    ~AnonymousFtpServer()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    int Port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
-
 TEST_F(OptionsDialog, FtpCheckShowsItsOutcomeInTheDialog)
 {
     QTemporaryDir root;
     QDir(root.path()).mkdir(u"www"_s);
-    AnonymousFtpServer server(root.path());
+    test::TAnonymousFtpServer server(root.path());
     ASSERT_NE(server.Port(), 0) << "pyftpdlib did not start";
     m_fixture.WriteConfig(QString());
     auto dialog = Open();
