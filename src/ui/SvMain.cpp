@@ -573,7 +573,10 @@ void TSvMain::AHTMLIndexExecute()
         progress->setValue(done);
         progress->setLabelText(Translate(id).arg(done).arg(all));
     };
+    // The index reads the settings between its steps: they change only after it.
+    AOptionen->setEnabled(false);
     const auto finish = [this, progress, publisher, showCount] {
+        AOptionen->setEnabled(true);
         const TPageWrite write = publisher->FinishHtmlIndex();
         if (!write.Error.isEmpty()) {
             progress->close();

@@ -37,12 +37,15 @@ TEST(HtmlIndexWindow, BuildsTheIndexWhileTheDisplayRunsOn)
     TPublisher& publisher = main->Core().Publisher();
     ASSERT_GT(publisher.HtmlIndexSize(), 1);
     EXPECT_EQ(publisher.HtmlIndexDone(), 0) << "the pages are written after the command returned";
+    QAction* options = Child<QAction>(*main, u"AOptionen"_s);
+    EXPECT_FALSE(options->isEnabled()) << "the settings stay as the index reads them";
 
     // The display refreshes between the steps; a second command shows the running index.
     main->UpdateView(true);
     index->trigger();
     EXPECT_EQ(main->findChildren<QProgressDialog*>().size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return progress.isNull(); }, 30000));
+    EXPECT_TRUE(options->isEnabled());
 
     const QString written = QDir(main->Settings().HtmlDir).filePath(u"index.html"_s);
     EXPECT_TRUE(QFileInfo::exists(written));
