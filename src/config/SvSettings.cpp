@@ -611,7 +611,12 @@ QString GetDefaultConfigFile()
 
 QString GetTemplateFolder()
 {
-    return QCoreApplication::applicationDirPath() + u"/templates"_s;
+    return TemplateFolderOf(QCoreApplication::applicationDirPath());
+}
+
+QString TemplateFolderOf(const QString& programFolder)
+{
+    return programFolder + u"/templates"_s;
 }
 
 QString GetDefaultTemplateFile()

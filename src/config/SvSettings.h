@@ -151,6 +151,8 @@ QString GetDataFolder();
 QString GetDefaultConfigFile();
 // The predefined design templates beside the program, without trailing separator.
 QString GetTemplateFolder();
+// The same for the program in programFolder.
+QString TemplateFolderOf(const QString& programFolder);
 QString GetDefaultTemplateFile();
 
 // Whether path can be used as a configuration file. When not, message receives the

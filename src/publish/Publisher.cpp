@@ -73,6 +73,8 @@ bool HtmlOutputOf(const TSvSettings& settings)
     return settings.ShowHTML || !settings.Ftp.Host.trimmed().isEmpty();
 }
 
+TPublisher::~TPublisher() = default;
+
 TPublisher::TPublisher(const TSvSettings& settings, LogFile* log, const QString& styleFolder, QObject* parent)
     : QObject(parent), m_settings(settings), m_log(log), m_styleFolder(styleFolder),
       m_clock([] { return QDateTime::currentDateTime(); })
@@ -201,21 +203,50 @@ TPageWrite TPublisher::Publish(const TRefreshResult& result)
 
 TPageWrite TPublisher::BuildHtmlIndex(const TRefreshInputs& inputs)
 {
-    TPageWrite write;
-    try {
-        TRefreshCycle cycle(m_settings, m_clock, m_log);
-        const TRefreshResult current = cycle.UpdateView(inputs);
+    if (StartHtmlIndex(inputs)) {
+        while (HtmlIndexStep()) {
+        }
+    }
+    return FinishHtmlIndex();
+}
+
+// One run of the event index, kept between its steps.
+struct TPublisher::TIndexRun
+{
+    TIndexRun(const TSvSettings& settings, const std::function<QDateTime()>& clock, LogFile* log,
+              const TRefreshInputs& inputs)
+        : Cycle(settings, clock, log), Inputs(inputs)
+    {
+    }
+
+    TRefreshCycle Cycle;
+    TRefreshInputs Inputs;
+    QString VNR;
+    QList<TIndexEntry> Entries;
+    int Done = 0;
+    QStringList Index;
+    std::optional<QDate> PreviousDate;
+    QList<TUploadFile> Files;
+    QString Error;
+};
+
+bool TPublisher::StartHtmlIndex(const TRefreshInputs& inputs)
+{
+    m_index = std::make_unique<TIndexRun>(m_settings, m_clock, m_log, inputs);
+    return IndexWork([this] {
+        TRefreshCycle& cycle = m_index->Cycle;
+        const TRefreshResult current = cycle.UpdateView(m_index->Inputs);
         if (current.Decision == TRefreshDecision::NoTables || current.Decision == TRefreshDecision::Failed)
             throw Exception(current.StatusText);
-        const QString VNR = current.Context.VNR;
+        m_index->VNR = current.Context.VNR;
         const TDatabaseTables& tables = cycle.Tables();
         TPresentationData data(tables.Folder, tables.CharacterSet, tables.IndexResetAllowed);
         TSelvanQuery& query = data.ListQuery();
 
-        QList<TIndexEntry> entries;
+        QList<TIndexEntry>& entries = m_index->Entries;
         {
             const TQueryRun run(query, u"select PRNR, ABTLG,STARTDS,DATUM from "_s + tables.DivisionTable +
-                                           u" where vnr="_s + QuotedSql(VNR));
+                                           u" where vnr="_s + QuotedSql(m_index->VNR));
             for (; !query.Eof(); query.Next())
                 entries.append({ReadDate(query.FieldText(u"DATUM")),
                                 ReadStartTime(query.FieldText(u"STARTDS")), query.FieldText(u"PRNR"),
@@ -234,79 +265,122 @@ TPageWrite TPublisher::BuildHtmlIndex(const TRefreshInputs& inputs)
             return QString::compare(a.ABTLG, b.ABTLG) < 0;
         });
 
-        QStringList index;
-        WriteIndexHead(index, current.Context.Ort);
-        index << TableLine();
-        const QLocale locale;
-        std::optional<QDate> previousDate;
-        QList<TUploadFile> files;
-        for (const TIndexEntry& entry : entries) {
-            if (!previousDate || *previousDate != entry.Date) {
-                if (entry.Date.isValid()) {
-                    AddSpacerRow(index);
-                    index << u"  <tr class=ueberschrift1>"_s
-                          << u"    <td colspan=\"3\">"_s +
-                                 HtmlEscape(locale.toString(entry.Date, u"dddd, d. MMMM yyyy"_s)) + u"</td>"_s
-                          << u"</tr>"_s;
-                    AddSpacerRow(index);
-                }
-                index << u"  <TR class=ueberschrift>"_s;
-                for (const QString& caption : {u"Nr."_s, u"Zeit"_s, u"Prüfung"_s})
-                    index << HeaderCell(caption);
-                index << u"  </TR>"_s;
-                previousDate = entry.Date;
-            }
+        WriteIndexHead(m_index->Index, current.Context.Ort);
+        m_index->Index << TableLine();
+    });
+}
 
-            const TRefreshResult division = cycle.UpdateViewOf(entry.PRNR, entry.ABTLG, inputs);
-            if (division.Decision != TRefreshDecision::FullRebuild)
-                throw Exception(division.StatusText);
-            const QString pageName = PageFileName(VNR, entry.PRNR, entry.ABTLG);
-            const QString pagePath = QDir(Folder()).filePath(pageName);
-            // A division with results keeps them online; the others get a page that
-            // says there are none yet.
-            if (HasResults(division.Ranking.Grid)) {
-                SavePageOf(division,
-                           IsCompetitionFinished(PrizeMoneyEntered(division), division.NextStarters.Grid));
-            } else {
-                QStringList page;
-                WritePageHead(page, pageName, division.Context);
-                page << HtmlText(Translate(u"{Keine Ergebnisse vorhanden}"_s));
-                WritePageFooter(page, m_clock());
-                SavePage(pagePath, page);
-            }
-            if (m_settings.Ftp.Upload)
-                files << FileToSend(pagePath);
+int TPublisher::HtmlIndexSize() const
+{
+    return m_index ? int(m_index->Entries.size()) : 0;
+}
 
-            QString number = entry.PRNR;
-            if (!entry.ABTLG.trimmed().isEmpty())
-                number += u'/' + entry.ABTLG;
-            const QString time = entry.Time.isValid() && entry.Time != QTime(0, 0)
-                                     ? entry.Time.toString(u"hh:mm"_s)
-                                     : QString();
-            index << u"  <TR class=zeile2>"_s << u"    <TD>"_s + HtmlEscape(number) + u"</TD>"_s
-                  << u"    <TD>"_s + HtmlEscape(time) + u"</TD>"_s
-                  << u"    <TD><A HREF=\""_s + HtmlEscape(pageName) + u"\">"_s +
-                         HtmlText(division.Context.PRFBEZ) + u"</A></TD>"_s
-                  << u"  </TR>"_s;
+int TPublisher::HtmlIndexDone() const
+{
+    return m_index ? m_index->Done : 0;
+}
+
+bool TPublisher::HtmlIndexStep()
+{
+    if (!m_index || !m_index->Error.isEmpty() || m_index->Done >= m_index->Entries.size())
+        return false;
+    const bool stepped = IndexWork([this] {
+        const TIndexEntry& entry = m_index->Entries.at(m_index->Done);
+        QStringList& index = m_index->Index;
+        if (!m_index->PreviousDate || *m_index->PreviousDate != entry.Date) {
+            if (entry.Date.isValid()) {
+                AddSpacerRow(index);
+                index << u"  <tr class=ueberschrift1>"_s
+                      << u"    <td colspan=\"3\">"_s +
+                             HtmlEscape(QLocale().toString(entry.Date, u"dddd, d. MMMM yyyy"_s)) + u"</td>"_s
+                      << u"</tr>"_s;
+                AddSpacerRow(index);
+            }
+            index << u"  <TR class=ueberschrift>"_s;
+            for (const QString& caption : {u"Nr."_s, u"Zeit"_s, u"Prüfung"_s})
+                index << HeaderCell(caption);
+            index << u"  </TR>"_s;
+            m_index->PreviousDate = entry.Date;
         }
-        index << u"</TABLE>"_s;
-        WritePageFooter(index, m_clock());
-        write.Path = QDir(Folder()).filePath(IndexFile);
-        SavePage(write.Path, index);
-        // The style sheet goes with the index, so the folder shows right on its own.
-        const bool styleCopied = CopyStyleSheet();
-        if (m_settings.Ftp.Upload) {
-            files << FileToSend(write.Path);
-            if (styleCopied)
-                files << FileToSend(QDir(Folder()).filePath(StyleFile));
-            HandOver(VNR, files);
+
+        const TRefreshResult division = m_index->Cycle.UpdateViewOf(entry.PRNR, entry.ABTLG, m_index->Inputs);
+        if (division.Decision != TRefreshDecision::FullRebuild)
+            throw Exception(division.StatusText);
+        const QString pageName = PageFileName(m_index->VNR, entry.PRNR, entry.ABTLG);
+        const QString pagePath = QDir(Folder()).filePath(pageName);
+        // A division with results keeps them online; the others get a page that
+        // says there are none yet.
+        if (HasResults(division.Ranking.Grid)) {
+            SavePageOf(division,
+                       IsCompetitionFinished(PrizeMoneyEntered(division), division.NextStarters.Grid));
+        } else {
+            QStringList page;
+            WritePageHead(page, pageName, division.Context);
+            page << HtmlText(Translate(u"{Keine Ergebnisse vorhanden}"_s));
+            WritePageFooter(page, m_clock());
+            SavePage(pagePath, page);
         }
-    } catch (const std::exception& error) {
-        write.Path.clear();
-        write.Error = MessageOf(error);
-        LogError(GlobalErrorTitle.toString(), write.Error);
+        if (m_settings.Ftp.Upload)
+            m_index->Files << FileToSend(pagePath);
+
+        QString number = entry.PRNR;
+        if (!entry.ABTLG.trimmed().isEmpty())
+            number += u'/' + entry.ABTLG;
+        const QString time =
+            entry.Time.isValid() && entry.Time != QTime(0, 0) ? entry.Time.toString(u"hh:mm"_s) : QString();
+        index << u"  <TR class=zeile2>"_s << u"    <TD>"_s + HtmlEscape(number) + u"</TD>"_s
+              << u"    <TD>"_s + HtmlEscape(time) + u"</TD>"_s
+              << u"    <TD><A HREF=\""_s + HtmlEscape(pageName) + u"\">"_s +
+                     HtmlText(division.Context.PRFBEZ) + u"</A></TD>"_s
+              << u"  </TR>"_s;
+        ++m_index->Done;
+    });
+    return stepped && m_index->Done < m_index->Entries.size();
+}
+
+TPageWrite TPublisher::FinishHtmlIndex()
+{
+    TPageWrite write;
+    if (!m_index)
+        return write;
+    if (m_index->Error.isEmpty() && m_index->Done == m_index->Entries.size()) {
+        IndexWork([&] {
+            QStringList& index = m_index->Index;
+            index << u"</TABLE>"_s;
+            WritePageFooter(index, m_clock());
+            write.Path = QDir(Folder()).filePath(IndexFile);
+            SavePage(write.Path, index);
+            // The style sheet goes with the index, so the folder shows right on its own.
+            const bool styleCopied = CopyStyleSheet();
+            if (m_settings.Ftp.Upload) {
+                QList<TUploadFile>& files = m_index->Files;
+                files << FileToSend(write.Path);
+                if (styleCopied)
+                    files << FileToSend(QDir(Folder()).filePath(StyleFile));
+                HandOver(m_index->VNR, files);
+                write.FilesHandedOver = int(files.size());
+            }
+        });
     }
+    if (!m_index->Error.isEmpty()) {
+        write.Path.clear();
+        write.FilesHandedOver = 0;
+        write.Error = m_index->Error;
+    }
+    m_index.reset();
     return write;
+}
+
+bool TPublisher::IndexWork(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& error) {
+        m_index->Error = MessageOf(error);
+        LogError(GlobalErrorTitle.toString(), m_index->Error);
+        return false;
+    }
 }
 
 bool TPublisher::WaitForUploads()

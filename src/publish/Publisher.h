@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QDateTime>
 #include <QObject>
@@ -23,8 +24,9 @@ bool HtmlOutputOf(const TSvSettings& settings);
 // The result of one page or index write.
 struct TPageWrite
 {
-    QString Path;  // the page (or "index.html") written; empty when nothing was written
-    QString Error; // why nothing was written (already in the log)
+    QString Path;            // the page (or "index.html") written; empty when nothing was written
+    QString Error;           // why nothing was written (already in the log)
+    int FilesHandedOver = 0; // files the write handed over for upload
 };
 
 // Writes the HTML pages of the refreshes and of the event index and hands them to
@@ -37,6 +39,7 @@ public:
     // styleFolder holds the style sheets the StyleSheet setting names; log may be null.
     TPublisher(const TSvSettings& settings, LogFile* log, const QString& styleFolder,
                QObject* parent = nullptr);
+    ~TPublisher() override;
 
     // Pages go to folder instead of the settings' HTML working folder, and stay
     // there after their upload.
@@ -58,6 +61,15 @@ public:
     // real page when it has results and a placeholder otherwise, and "style.css";
     // all handed over for upload with Upload on. inputs are those of a refresh.
     TPageWrite BuildHtmlIndex(const TRefreshInputs& inputs);
+    // The same in steps, so that a window goes on between them: StartHtmlIndex reads
+    // the event's divisions (false when that failed), each HtmlIndexStep writes the page
+    // of one division (false when none is left or the step failed), FinishHtmlIndex
+    // writes the index, or tells why there is none, and ends the run. One run at a time.
+    bool StartHtmlIndex(const TRefreshInputs& inputs);
+    bool HtmlIndexStep();
+    TPageWrite FinishHtmlIndex();
+    int HtmlIndexSize() const; // divisions of the running index
+    int HtmlIndexDone() const; // of them written
 
     // Blocks until the uploads handed over are done or failed; true when none
     // failed since the last call and nothing is waiting.
@@ -72,6 +84,10 @@ signals:
     void UploadFailed(const QString& message);
 
 private:
+    struct TIndexRun;
+
+    // Runs one piece of the index; an error ends the run (logged, kept for FinishHtmlIndex).
+    bool IndexWork(const std::function<void()>& work);
     QString Folder() const;
     // Copies the style sheet into the output folder; false (logged once) when it
     // is missing.
@@ -95,6 +111,7 @@ private:
     bool m_uploadFailed = false;
     qint64 m_feedSequence = 0; // of the "feed.json" written beside the pages
     TUploadQueue m_queue;
+    std::unique_ptr<TIndexRun> m_index;
 };
 
 } // namespace sv

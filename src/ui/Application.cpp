@@ -25,12 +25,6 @@
 
 using namespace Qt::StringLiterals;
 
-// Resources of a static library are registered by hand, outside any namespace.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(sviewer);
-}
-
 namespace sv {
 
 namespace {

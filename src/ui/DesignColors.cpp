@@ -56,4 +56,9 @@ QColor ToQColor(TColor color)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+TColor FromQColor(const QColor& color)
+{
+    return TColor(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
 } // namespace sv

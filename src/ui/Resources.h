@@ -8,4 +8,7 @@ namespace sv {
 inline const QString MainIconPath = QStringLiteral(":/icons/mainicon.png");
 inline const QString OfflineIconPath = QStringLiteral(":/icons/offline.png");
 
+// Registers the resource file once; a static library's resources are not found without.
+void InitResources();
+
 } // namespace sv

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
@@ -38,6 +39,8 @@
 #include "ui/FraErgebnis.h"
 #include "ui/FraScoreboard.h"
 #include "ui/FraTimeTable.h"
+#include "ui/FrmSponsorenLogos.h"
+#include "ui/FrmSvOptionen.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmSponsorenLogos.h"
 #include "ui/FrmUebersicht.h"
@@ -47,6 +50,7 @@
 #include "ui/LogoPanel.h"
 #include "ui/MenuTools.h"
 #include "ui/MessageTools.h"
+#include "ui/ModalDialog.h"
 #include "ui/Resources.h"
 #include "ui/ScreenSaverInhibitor.h"
 #include "ui/SponsorLogoView.h"
@@ -254,8 +258,8 @@ void TSvMain::CreateActions()
     AUpdate = NewAction(this, u"AUpdate"_s, u"@Nach Updates suchen ...@"_s);
     AAbout = NewAction(this, u"AAbout"_s, u"@Info...@"_s);
     // Enabled once a refresh has opened the tables.
-    for (QAction* placeholder : {AOptionen, AHTMLIndex})
-        placeholder->setEnabled(false);
+    AHTMLIndex->setEnabled(false);
+    on(AOptionen, &TSvMain::AOptionenExecute);
     connect(AHTMLIndex, &QAction::triggered, this, [this] { Guarded([&] { AHTMLIndexExecute(); }); });
     connect(ASponsorenlogos, &QAction::triggered, this,
             [this] { Guarded([&] { ASponsorenlogosExecute(); }); });
@@ -534,9 +538,7 @@ void TSvMain::FormCreate(const QStringList& startProblems)
         tiChangeView->SetEnabled(Settings().ChangeView);
         tiAutoscroll->SetEnabled(Settings().AutoScroll);
 
-        if (const QString problem = m_screenSaver->SetActive(Settings().DeactivateScreenSaver);
-            !problem.isEmpty())
-            LogError(lesWarning, u"Screen saver"_s, problem);
+        ApplyScreenSaver();
 
         m_state.HelpFile = QDir(m_programFolder).filePath(u"help/index.html"_s);
         if (!QFileInfo::exists(m_state.HelpFile)) {
@@ -581,14 +583,75 @@ void TSvMain::ShowHtmlPage(const QString& path)
 
 void TSvMain::AHTMLIndexExecute()
 {
-    m_statusPanels[0]->setText(Translate(u"@HTML-Index wird erstellt ...@"_s));
-    const TPageWrite write = m_core->Publisher().BuildHtmlIndex(RefreshInputs(true));
-    if (!write.Error.isEmpty()) {
-        AppException(write.Error);
+    // One index at a time: its window shows how far the running one is.
+    if (m_indexProgress) {
+        m_indexProgress->raise();
         return;
     }
-    m_statusPanels[0]->setText(Translate(u"@HTML-Index erstellt: %s@"_s).replace(u"%s"_s, write.Path));
-    ShowHtmlPage(write.Path);
+    TPublisher* const publisher = &m_core->Publisher();
+    m_statusPanels[0]->setText(Translate(u"@HTML-Index wird erstellt ...@"_s));
+    auto* progress = new QProgressDialog(this);
+    m_indexProgress = progress;
+    progress->setObjectName(u"IndexProgress"_s);
+    progress->setWindowTitle(Translate(u"@HTML-Index erstellen@"_s));
+    // The display runs on: the window neither blocks it nor waits for a click.
+    progress->setWindowModality(Qt::NonModal);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->setCancelButton(nullptr);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    const auto showCount = [progress](const QString& id, int done, int all) {
+        progress->setRange(0, all);
+        progress->setValue(done);
+        progress->setLabelText(Translate(id).arg(done).arg(all));
+    };
+    // The index reads the settings between its steps: they change only after it.
+    AOptionen->setEnabled(false);
+    const auto finish = [this, progress, publisher, showCount] {
+        AOptionen->setEnabled(true);
+        const TPageWrite write = publisher->FinishHtmlIndex();
+        if (!write.Error.isEmpty()) {
+            progress->close();
+            AppException(write.Error);
+            return;
+        }
+        m_statusPanels[0]->setText(Translate(u"@HTML-Index erstellt: %s@"_s).replace(u"%s"_s, write.Path));
+        ShowHtmlPage(write.Path);
+        if (write.FilesHandedOver == 0) {
+            progress->close();
+            return;
+        }
+        showCount(u"@Dateien gesendet: %1 von %2@"_s, 0, write.FilesHandedOver);
+        connect(publisher, &TPublisher::FilesSent, progress, [progress, showCount, write](int sent) {
+            showCount(u"@Dateien gesendet: %1 von %2@"_s, qMin(sent, write.FilesHandedOver),
+                      write.FilesHandedOver);
+            if (sent >= write.FilesHandedOver)
+                progress->close();
+        });
+        connect(publisher, &TPublisher::UploadFailed, progress, [this, progress](const QString& message) {
+            progress->close();
+            m_statusPanels[0]->setText(message);
+        });
+    };
+    progress->show();
+    if (!publisher->StartHtmlIndex(RefreshInputs(true))) {
+        finish();
+        return;
+    }
+    showCount(u"@Seiten geschrieben: %1 von %2@"_s, 0, publisher->HtmlIndexSize());
+    // One division per turn of the event loop, so that refreshes and repaints go on between.
+    auto* steps = new QTimer(progress);
+    connect(steps, &QTimer::timeout, progress, [steps, publisher, showCount, finish] {
+        const bool more = publisher->HtmlIndexStep();
+        showCount(u"@Seiten geschrieben: %1 von %2@"_s, publisher->HtmlIndexDone(),
+                  publisher->HtmlIndexSize());
+        if (!more) {
+            steps->stop();
+            finish();
+        }
+    });
+    steps->start(0);
 }
 
 TSvSettings& TSvMain::Settings()
@@ -1077,6 +1140,18 @@ void TSvMain::AShowMannschaftExecute()
 
 // Options -------------------------------------------------------------------------------
 
+void TSvMain::AOptionenExecute()
+{
+    TFrmSvOptionen dialog(m_programFolder, this);
+    m_core->SaveSettings();
+    dialog.OpenConfiguration(Settings().ConfigFile);
+    DisableTimers();
+    // Whatever the dialog's outcome, the display runs on.
+    const auto resume = qScopeGuard([this] { EnableTimers(); });
+    if (ExecDialog(dialog) == QDialog::Accepted)
+        ApplyOptions(dialog.GetConfigurationFile());
+}
+
 void TSvMain::ApplyOptions(const QString& configFile)
 {
     TSvSettings& settings = Settings();
@@ -1116,11 +1191,20 @@ void TSvMain::ApplyOptions(const QString& configFile)
     m_statusPanels[3]->setText(settings.CLName);
     ShowInfoPanel();
     m_core->ApplyTimerSettings();
+    m_core->ApplyServiceSettings();
+    m_state.HtmlOutput = HtmlOutputOf(settings);
+    ApplyScreenSaver();
     tiChangeView->SetInterval(settings.ChangeViewInterval);
     tiAutoscroll->SetInterval(settings.AutoScrollInterval);
     tiChangeView->SetEnabled(settings.ChangeView);
     tiAutoscroll->SetEnabled(settings.AutoScroll);
     EnableTimers();
+}
+
+void TSvMain::ApplyScreenSaver()
+{
+    if (const QString problem = m_screenSaver->SetActive(Settings().DeactivateScreenSaver); !problem.isEmpty())
+        LogError(lesWarning, u"Screen saver"_s, problem);
 }
 
 // Design --------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QSpinBox;
 class QTabWidget;
 class QTextBrowser;
@@ -164,6 +165,7 @@ private:
     void ApplyDesign();
     // Also before each statistics update: the overview comes after the pages at start.
     void ApplyOverviewDesign();
+    void ApplyScreenSaver();
     TRefreshInputs RefreshInputs(bool force) const;
     void ApplyRefreshResult(const TRefreshResult& result);
     void ShowLastResult();
@@ -191,6 +193,7 @@ private:
     // The HTML view shows the page just written.
     void ShowHtmlPage(const QString& path);
     void AHTMLIndexExecute();
+    void AOptionenExecute();
 
     void poContextPopup(const QPoint& pos);
     template <typename Handler> void Guarded(Handler handler);
@@ -225,6 +228,8 @@ private:
     QPointer<TFrmMannschaft> m_team;
     // Floating windows hidden while the display is minimised, shown again on restoring.
     QList<QPointer<QWidget>> m_hiddenWhileMinimised;
+    // The window of the running HTML index.
+    QPointer<QProgressDialog> m_indexProgress;
     QLabel* m_statusPanels[4] = {};
     // In the order the pages open at start and after a language change.
     std::array<TViewPage, 5> m_pages;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "ShowCreator.h"
 #include "TestPaths.h"
@@ -68,6 +69,27 @@ std::unique_ptr<TSvMain> TUiFixture::Start(const QStringList& extraArguments)
     main->setGeometry(0, 0, 1280, 900);
     main->show();
     return main;
+}
+
+TAnonymousFtpServer::TAnonymousFtpServer(const QString& root, bool writable)
+{
+    QStringList arguments{u"-m"_s, u"pyftpdlib"_s, u"-i"_s, u"127.0.0.1"_s, u"-p"_s, u"0"_s, u"-d"_s, root};
+    if (writable)
+        arguments << u"-w"_s;
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(u"/usr/bin/python3"_s, arguments);
+    const QRegularExpression started(u"starting FTP server on 127\\.0\\.0\\.1:(\\d+)"_s);
+    QString output;
+    while (m_port == 0 && m_process.waitForReadyRead(15000)) {
+        output += QString::fromLocal8Bit(m_process.readAll());
+        m_port = started.match(output).captured(1).toInt();
+    }
+}
+
+TAnonymousFtpServer::~TAnonymousFtpServer()
+{
+    m_process.kill();
+    m_process.waitForFinished();
 }
 
 TGrid MakeTable(const QList<QStringList>& rows, int formatRows)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -40,6 +41,20 @@ private:
     QByteArray m_oldDataDir;
     QStringList m_messages;
     bool m_configWritten = false;
+};
+
+// pyftpdlib's anonymous FTP server on 127.0.0.1 and a port of its choice, serving root
+// (writable on request); stopped with the object. Port 0: it did not start.
+class TAnonymousFtpServer
+{
+public:
+    explicit TAnonymousFtpServer(const QString& root, bool writable = false);
+    ~TAnonymousFtpServer();
+    int Port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
 };
 
 // The window's component of that name (its objectName); fails the test when there is none.

@@ -1,0 +1,490 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "ShowFixture.h"
+#include "TestPaths.h"
+#include "UiFixture.h"
+#include "config/SvSettings.h"
+#include "core/ViewTimer.h"
+#include "i18n/Translation.h"
+#include "ui/ColorComboBox.h"
+#include "ui/FrmSvOptionen.h"
+#include "ui/IntegerEdit.h"
+#include "ui/ModalDialog.h"
+
+using namespace Qt::StringLiterals;
+using namespace sv;
+using sv::test::Child;
+
+namespace {
+
+// What the user answers in the dialogs the options dialog opens.
+struct TAnswers
+{
+    QString File;                         // file dialogs; empty: cancelled
+    QColor Color;                         // colour dialog
+    QFont Font;                           // font dialog
+    int Question = QMessageBox::No;       // "save the design?"
+    QString Client;                       // client choice
+    std::function<int(QDialog&)> Options; // the options dialog itself (main window)
+    QStringList Asked;                    // object names of the dialogs shown
+};
+
+class Answering
+{
+public:
+    explicit Answering(TAnswers& answers)
+    {
+        SetDialogAnswer([&answers](QDialog& dialog) {
+            answers.Asked << dialog.objectName();
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                if (answers.File.isEmpty())
+                    return int(QDialog::Rejected);
+                files->selectFile(answers.File);
+                return int(QDialog::Accepted);
+            }
+            if (auto* colors = qobject_cast<QColorDialog*>(&dialog)) {
+                colors->setCurrentColor(answers.Color);
+                return int(QDialog::Accepted);
+            }
+            if (auto* fonts = qobject_cast<QFontDialog*>(&dialog)) {
+                fonts->setCurrentFont(answers.Font);
+                return int(QDialog::Accepted);
+            }
+            if (qobject_cast<QMessageBox*>(&dialog))
+                return answers.Question;
+            if (dialog.objectName() == u"dlgNetworkClients"_s) {
+                Child<QComboBox>(dialog, u"cbClientNames"_s)->setCurrentText(answers.Client);
+                return int(QDialog::Accepted);
+            }
+            if (qobject_cast<TFrmSvOptionen*>(&dialog) && answers.Options)
+                return answers.Options(dialog);
+            return int(QDialog::Rejected);
+        });
+    }
+    ~Answering() { SetDialogAnswer({}); }
+};
+
+// The text of each element of that name in the file, in file order.
+QString Element(const QByteArray& file, const QString& name)
+{
+    const QRegularExpression element(u"<"_s + name + u">([^<]*)</"_s + name + u'>');
+    return element.match(QString::fromLatin1(file)).captured(1);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Choose(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+void Choose(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    Choose(box, index);
+}
+
+void Leave(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    emit field->editingFinished();
+}
+
+class OptionsDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override { SwitchLanguage(u"de"_s); }
+
+    std::unique_ptr<TFrmSvOptionen> Open()
+    {
+        auto dialog = std::make_unique<TFrmSvOptionen>(test::stageDir());
+        dialog->OpenConfiguration(m_fixture.ConfigFile());
+        dialog->show();
+        return dialog;
+    }
+
+    test::TUiFixture m_fixture;
+    TAnswers m_answers;
+    Answering m_answering{m_answers};
+};
+
+TEST_F(OptionsDialog, EveryPageReachesTheFileOnOk)
+{
+    const QString show = m_fixture.CreateShow();
+    m_fixture.WriteConfig(show, {{u"UpdateInterval"_s, u"1500"_s}, {u"StyleSheet"_s, u"Neon.css"_s}});
+    auto dialog = Open();
+    TFrmSvOptionen& d = *dialog;
+    EXPECT_EQ(Child<QSpinBox>(d, u"spInterval"_s)->value(), 1) << "1500 ms are shown as whole seconds";
+
+    Child<QLineEdit>(d, u"edCLName"_s)->setText(u"RING1"_s);
+    Child<QSpinBox>(d, u"spInterval2"_s)->setValue(90);
+    Child<QCheckBox>(d, u"cbDeactivateScreenSaver"_s)->setChecked(true);
+    Child<QCheckBox>(d, u"cbChangeView"_s)->setChecked(true);
+    Child<QSpinBox>(d, u"SpChangeInterval"_s)->setValue(7);
+    Child<QCheckBox>(d, u"cbAutoScroll"_s)->setChecked(true);
+    Child<QSpinBox>(d, u"spAutoscrollInterval"_s)->setValue(4);
+    Child<QSpinBox>(d, u"SpEMonitorNum"_s)->setValue(1);
+    Child<QCheckBox>(d, u"cbUseTimeTable"_s)->setChecked(true);
+    Child<QSpinBox>(d, u"spStartMinutesBefore"_s)->setValue(20);
+    Child<QLineEdit>(d, u"edtCourt"_s)->setText(u"Halle"_s);
+
+    Choose(Child<QComboBox>(d, u"cbTemplate"_s), u"Arena dark ("_s + Translate(u"@predefined@"_s) + u')');
+    Child<QSpinBox>(d, u"spSize"_s)->setValue(14);
+    m_answers.Color = QColor(0x40, 0x80, 0xFF);
+    auto* caption = Child<TColorComboBox>(d, u"cbbBackgroundColorCaption"_s);
+    Choose(caption, caption->CustomIndex());
+
+    Choose(Child<QComboBox>(d, u"cbStyle"_s), u"Blue"_s);
+    auto* languages = Child<QComboBox>(d, u"cbLanguages"_s);
+    Choose(languages, languages->findData(u"en"_s));
+
+    Child<QLineEdit>(d, u"edHost"_s)->setText(u"ftp.example.org"_s);
+    Child<QLineEdit>(d, u"edUsername"_s)->setText(u"rider"_s);
+    Child<QLineEdit>(d, u"edPassword"_s)->setText(u"geheim 1!"_s);
+    auto* port = Child<TIntegerEdit>(d, u"edPort"_s);
+    Leave(port, u"0"_s);
+    EXPECT_EQ(port->text(), u"21"_s) << "leaving the port at 0 sets it to 21";
+    Child<QLineEdit>(d, u"edDefaultDirectory"_s)->setText(u"/www"_s);
+    Child<QCheckBox>(d, u"cbFTPUpload"_s)->setChecked(true);
+    Child<QCheckBox>(d, u"cbAutoUpdate"_s)->setChecked(true);
+
+    // The changed design is offered as a template when the dialog closes.
+    const QString savedDesign = QDir(m_fixture.DataDir()).filePath(u"Show.svclr"_s);
+    m_answers.Question = QMessageBox::Yes;
+    m_answers.File = savedDesign;
+    Child<QPushButton>(d, u"okBtn"_s)->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.GetConfigurationFile(), m_fixture.ConfigFile());
+
+    const QByteArray file = Contents(m_fixture.ConfigFile());
+    const QString arenaDark =
+        QFileInfo(QDir(test::stageDir()).filePath(u"templates/Arena dark.svclr"_s)).absoluteFilePath();
+    const std::pair<QString, QString> expected[] = {
+        {u"DBPath"_s, show},
+        {u"CLName"_s, u"RING1"_s},
+        {u"UpdateInterval"_s, u"1000"_s},
+        {u"UpdateInterval2"_s, u"90000"_s},
+        {u"DeactivateScreenSaver"_s, u"true"_s},
+        {u"MonitorNum"_s, u"1"_s},
+        {u"ChangeView"_s, u"true"_s},
+        {u"ChangeViewInterval"_s, u"7000"_s},
+        {u"AutoScroll"_s, u"true"_s},
+        {u"AutoScrollInterval"_s, u"4000"_s},
+        {u"AutoUpdate"_s, u"true"_s},
+        {u"Language"_s, u"en"_s},
+        {u"ResultByTimeTable"_s, u"true"_s},
+        {u"StartMinutesBefore"_s, u"20"_s},
+        {u"Court"_s, u"Halle"_s},
+        {u"Host"_s, u"ftp.example.org"_s},
+        {u"Port"_s, u"21"_s},
+        {u"Username"_s, u"rider"_s},
+        {u"Upload"_s, u"true"_s},
+        {u"DefaultDirectory"_s, u"/www"_s},
+        {u"StyleSheet"_s, u"Blue.css"_s},
+        {u"Template"_s, arenaDark},
+    };
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(Element(file, name), text) << name.toStdString();
+    EXPECT_NE(Element(file, u"Password"_s), u"geheim 1!"_s) << "the password is never stored as typed";
+    TSvSettings readBack;
+    readBack.ConfigFile = m_fixture.ConfigFile();
+    readBack.LoadSettings();
+    EXPECT_EQ(ScramblePassword(readBack.Ftp.Password), u"geheim 1!"_s);
+
+    const QByteArray design = Contents(savedDesign);
+    EXPECT_EQ(Element(design, u"Size"_s), u"14"_s);
+    EXPECT_EQ(Element(design, u"BackgroundColorCaption"_s), QString::number(0x00FF8040));
+}
+
+TEST_F(OptionsDialog, CancelOrAFolderWithoutEventDataLeaveTheFileAsItWas)
+{
+    QTemporaryDir noData;
+    const struct
+    {
+        const char* name;
+        QString folder;
+        const char* button;
+        bool staysOpen;
+    } cases[] = {
+        {"cancel", m_fixture.CreateShow(), "abbrBtn", false},
+        {"OK on a folder without va.dbf", noData.path(), "okBtn", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_fixture.WriteConfig(QString(), {{u"CLName"_s, u"RING1"_s}});
+        const QByteArray before = Contents(m_fixture.ConfigFile());
+        auto dialog = Open();
+        Leave(Child<QLineEdit>(*dialog, u"edDBPath"_s), c.folder);
+        Child<QLineEdit>(*dialog, u"edCLName"_s)->setText(u"RING9"_s);
+        const qsizetype messages = m_fixture.Messages().size();
+        Child<QPushButton>(*dialog, QString::fromLatin1(c.button))->click();
+        EXPECT_EQ(dialog->isVisible(), c.staysOpen);
+        EXPECT_EQ(Contents(m_fixture.ConfigFile()), before);
+        if (c.staysOpen) {
+            ASSERT_EQ(m_fixture.Messages().size(), messages + 1);
+            EXPECT_EQ(m_fixture.Messages().constLast(),
+                      u"Verzeichnis "_s + c.folder + u" ist kein Selvan-Datenverzeichnis"_s);
+            EXPECT_EQ(Child<QLabel>(*dialog, u"lbFolderPreview"_s)->text(), m_fixture.Messages().constLast())
+                << "the field says so before OK";
+        }
+    }
+}
+
+TEST_F(OptionsDialog, TemplatesShippedSavedAndChosenAgain)
+{
+    m_fixture.WriteConfig(m_fixture.CreateShow());
+    auto dialog = Open();
+    auto* templates = Child<QComboBox>(*dialog, u"cbTemplate"_s);
+    const QString predefined = u" ("_s + Translate(u"@predefined@"_s) + u')';
+    for (const QString& shipped : {u"Arena dark"_s, u"Arena light"_s, u"default"_s})
+        EXPECT_GE(templates->findText(shipped + predefined), 0) << shipped.toStdString();
+
+    auto* bold = Child<QCheckBox>(*dialog, u"cbBold"_s);
+    Choose(templates, u"default"_s + predefined);
+    ASSERT_FALSE(bold->isChecked());
+    QFont serif(u"DejaVu Serif"_s, 20);
+    serif.setItalic(true);
+    m_answers.Font = serif;
+    Child<QPushButton>(*dialog, u"btnFontDialog"_s)->click();
+    EXPECT_EQ(Child<QFontComboBox>(*dialog, u"cbbFont"_s)->currentText(), u"DejaVu Serif"_s);
+    EXPECT_EQ(Child<QSpinBox>(*dialog, u"spSize"_s)->value(), 20);
+    auto* italic = Child<QCheckBox>(*dialog, u"cbItalic"_s);
+    EXPECT_TRUE(italic->isChecked());
+    EXPECT_TRUE(dialog->DesignModified());
+    bold->click();
+
+    QTemporaryDir elsewhere;
+    const struct
+    {
+        const char* name;
+        QString file;
+        QString shownAs; // empty: not in the list
+    } saves[] = {
+        {"into the data folder", QDir(m_fixture.DataDir()).filePath(u"Mine.svclr"_s),
+         u"Mine ("_s + Translate(u"@customized@"_s) + u')'},
+        {"into another folder", elsewhere.filePath(u"Away.svclr"_s), QString()},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        m_answers.File = save.file;
+        Child<QPushButton>(*dialog, u"btnSaveTemplate"_s)->click();
+        EXPECT_TRUE(QFileInfo::exists(save.file));
+        EXPECT_FALSE(dialog->DesignModified());
+        EXPECT_EQ(templates->currentText(), save.shownAs);
+    }
+
+    // Another template shows its design; the saved one brings the bold font back.
+    Choose(templates, u"default"_s + predefined);
+    EXPECT_FALSE(bold->isChecked());
+    Choose(templates, saves[0].shownAs);
+    EXPECT_TRUE(bold->isChecked());
+    EXPECT_TRUE(italic->isChecked());
+    EXPECT_FALSE(dialog->DesignModified()) << "choosing a template is no change of the design";
+
+    // A template outside both folders cannot be chosen: OK stores none.
+    m_answers.File = saves[1].file;
+    Child<QPushButton>(*dialog, u"btnSaveTemplate"_s)->click();
+    ASSERT_EQ(templates->currentIndex(), -1);
+    m_answers.Asked.clear();
+    Child<QPushButton>(*dialog, u"okBtn"_s)->click();
+    EXPECT_TRUE(m_answers.Asked.isEmpty()) << "nothing changed since the save: no question";
+    EXPECT_EQ(Element(Contents(m_fixture.ConfigFile()), u"Template"_s), QString());
+}
+
+TEST_F(OptionsDialog, LoadsAndSavesWholeConfigurationFiles)
+{
+    m_fixture.WriteConfig(QString(), {{u"CLName"_s, u"RING1"_s}});
+    auto dialog = Open();
+    auto* client = Child<QLineEdit>(*dialog, u"edCLName"_s);
+    auto* status = Child<QStatusBar>(*dialog, u"OptStatusBar"_s);
+
+    // Saving writes the working copy as loaded to the new file, which the dialog keeps.
+    const QString copy = QDir(m_fixture.DataDir()).filePath(u"copy.svcfg"_s);
+    m_answers.File = copy;
+    Child<QPushButton>(*dialog, u"saveBtn"_s)->click();
+    EXPECT_EQ(Element(Contents(copy), u"CLName"_s), u"RING1"_s);
+    EXPECT_EQ(dialog->GetConfigurationFile(), copy);
+    EXPECT_EQ(status->currentMessage(), copy);
+
+    QTemporaryDir other;
+    const QString second = other.filePath(u"second.svcfg"_s);
+    QFile file(second);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<settings><Viewer><CLName>RING7</CLName>"
+               "</Viewer></settings>\r\n");
+    file.close();
+    const QString notSettings = other.filePath(u"other.svcfg"_s);
+    QFile foreign(notSettings);
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("<?xml version=\"1.0\"?>\r\n<settings><Common/></settings>\r\n");
+    foreign.close();
+    const struct
+    {
+        const char* name;
+        QString file;
+        QString client;     // shown after loading
+        QString configFile; // of the dialog after loading
+        bool message;
+    } loads[] = {
+        {"a configuration file", second, u"RING7"_s, second, false},
+        {"a file without viewer settings", notSettings, u"RING7"_s, second, true},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.name);
+        const qsizetype messages = m_fixture.Messages().size();
+        m_answers.File = load.file;
+        Child<QPushButton>(*dialog, u"loadBtn"_s)->click();
+        EXPECT_EQ(client->text(), load.client);
+        EXPECT_EQ(dialog->GetConfigurationFile(), load.configFile);
+        EXPECT_EQ(m_fixture.Messages().size(), messages + (load.message ? 1 : 0));
+    }
+}
+
+TEST_F(OptionsDialog, ClientsAndCourtsOfTheFolder)
+{
+    test::TShowFixture show;
+    show.AddNotification(u"RING2"_s, u"011"_s, 1);
+    show.AddNotification(u"RING1"_s, u"021"_s, 2);
+    show.AddDivision({{u"PRNR"_s, u"01"_s}, {u"PLATZTXT"_s, u"B"_s}});
+    show.AddDivision({{u"PRNR"_s, u"02"_s}, {u"PLATZTXT"_s, u"C"_s}});
+    m_fixture.WriteConfig(show.Folder(), {{u"CLName"_s, u"X,Y"_s}, {u"Court"_s, u"A,B"_s}});
+    auto dialog = Open();
+
+    auto* grid = Child<QTableWidget>(*dialog, u"ZQDBGrid1"_s);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), u"RING2"_s);
+    EXPECT_EQ(grid->item(1, 0)->text(), u"RING1"_s);
+    auto* client = Child<QLineEdit>(*dialog, u"edCLName"_s);
+    emit grid->cellDoubleClicked(1, 1);
+    EXPECT_EQ(client->text(), u"X,Y"_s) << "the sign-in column chooses nothing";
+    emit grid->cellDoubleClicked(1, 0);
+    EXPECT_EQ(client->text(), u"RING1"_s);
+    m_answers.Client = u"ring3 "_s;
+    Child<QToolButton>(*dialog, u"btnNetworkClients"_s)->click();
+    EXPECT_EQ(client->text(), u"RING3"_s);
+    Child<QToolButton>(*dialog, u"btnCLClear"_s)->click();
+    EXPECT_EQ(client->text(), QString());
+
+    auto* courts = Child<QListWidget>(*dialog, u"cblCourt"_s);
+    auto* court = Child<QLineEdit>(*dialog, u"edtCourt"_s);
+    Child<QToolButton>(*dialog, u"spbtnCourt"_s)->click();
+    ASSERT_TRUE(courts->isVisible());
+    QStringList shown;
+    for (int row = 0; row < courts->count(); ++row)
+        shown << courts->item(row)->text() +
+                     (courts->item(row)->checkState() == Qt::Checked ? u"*"_s : u""_s);
+    EXPECT_EQ(shown, (QStringList{u"B*"_s, u"C"_s, u"A*"_s}));
+    courts->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(court->text(), u"B,C,A"_s) << "ticked courts in list order";
+    Child<QToolButton>(*dialog, u"spbtnCourt"_s)->click();
+    EXPECT_FALSE(courts->isVisible());
+}
+
+TEST_F(OptionsDialog, FtpCheckShowsItsOutcomeInTheDialog)
+{
+    QTemporaryDir root;
+    QDir(root.path()).mkdir(u"www"_s);
+    test::TAnonymousFtpServer server(root.path());
+    ASSERT_NE(server.Port(), 0) << "pyftpdlib did not start";
+    m_fixture.WriteConfig(QString());
+    auto dialog = Open();
+    SwitchLanguage(u"en"_s);
+    const QString connected = u"Connected to server 127.0.0.1 successfully"_s;
+    const struct
+    {
+        const char* name;
+        int port;
+        QString folder;
+        QString shownFirst;
+        bool folderError;
+    } cases[] = {
+        {"server and folder there", server.Port(), u"www"_s, connected, false},
+        {"folder missing", server.Port(), u"nowhere"_s, connected, true},
+        {"nobody listening", 1, QString(), QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Child<QLineEdit>(*dialog, u"edHost"_s)->setText(u"127.0.0.1"_s);
+        Child<QLineEdit>(*dialog, u"edUsername"_s)->setText(u"anonymous"_s);
+        Child<QLineEdit>(*dialog, u"edPassword"_s)->setText(u"rider@example.org"_s);
+        Child<TIntegerEdit>(*dialog, u"edPort"_s)->SetValue(c.port);
+        Child<QLineEdit>(*dialog, u"edDefaultDirectory"_s)->setText(c.folder);
+        QSignalSpy done(dialog.get(), &TFrmSvOptionen::FtpCheckDone);
+        auto* check = Child<QPushButton>(*dialog, u"btnftpCheck"_s);
+        check->click();
+        EXPECT_FALSE(check->isEnabled()) << "one check at a time, the dialog stays usable";
+        ASSERT_TRUE(done.wait(60000));
+        EXPECT_TRUE(check->isEnabled());
+        const QStringList lines = Child<QLabel>(*dialog, u"lbFtpCheck"_s)->text().split(u'\n');
+        if (c.shownFirst.isEmpty())
+            EXPECT_NE(lines.constFirst(), connected);
+        else
+            EXPECT_EQ(lines.constFirst(), c.shownFirst);
+        EXPECT_EQ(lines.size(), c.folderError ? 2 : 1);
+        EXPECT_FALSE(lines.join(u' ').contains(u"rider@example.org"_s)) << "no password in what is shown";
+    }
+    SwitchLanguage(u"de"_s);
+}
+
+TEST_F(OptionsDialog, SettingsCommandPausesTheTimersAndAppliesOnlyOk)
+{
+    m_fixture.WriteConfig(m_fixture.CreateShow(), {{u"UpdateInterval2"_s, u"60000"_s}});
+    auto main = m_fixture.Start();
+    auto* update = Child<TViewTimer>(*main, u"tiUpdateView"_s);
+    auto* force = Child<TViewTimer>(*main, u"tiForceUpdateView"_s);
+    const struct
+    {
+        const char* name;
+        const char* button;
+        int forceInterval;
+    } cases[] = {{"cancel", "abbrBtn", 60000}, {"OK", "okBtn", 77000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool pausedWhileOpen = false;
+        m_answers.Options = [&](QDialog& dialog) {
+            pausedWhileOpen = !update->Enabled() && !force->Enabled();
+            Child<QSpinBox>(dialog, u"spInterval2"_s)->setValue(77);
+            Child<QPushButton>(dialog, QString::fromLatin1(c.button))->click();
+            return dialog.result();
+        };
+        Child<QAction>(*main, u"AOptionen"_s)->trigger();
+        EXPECT_TRUE(pausedWhileOpen);
+        EXPECT_TRUE(update->Enabled());
+        EXPECT_TRUE(force->Enabled());
+        EXPECT_EQ(force->Interval(), c.forceInterval);
+    }
+}
+
+} // namespace
