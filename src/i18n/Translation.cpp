@@ -131,7 +131,7 @@ QString StartLanguage(const QString& configured)
 {
     if (!configured.isEmpty())
         return configured;
-    const QString environment = EnvironmentLanguage();
+    QString environment = EnvironmentLanguage();
     const QStringList served = LanguagesOfDomain(u"default"_s);
     const QString code = environment.toLower();
     if (served.contains(code) || served.contains(code.left(code.indexOf(u'_'))))

@@ -27,7 +27,7 @@ struct TTransfer
 size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<TTransfer*>(user);
-    const qint64 length = static_cast<qint64>(size * count);
+    const auto length = static_cast<qint64>(size) * static_cast<qint64>(count);
     if (transfer->Target->write(data, length) != length) {
         transfer->WriteFailed = true;
         return 0;

@@ -83,16 +83,16 @@ TEST(Standings, FiguresAndWhatItTakesToLeadPerDiscipline)
     withJumpOff.STECHYN = u"J"_s;
     TDivision inJumpOff = withJumpOff;
     inJumpOff.JumpOffCount = 1;
-    const TDivision code03{u"SP"_s, u"03"_s};
+    const TDivision code03{.SPEZIAL = u"03"_s};
     TDivision code10 = inJumpOff;
     code10.SPEZIAL = u"10"_s;
-    const TDivision style{u"SP"_s, u"13"_s};
-    const TDivision styleMark{u"SP"_s, u"05"_s};
-    const TDivision driving{u"FAH"_s};
-    const TDivision drivingOther{u"FVI"_s};
-    const TDivision singleMark{u"DS"_s};
-    TDivision singleMarkJumpOff{u"DS"_s, {}, {}, u"J"_s, 1};
-    const TDivision fiveJudges{u"DSG"_s, {}, u"DRE"_s, u"N"_s, 0, 5, 400};
+    const TDivision style{.SPEZIAL = u"13"_s};
+    const TDivision styleMark{.SPEZIAL = u"05"_s};
+    const TDivision driving{.PRART = u"FAH"_s};
+    const TDivision drivingOther{.PRART = u"FVI"_s};
+    const TDivision singleMark{.PRART = u"DS"_s};
+    TDivision singleMarkJumpOff{.PRART = u"DS"_s, .STECHYN = u"J"_s, .JumpOffCount = 1};
+    const TDivision fiveJudges{.PRART = u"DSG"_s, .DIS = u"DRE"_s, .ANZRI = 5, .MAXPKT1 = 400};
     const TDivision noMaximum{u"DSG"_s, {}, u"DRE"_s, u"N"_s, 0, 5, 0};
     const TDivision ridingHorse{u"DSG"_s, {}, u"RPF"_s, u"N"_s, 0, 3, 10};
 
@@ -278,7 +278,7 @@ TEST(Standings, JumpOffParticipantsFromTheData)
     TDivision jumpOff;
     jumpOff.STECHYN = u"J"_s;
     const TDivision without;
-    TDivision singleMark{u"DS"_s};
+    TDivision singleMark{.PRART = u"DS"_s};
     singleMark.STECHYN = u"J"_s;
     const std::vector<TCase> cases{
         {"clear rounds tie; time faults break the tie",

@@ -141,7 +141,7 @@ void DbfWriter::writeHeaderCount()
     writeAt(1, bytes);
 }
 
-int DbfWriter::appendRecord(QByteArray record)
+int DbfWriter::appendRecord(const QByteArray& record)
 {
     // Record first, then the count: a reader never counts a record that is not written.
     // Readers that scan to the end-of-file mark instead of counting stop at the mark in

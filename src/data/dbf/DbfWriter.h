@@ -65,7 +65,7 @@ private:
     int field(QStringView name) const;
     QByteArray encodeValue(const DbfField& field, const QString& text) const;
     QByteArray blankRecord() const;
-    int appendRecord(QByteArray record);
+    int appendRecord(const QByteArray& record);
     void writeAt(qint64 pos, const QByteArray& bytes);
     void checkRecno(int recno) const;
     void writeHeaderCount();
