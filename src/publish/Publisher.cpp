@@ -146,7 +146,7 @@ bool TPublisher::PrizeMoneyEntered(const TRefreshResult& result) const
 QString TPublisher::SavePageOf(const TRefreshResult& result, bool finished)
 {
     const TCompetitionContext& c = result.Context;
-    const QString path = QDir(Folder()).filePath(PageFileName(c.VNR, c.PRNR, c.ABTLG));
+    QString path = QDir(Folder()).filePath(PageFileName(c.VNR, c.PRNR, c.ABTLG));
     SavePage(path, ResultPageLines(result, finished, m_settings.RankingDoubleSpaced, m_clock()));
     return path;
 }
