@@ -84,12 +84,8 @@ QString MessageOf(const std::exception& error)
 
 } // namespace
 
-TRefreshCycle::TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile* log,
-                             TListSwitches switches)
-    : m_settings(settings)
-    , m_clock(std::move(clock))
-    , m_outage(log)
-    , m_switches(switches)
+TRefreshCycle::TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile* log, TListSwitches switches)
+    : m_settings(settings), m_clock(std::move(clock)), m_outage(log), m_switches(switches)
 {
 }
 
@@ -616,14 +612,18 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
         result.HighlightedStartList = startList.HighlightedRow;
         result.StartListTopRow = startList.TopRow;
     }
+    // The starters to come are read once, for the board and the next-starter list.
+    const TComingStarters coming = ReadComingStarters(c.BreakList, c, Data(), ranking, boardParticipants);
     if (inputs.ResultPageOpen) {
         result.NextStarters.Built = true;
-        BuildNextStarterList(
-            c.BreakList, c, Data(), ranking,
-            {m_settings.ShowTextsAtNextStarter, m_settings.ShowBreaksAtNextStarter, participants},
-            result.NextStarters.Grid);
+        const TNextStarterOptions options{m_settings.ShowTextsAtNextStarter,
+                                          m_settings.ShowBreaksAtNextStarter, participants};
+        if (participants == boardParticipants)
+            BuildNextStarterList(c, ranking, coming, options, result.NextStarters.Grid);
+        else
+            BuildNextStarterList(c.BreakList, c, Data(), ranking, options, result.NextStarters.Grid);
     }
-    FillBoard(ranking, boardParticipants, result);
+    FillBoard(ranking, coming, boardParticipants, result);
     // The overview shows only beside the result page (ShowResult).
     if (inputs.OverviewShown && inputs.ResultPageOpen)
         result.Statistics = ShowStatistics(c, Data(), ranking.StartsCount);
@@ -639,9 +639,10 @@ int TRefreshCycle::ListParticipants(int operatorCount)
     return JumpOffParticipantsFromData(m_context, Data());
 }
 
-void TRefreshCycle::FillBoard(const TRankingList& ranking, int participants, TRefreshResult& result)
+void TRefreshCycle::FillBoard(const TRankingList& ranking, const TComingStarters& coming, int participants,
+                              TRefreshResult& result)
 {
-    const TStandings standings = BuildStandings(m_context, Data(), ranking, {5, 3, participants});
+    const TStandings standings = BuildStandings(m_context, ranking, coming, {5, 3});
     result.Board = BuildBoardModel(m_context, standings);
     result.BoardBuilt = true;
     result.JumpOffParticipants = participants;
@@ -662,7 +663,8 @@ QString TRefreshCycle::BoardProblem(const TRefreshResult& result) const
     } else {
         return {};
     }
-    const int interval = result.Decision == TRefreshDecision::NoTables ? RetryInterval : m_settings.UpdateInterval;
+    const int interval =
+        result.Decision == TRefreshDecision::NoTables ? RetryInterval : m_settings.UpdateInterval;
     QDateTime next;
     try {
         next = m_clock().addMSecs(interval);
@@ -678,9 +680,9 @@ void TRefreshCycle::FillTimeTableAndLogos(TRefreshResult& result)
     for (const QString& logo : result.Logos)
         result.LogoFiles.append(ResolvePicturePath(logo, m_tables.Folder));
 
-    const bool tablesRead = result.Decision == TRefreshDecision::Skipped
-                            || result.Decision == TRefreshDecision::FullRebuild
-                            || result.Decision == TRefreshDecision::EmptyDisplay;
+    const bool tablesRead = result.Decision == TRefreshDecision::Skipped ||
+                            result.Decision == TRefreshDecision::FullRebuild ||
+                            result.Decision == TRefreshDecision::EmptyDisplay;
     if (!tablesRead || !m_settings.ShowTimeTable)
         return;
     TTimeTableData& table = result.TimeTable.emplace();

@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "i18n/Translation.h"
 #include "presentation/RankingList.h"
+#include "presentation/StartList.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,8 @@ TEST(Standings, MainRoundTopPlacesLastResultBelowThemAndNextStarters)
     TRankingList ranking;
     BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, ranking);
 
-    const TStandings standings = BuildStandings(fixture.Context, fixture.Data(), ranking, {3, 2, 0});
+    const TComingStarters coming = ReadComingStarters({}, fixture.Context, fixture.Data(), ranking, 0);
+    const TStandings standings = BuildStandings(fixture.Context, ranking, coming, {3, 2});
     EXPECT_FALSE(standings.JumpOffRound);
     EXPECT_EQ(namesOf(standings.Top),
               QStringList({u"1 Horse 2 0.00/61.29"_s, u"2 Horse 1 0.00/63.10"_s, u"3 Horse 4 4.00/59.00"_s}));
@@ -256,8 +258,9 @@ TEST(Standings, JumpOffWithParticipantsFromTheData)
 
     TRankingList ranking;
     BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, ranking);
-    const TStandings standings =
-        BuildStandings(fixture.Context, fixture.Data(), ranking, {5, 3, participants});
+    const TComingStarters coming =
+        ReadComingStarters({}, fixture.Context, fixture.Data(), ranking, participants);
+    const TStandings standings = BuildStandings(fixture.Context, ranking, coming, {5, 3});
     EXPECT_TRUE(standings.JumpOffRound);
     EXPECT_EQ(standings.StartsDone, 3);
     EXPECT_EQ(standings.StartsToCome, 2);
@@ -333,14 +336,16 @@ TEST(Standings, EmptyDisplayAndEmptyDivision)
     TPresentationFixture fixture;
     fixture.Entries({});
     TRankingList ranking;
-    const TStandings empty = BuildStandings(fixture.Context, fixture.Data(), ranking, {});
+    BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, ranking);
+    const TStandings empty = BuildStandings(
+        fixture.Context, ranking, ReadComingStarters({}, fixture.Context, fixture.Data(), ranking, 0), {});
     EXPECT_TRUE(empty.Top.isEmpty());
     EXPECT_FALSE(empty.ToLead.Known);
     EXPECT_FALSE(empty.Last.has_value());
 
     fixture.Context.PRNR.clear();
     fixture.Context.ABTLG.clear();
-    const TStandings none = BuildStandings(fixture.Context, fixture.Data(), ranking, {});
+    const TStandings none = BuildStandings(fixture.Context, ranking, {}, {});
     EXPECT_EQ(none.StartsDone, 0);
     EXPECT_TRUE(none.Next.isEmpty());
 }
