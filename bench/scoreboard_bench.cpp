@@ -90,5 +90,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    sv::TFraScoreboard::KeepLargeGlyphsCached();
     return sv::bench::RunBenchmarks<QApplication>(argc, argv);
 }

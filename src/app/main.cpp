@@ -6,6 +6,7 @@
 #include "app/Headless.h"
 #include "refresh/CommandLine.h"
 #include "ui/Application.h"
+#include "ui/FraScoreboard.h"
 
 int main(int argc, char** argv)
 {
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     if (commandLine.Headless)
         return sv::RunHeadless(commandLine, argc, argv);
     sv::ChooseDisplayPlatform(commandLine);
+    sv::TFraScoreboard::KeepLargeGlyphsCached();
     QApplication application(argc, argv);
     return sv::RunDisplay(commandLine, application);
 }
