@@ -187,10 +187,17 @@ int JumpOffParticipantsFromData(const TCompetitionContext& context, TPresentatio
                                    QuotedSql(context.EntriesTable) + u" WHERE "_s +
                                    context.CompetitionFilter + u" AND "_s + StartFieldFilter());
     const TDataSetRecord record(query);
-    // A participant has jumped off already (even if eliminated there), or is placed
-    // after the main round without an elimination. Among these, those tied on the
-    // best main-round result go on: fewest faults, or the highest mark.
-    QList<double> results;
+    // Those tied on the best main-round result go to the jump-off: the entries that
+    // have jumped off already, and those placed after the main round without an
+    // elimination; the fewest faults, or the highest mark, is best. One eliminated
+    // in the jump-off still makes the tie but has lost its place, and the number
+    // limits the lists by place, as the operator's number does: it does not count.
+    struct TResult
+    {
+        double value;
+        bool out;
+    };
+    QList<TResult> results;
     for (; !query.Eof(); query.Next()) {
         const bool jumpedOff = HasJumpOffResult(context.PRART, record, std::max(1, context.JumpOffCount));
         const QString state = record.FieldText(u"SBEREIT"_s);
@@ -199,17 +206,23 @@ int JumpOffParticipantsFromData(const TCompetitionContext& context, TPresentatio
                             TrimControls(record.FieldText(u"AUSGRUND"_s)).isEmpty();
         if (!jumpedOff && !placed)
             continue;
-        results.append(faultsFamily ? mainRoundFaults(context.SPEZIAL, record)
-                                    : -(number(record, u"DRE_H"_s) - number(record, u"FEHLER5"_s)));
+        results.append({faultsFamily ? mainRoundFaults(context.SPEZIAL, record)
+                                     : -(number(record, u"DRE_H"_s) - number(record, u"FEHLER5"_s)),
+                        !placed && state == QString(QChar(StartStateOut))});
     }
     if (results.isEmpty())
         return 0;
     // Compared in hundredths, as the stored figures carry at most two decimals.
-    const auto key = [](double v) { return std::llround(v * 100); };
-    const auto best = key(*std::min_element(results.begin(), results.end()));
-    const auto tied = std::count_if(results.begin(), results.end(), [&](double v) { return key(v) == best; });
+    const auto key = [](const TResult& r) { return std::llround(r.value * 100); };
+    const auto best = key(*std::min_element(
+        results.begin(), results.end(), [&](const TResult& a, const TResult& b) { return key(a) < key(b); }));
+    const auto tied =
+        std::count_if(results.begin(), results.end(), [&](const TResult& r) { return key(r) == best; });
     // One entry alone on the best result needs no jump-off.
-    return tied > 1 ? int(tied) : 0;
+    if (tied < 2)
+        return 0;
+    return int(std::count_if(results.begin(), results.end(),
+                             [&](const TResult& r) { return key(r) == best && !r.out; }));
 }
 
 QString StandingColumns(const TCompetitionContext& context)

@@ -111,7 +111,8 @@ TResultFigures ResultFiguresOf(const TCompetitionContext& context, const TStarte
 TLeadTarget LeadTargetOf(const TCompetitionContext& context, const TResultFigures& leader);
 
 // The jump-off participants the data show: the entries tied on the best main-round
-// result without an elimination. 0 when the division has no jump-off or no results.
+// result without an elimination, as a number of places like the operator's. 0 when
+// the division has no jump-off, no results or one entry alone on the best result.
 int JumpOffParticipantsFromData(const TCompetitionContext& context, TPresentationData& data);
 
 // A number with the decimal separator of the display language; trailing zeros

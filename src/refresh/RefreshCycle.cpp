@@ -589,8 +589,8 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
     const TCompetitionContext& c = m_context;
     // A hidden panel has set the participant count to 0 before the builders run.
     const int participants = m_jumpOffPanel.ResetParticipants ? 0 : inputs.JumpOffParticipants;
-    // The board does not wait for the operator's number; the next-starter list still does.
-    const int boardParticipants = ListParticipants(participants);
+    // The board and the next-starter list do not wait for the operator's number.
+    const int nextParticipants = ListParticipants(participants);
 
     TRankingList ranking;
     BuildRankingList(c.LastKOPFNR, c.LastRPNR, c, Data(),
@@ -613,17 +613,15 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
         result.StartListTopRow = startList.TopRow;
     }
     // The starters to come are read once, for the board and the next-starter list.
-    const TComingStarters coming = ReadComingStarters(c.BreakList, c, Data(), ranking, boardParticipants);
+    const TComingStarters coming = ReadComingStarters(c.BreakList, c, Data(), ranking, nextParticipants);
     if (inputs.ResultPageOpen) {
         result.NextStarters.Built = true;
-        const TNextStarterOptions options{m_settings.ShowTextsAtNextStarter,
-                                          m_settings.ShowBreaksAtNextStarter, participants};
-        if (participants == boardParticipants)
-            BuildNextStarterList(c, ranking, coming, options, result.NextStarters.Grid);
-        else
-            BuildNextStarterList(c.BreakList, c, Data(), ranking, options, result.NextStarters.Grid);
+        BuildNextStarterList(
+            c, ranking, coming,
+            {m_settings.ShowTextsAtNextStarter, m_settings.ShowBreaksAtNextStarter, nextParticipants},
+            result.NextStarters.Grid);
     }
-    FillBoard(ranking, coming, boardParticipants, result);
+    FillBoard(ranking, coming, nextParticipants, result);
     // The overview shows only beside the result page (ShowResult).
     if (inputs.OverviewShown && inputs.ResultPageOpen)
         result.Statistics = ShowStatistics(c, Data(), ranking.StartsCount);
@@ -631,9 +629,8 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
 
 int TRefreshCycle::ListParticipants(int operatorCount)
 {
-    // Unlike the operator's panel, the board's next starters of a jump-off do not wait
-    // for a number to be typed: the data tell who is tied for it. A number the
-    // operator sets still wins.
+    // The next starters of a jump-off do not wait for a number to be typed: the data
+    // tell who is tied for it. A number the operator sets still wins.
     if (operatorCount > 0 || m_context.JumpOffCount == 0)
         return operatorCount;
     return JumpOffParticipantsFromData(m_context, Data());

@@ -242,7 +242,7 @@ TEST(Standings, JumpOffWithParticipantsFromTheData)
     const TFields clear = round(u"0"_s, u"61.00"_s);
     fixture.Entries({
         starter(u"1"_s, Active, u"002"_s, Merge(clear, {{u"FEHLER3"_s, u"0"_s}, {u"ZEIT3"_s, u"40.12"_s}})),
-        // Out in the jump-off: it took part all the same.
+        // Out in the jump-off: it made the tie but holds no place.
         starter(u"2"_s, Out, {}, Merge(clear, {{u"STECHEN"_s, u"2"_s}, {u"AUSGRUND"_s, u"2"_s}})),
         starter(u"3"_s, Active, u"001"_s, Merge(clear, {{u"FEHLER3"_s, u"0"_s}, {u"ZEIT3"_s, u"39.50"_s}})),
         starter(u"4"_s, Active, u"006"_s, round(u"4"_s, u"58.00"_s)),
@@ -251,10 +251,10 @@ TEST(Standings, JumpOffWithParticipantsFromTheData)
         starter(u"7"_s, Active, u"003"_s, clear),
     });
     // Before the data show a jump-off result the count is still known from the main round.
-    EXPECT_EQ(JumpOffParticipantsFromData(fixture.Context, fixture.Data()), 5);
+    EXPECT_EQ(JumpOffParticipantsFromData(fixture.Context, fixture.Data()), 4);
     fixture.Context.JumpOffCount = 1;
     const int participants = JumpOffParticipantsFromData(fixture.Context, fixture.Data());
-    EXPECT_EQ(participants, 5);
+    EXPECT_EQ(participants, 4);
 
     TRankingList ranking;
     BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, ranking);
@@ -307,6 +307,13 @@ TEST(Standings, JumpOffParticipantsFromTheData)
          {starter(u"1"_s, Active, u"001"_s, round(u"0"_s, u"60"_s)),
           starter(u"2"_s, Out, {}, {{u"AUSGRUND"_s, u"1"_s}})},
          0},
+        {"one out in the jump-off makes the tie but is no longer counted",
+         jumpOff,
+         {starter(u"1"_s, Out, {},
+                  Merge(round(u"0"_s, u"60"_s), {{u"STECHEN"_s, u"2"_s}, {u"AUSGRUND"_s, u"2"_s}})),
+          starter(u"2"_s, Active, u"001"_s, round(u"0"_s, u"62"_s)),
+          starter(u"3"_s, Active, u"002"_s, round(u"4"_s, u"58"_s))},
+         1},
         {"division without a jump-off",
          without,
          {starter(u"1"_s, Active, u"001"_s, round(u"0"_s, u"60"_s)),
