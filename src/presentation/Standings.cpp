@@ -227,9 +227,10 @@ int JumpOffParticipantsFromData(const TCompetitionContext& context, TPresentatio
 
 QString StandingColumns(const TCompetitionContext& context)
 {
+    // Driving names the turnout, not a horse, as its lists do.
     const bool driving = context.DisciplineKind == dkDriving;
-    return (driving ? u"PLATZ,STARTNUM,GESPANN,"_s : u"PLATZ,STARTNUM,KOPFNR,"_s) +
-           u"RPNR,PFNAM,NAME,VNAME,VSCHL,TEAM,"_s + resultColumns;
+    return (driving ? u"PLATZ,STARTNUM,GESPANN,"_s : u"PLATZ,STARTNUM,KOPFNR,PFNAM,"_s) +
+           u"RPNR,NAME,VNAME,VSCHL,TEAM,"_s + resultColumns;
 }
 
 TStanding StandingOf(const TCompetitionContext& context, const TSelvanDataSet& row, const QString& resultText)
@@ -238,8 +239,10 @@ TStanding StandingOf(const TCompetitionContext& context, const TSelvanDataSet& r
     TStanding s;
     s.Place = ReadInteger(TrimControls(record.FieldText(u"PLATZ"_s)).toString());
     s.StartNumber = record.FieldText(u"STARTNUM"_s);
-    s.HeadNumber = record.FieldText(context.DisciplineKind == dkDriving ? u"GESPANN"_s : u"KOPFNR"_s);
-    s.Horse = record.FieldText(u"PFNAM"_s);
+    const bool driving = context.DisciplineKind == dkDriving;
+    s.HeadNumber = record.FieldText(driving ? u"GESPANN"_s : u"KOPFNR"_s);
+    if (!driving)
+        s.Horse = record.FieldText(u"PFNAM"_s);
     s.Rider = record.FieldText(u"NAME"_s);
     s.Nation = ClubOrNation(row);
     s.ResultText = resultText;

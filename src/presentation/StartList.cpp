@@ -230,8 +230,7 @@ TComingStarters ReadComingStarters(const QStringList& breakList, const TCompetit
         fields.replace(u"STARTDS"_s, u"STARTZEIT"_s).remove(u"PFNAM,"_s).replace(u"KOPFNR"_s, u"GESPANN"_s);
     TComingStarters coming;
     coming.Columns = fields.split(u',');
-    // The driving list shows no horse; the board still names it.
-    fields += driving ? u",VSCHL,STEXT,PFNAM"_s : u",VSCHL,STEXT"_s;
+    fields += u",VSCHL,STEXT"_s;
     if (!context.HasStartNumbers)
         fields += u',' + context.NamePair[0] + u',' + context.NamePair[1];
     const TNextStarterSelection selection = NextStarterSelection(context, ranking, participants);
@@ -255,7 +254,8 @@ TComingStarters ReadComingStarters(const QStringList& breakList, const TCompetit
         TNextStarter& next = starter.Starter;
         next.StartNumber = FieldText(query, u"STARTNUM");
         next.HeadNumber = FieldText(query, driving ? u"GESPANN" : u"KOPFNR");
-        next.Horse = FieldText(query, u"PFNAM");
+        if (!driving)
+            next.Horse = FieldText(query, u"PFNAM");
         next.Rider = FieldText(query, u"NAME");
         next.Nation = starter.Cells[clubColumn];
         next.StartTime = startTime(context, query);
