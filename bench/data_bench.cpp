@@ -1,6 +1,8 @@
 // The reads of one refresh on the large demo event (about 20,000 entries): a COUNT
-// with the competition filter, the ranking statement and a positioned read, beside a
-// bare read of the entries file's bytes. Compare the medians.
+// with the competition filter, the ranking statement and a positioned read, beside
+// bare reads of the entries file's bytes: whole into a new buffer, and in the scan's
+// chunks into one kept buffer (what any scan without mmap must do at least). Compare
+// the medians; the COUNT's target is within twice the bare read.
 // Whole processes, side by side: sviewer-db on the tables against the sqlite3 shell on
 // the same entries imported into a native table without index, and sviewer-db's start.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include "data/SelvanDB.h"
 #include "data/TableNames.h"
 #include "data/dbf/DbfFile.h"
+#include "data/dbf/DbfRecordReader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -174,6 +177,21 @@ void BM_SequentialReadOfEntries(benchmark::State& state)
     }
 }
 
+void BM_ChunkedReadOfEntries(benchmark::State& state)
+{
+    const QString path = event().dir.path() + u'/' + event().entries;
+    QByteArray buffer(sv::DbfRecordReader::defaultChunkBytes, Qt::Uninitialized);
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        qint64 bytes = 0;
+        for (qint64 n; (n = file.read(buffer.data(), buffer.size())) > 0;)
+            bytes += n;
+        benchmark::DoNotOptimize(buffer.constData());
+        state.counters["bytes"] = double(bytes);
+    }
+}
+
 void BM_CountEntriesOfDivision(benchmark::State& state)
 {
     runQuery(state, countStatement(quoted(event().entries)));
@@ -259,6 +277,7 @@ void coldAndWarm(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_SequentialReadOfEntries)->Apply(medians);
+BENCHMARK(BM_ChunkedReadOfEntries)->Apply(medians);
 BENCHMARK(BM_CountEntriesOfDivision)->Apply(coldAndWarm);
 BENCHMARK(BM_RankingOfDivision)->Apply(coldAndWarm);
 BENCHMARK(BM_PositionedReadOfRecord)->Apply(coldAndWarm);

@@ -1,12 +1,14 @@
 // The arena board of the largest division of the large generated event (half way
-// through): its model built from the data beside the ranking of the same refresh,
-// and the page painted at 1920x1080. Target: both together under 10 ms.
+// through): its model built beside the ranking of the same refresh (the starters to
+// come read, the standings taken from the ranking), and the page painted at
+// 1920x1080. Target: both together under 10 ms.
 #include "BenchSupport.h"
 #include "LargestDivision.h"
 #include "presentation/BoardModel.h"
 #include "presentation/PresentationData.h"
 #include "presentation/RankingList.h"
 #include "presentation/Standings.h"
+#include "presentation/StartList.h"
 #include "ui/FraScoreboard.h"
 
 #include <QApplication>
@@ -30,8 +32,9 @@ struct TBoardInputs
 
     sv::TBoardModel Build()
     {
-        const sv::TStandings standings = sv::BuildStandings(division.context, data, ranking, {5, 3, 0});
-        return sv::BuildBoardModel(division.context, standings);
+        const sv::TCompetitionContext& c = division.context;
+        const sv::TComingStarters coming = sv::ReadComingStarters(c.BreakList, c, data, ranking, 0);
+        return sv::BuildBoardModel(c, sv::BuildStandings(c, ranking, coming, {5, 3}));
     }
 };
 
@@ -87,5 +90,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    sv::TFraScoreboard::KeepLargeGlyphsCached();
     return sv::bench::RunBenchmarks<QApplication>(argc, argv);
 }

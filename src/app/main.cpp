@@ -6,6 +6,7 @@
 #include "app/Headless.h"
 #include "refresh/CommandLine.h"
 #include "ui/Application.h"
+#include "ui/FraScoreboard.h"
 
 int main(int argc, char** argv)
 {
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     case sv::TDisplayStart::Platform:
         break;
     }
+    sv::TFraScoreboard::KeepLargeGlyphsCached();
     QApplication application(argc, argv);
     return sv::RunDisplay(commandLine, application);
 }

@@ -269,6 +269,7 @@ void fillRanking(const QString& lastKOPFNR, const QString& lastRPNR, const TComp
         }
         QString result = GetResultText(context.PRART, context.DIS, context.SPEZIAL, context.DisciplineKind,
                                        record, context.JumpOffCount);
+        list.Standings.append(StandingOf(context, query, result));
         if (percentRow) {
             const QString P = percentText(percentOf(ReadNumber(result), context.ANZRI * context.MAXPKT1));
             result += layout.doubleSpaced ? QString(separator + P) : QString(separator + u" ("_s + P + u')');
@@ -314,10 +315,13 @@ void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR, const 
     list.LastRankedStartNumber.clear();
     list.LastRankedNamePair = {};
     list.HighlightedRow = -1;
+    list.Standings.clear();
     writeCaptions(context, layout, list.Ranking, list.LastResult);
     {
         TSelvanQuery& query = data.ListQuery();
-        const TQueryRun run(query, u"SELECT "_s + layout.columns.JoinedText() + u" FROM "_s +
+        // The standings' columns come after the list's own, whose positions the list reads by.
+        const TQueryRun run(query, u"SELECT "_s + layout.columns.JoinedText() + u',' +
+                                       StandingColumns(context) + u" FROM "_s +
                                        QuotedSql(context.EntriesTable) + u" WHERE "_s +
                                        RankingCondition(context) + u" ORDER BY "_s + RankingOrder);
         fillRanking(lastKOPFNR, lastRPNR, context, layout, marks, query, list);

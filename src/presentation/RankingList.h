@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/Standings.h"
 #include "support/Grid.h"
 
 #include <QString>
@@ -33,9 +34,10 @@ struct TRankingList
     int StartsCount = 0;
     QString LastRankedStartNumber;
     std::array<QString, 2> LastRankedNamePair;
+    QList<TStanding> Standings; // the ranked rows in ranking order, for the board and the feed
 };
 
-// Rebuilds the three tables and the values the next-starter list needs.
+// Rebuilds the three tables, the standings and the values the next-starter list needs.
 // Errors of the data layer propagate.
 void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR, const TCompetitionContext& context,
                       TPresentationData& data, const TRankingOptions& options, TRankingList& list);

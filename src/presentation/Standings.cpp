@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -20,20 +19,9 @@ namespace sv {
 
 namespace {
 
-// A row of a "SELECT *" over the entries table. The riding and driving tables
-// differ in their columns, so a column the table lacks reads empty here.
-class TEntryRow final : public TStarterRecord
-{
-public:
-    explicit TEntryRow(const TSelvanDataSet& dataSet) : m_dataSet(dataSet) {}
-    QString FieldText(const QString& name) const override
-    {
-        return m_dataSet.FieldIndex(name) < 0 ? QString() : m_dataSet.FieldText(name);
-    }
-
-private:
-    const TSelvanDataSet& m_dataSet;
-};
+// The fields of the result text and of the figures behind it.
+const QString resultColumns =
+    u"SBEREIT,AUSGRUND,STECHEN,FEHLER,ZEITFEHL1,ZEIT1,FEHLER3,ZEITFEHL3,ZEIT3,FEHLER5,DRE_E,DRE_H,DRE_C,DRE_M,DRE_B"_s;
 
 double number(const TStarterRecord& record, const QString& field)
 {
@@ -76,93 +64,6 @@ QString seconds(double value)
 QString faults(double value)
 {
     return DisplayNumber(value, 2, true) + u' ' + Translate(u"{Einheit Fehler}"_s);
-}
-
-QString startTime(const TCompetitionContext& context, const TStarterRecord& record)
-{
-    if (!context.HasStartInterval)
-        return {};
-    const QString text =
-        TrimControls(record.FieldText(context.DisciplineKind == dkDriving ? u"STARTZEIT"_s : u"STARTDS"_s))
-            .toString();
-    try {
-        return ReadTime(text).toString(u"hh:mm"_s);
-    } catch (const std::exception&) {
-        return text;
-    }
-}
-
-TStanding standingOf(const TCompetitionContext& context, const TSelvanDataSet& dataSet,
-                     const TStarterRecord& record)
-{
-    TStanding s;
-    s.Place = ReadInteger(TrimControls(record.FieldText(u"PLATZ"_s)).toString());
-    s.StartNumber = record.FieldText(u"STARTNUM"_s);
-    s.HeadNumber = record.FieldText(context.DisciplineKind == dkDriving ? u"GESPANN"_s : u"KOPFNR"_s);
-    s.Horse = record.FieldText(u"PFNAM"_s);
-    s.Rider = record.FieldText(u"NAME"_s);
-    s.Nation = ClubOrNation(dataSet);
-    s.ResultText = GetResultText(context.PRART, context.DIS, context.SPEZIAL, context.DisciplineKind, record,
-                                 context.JumpOffCount);
-    s.Figures = ResultFiguresOf(context, record);
-    if (s.Figures.Eliminated)
-        s.EliminationText = s.ResultText;
-    s.IsLastResult = IsCurrentStarter(context.LastKOPFNR, context.LastRPNR, record);
-    return s;
-}
-
-void readRanking(const TCompetitionContext& context, TSelvanQuery& query, const TStandingsOptions& options,
-                 TStandings& standings)
-{
-    const TQueryRun run(query, u"SELECT * FROM "_s + QuotedSql(context.EntriesTable) + u" WHERE "_s +
-                                   RankingCondition(context) + u" ORDER BY "_s + RankingOrder);
-    const TEntryRow record(query);
-    for (int rank = 0; !query.Eof(); query.Next(), ++rank) {
-        const bool top = standings.Top.size() < options.TopCount;
-        const bool last = IsCurrentStarter(context.LastKOPFNR, context.LastRPNR, record);
-        if (standings.JumpOffRound && HasJumpOffResult(context.PRART, record, context.JumpOffCount))
-            ++standings.StartsDone;
-        if (!top && !last)
-            continue;
-        const TStanding standing = standingOf(context, query, record);
-        // Only placed entries make the top places; an eliminated one never leads.
-        if (top && standing.Place > 0)
-            standings.Top.append(standing);
-        if (last) {
-            standings.Last = standing;
-            standings.LastRank = rank;
-        }
-    }
-    if (!standings.JumpOffRound)
-        standings.StartsDone = query.RecordCount();
-}
-
-void readNextStarters(const TCompetitionContext& context, TSelvanQuery& query, const TRankingList& ranking,
-                      const TStandingsOptions& options, TStandings& standings)
-{
-    const TNextStarterSelection selection =
-        NextStarterSelection(context, ranking, options.JumpOffParticipants);
-    if (!selection.Runs)
-        return;
-    const TQueryRun run(query, u"SELECT * FROM "_s + QuotedSql(context.EntriesTable) + u" WHERE "_s +
-                                   selection.Condition + u" ORDER BY "_s + selection.Order);
-    const TEntryRow record(query);
-    for (; !query.Eof(); query.Next()) {
-        // Start number 999 marks an entry that is never shown.
-        if (TrimControls(record.FieldText(u"STARTNUM"_s)) == u"999")
-            continue;
-        ++standings.StartsToCome;
-        if (standings.Next.size() >= options.NextCount)
-            continue;
-        TNextStarter next;
-        next.StartNumber = record.FieldText(u"STARTNUM"_s);
-        next.HeadNumber = record.FieldText(context.DisciplineKind == dkDriving ? u"GESPANN"_s : u"KOPFNR"_s);
-        next.Horse = record.FieldText(u"PFNAM"_s);
-        next.Rider = record.FieldText(u"NAME"_s);
-        next.Nation = ClubOrNation(query);
-        next.StartTime = startTime(context, record);
-        standings.Next.append(next);
-    }
 }
 
 } // namespace
@@ -282,13 +183,21 @@ int JumpOffParticipantsFromData(const TCompetitionContext& context, TPresentatio
     if (context.STECHYN != u"J" || !(faultsFamily || context.PRART == u"DS"))
         return 0;
     TSelvanQuery& query = data.ListQuery();
-    const TQueryRun run(query, u"SELECT * FROM "_s + QuotedSql(context.EntriesTable) + u" WHERE "_s +
+    const TQueryRun run(query, u"SELECT PLATZ,"_s + resultColumns + u" FROM "_s +
+                                   QuotedSql(context.EntriesTable) + u" WHERE "_s +
                                    context.CompetitionFilter + u" AND "_s + StartFieldFilter());
-    const TEntryRow record(query);
-    // A participant has jumped off already (even if eliminated there), or is placed
-    // after the main round without an elimination. Among these, those tied on the
-    // best main-round result go on: fewest faults, or the highest mark.
-    QList<double> results;
+    const TDataSetRecord record(query);
+    // Those tied on the best main-round result go to the jump-off: the entries that
+    // have jumped off already, and those placed after the main round without an
+    // elimination; the fewest faults, or the highest mark, is best. One eliminated
+    // in the jump-off still makes the tie but has lost its place, and the number
+    // limits the lists by place, as the operator's number does: it does not count.
+    struct TResult
+    {
+        double value;
+        bool out;
+    };
+    QList<TResult> results;
     for (; !query.Eof(); query.Next()) {
         const bool jumpedOff = HasJumpOffResult(context.PRART, record, std::max(1, context.JumpOffCount));
         const QString state = record.FieldText(u"SBEREIT"_s);
@@ -297,28 +206,76 @@ int JumpOffParticipantsFromData(const TCompetitionContext& context, TPresentatio
                             TrimControls(record.FieldText(u"AUSGRUND"_s)).isEmpty();
         if (!jumpedOff && !placed)
             continue;
-        results.append(faultsFamily ? mainRoundFaults(context.SPEZIAL, record)
-                                    : -(number(record, u"DRE_H"_s) - number(record, u"FEHLER5"_s)));
+        results.append({faultsFamily ? mainRoundFaults(context.SPEZIAL, record)
+                                     : -(number(record, u"DRE_H"_s) - number(record, u"FEHLER5"_s)),
+                        !placed && state == QString(QChar(StartStateOut))});
     }
     if (results.isEmpty())
         return 0;
     // Compared in hundredths, as the stored figures carry at most two decimals.
-    const auto key = [](double v) { return std::llround(v * 100); };
-    const auto best = key(*std::min_element(results.begin(), results.end()));
-    const auto tied = std::count_if(results.begin(), results.end(), [&](double v) { return key(v) == best; });
+    const auto key = [](const TResult& r) { return std::llround(r.value * 100); };
+    const auto best = key(*std::min_element(
+        results.begin(), results.end(), [&](const TResult& a, const TResult& b) { return key(a) < key(b); }));
+    const auto tied =
+        std::count_if(results.begin(), results.end(), [&](const TResult& r) { return key(r) == best; });
     // One entry alone on the best result needs no jump-off.
-    return tied > 1 ? int(tied) : 0;
+    if (tied < 2)
+        return 0;
+    return int(std::count_if(results.begin(), results.end(),
+                             [&](const TResult& r) { return key(r) == best && !r.out; }));
 }
 
-TStandings BuildStandings(const TCompetitionContext& context, TPresentationData& data,
-                          const TRankingList& ranking, const TStandingsOptions& options)
+QString StandingColumns(const TCompetitionContext& context)
+{
+    // Driving names the turnout, not a horse, as its lists do.
+    const bool driving = context.DisciplineKind == dkDriving;
+    return (driving ? u"PLATZ,STARTNUM,GESPANN,"_s : u"PLATZ,STARTNUM,KOPFNR,PFNAM,"_s) +
+           u"RPNR,NAME,VNAME,VSCHL,TEAM,"_s + resultColumns;
+}
+
+TStanding StandingOf(const TCompetitionContext& context, const TSelvanDataSet& row, const QString& resultText)
+{
+    const TDataSetRecord record(row);
+    TStanding s;
+    s.Place = ReadInteger(TrimControls(record.FieldText(u"PLATZ"_s)).toString());
+    s.StartNumber = record.FieldText(u"STARTNUM"_s);
+    const bool driving = context.DisciplineKind == dkDriving;
+    s.HeadNumber = record.FieldText(driving ? u"GESPANN"_s : u"KOPFNR"_s);
+    if (!driving)
+        s.Horse = record.FieldText(u"PFNAM"_s);
+    s.Rider = record.FieldText(u"NAME"_s);
+    s.Nation = ClubOrNation(row);
+    s.ResultText = resultText;
+    s.Figures = ResultFiguresOf(context, record);
+    if (s.Figures.Eliminated)
+        s.EliminationText = s.ResultText;
+    s.IsLastResult = IsCurrentStarter(context.LastKOPFNR, context.LastRPNR, record);
+    return s;
+}
+
+TStandings BuildStandings(const TCompetitionContext& context, const TRankingList& ranking,
+                          const TComingStarters& coming, const TStandingsOptions& options)
 {
     TStandings standings;
     if (context.PRNR.isEmpty() && context.ABTLG.isEmpty())
         return standings;
     standings.JumpOffRound = context.JumpOffCount > 0;
-    readRanking(context, data.ListQuery(), options, standings);
-    readNextStarters(context, data.ListQuery(), ranking, options, standings);
+    for (qsizetype rank = 0; rank < ranking.Standings.size(); ++rank) {
+        const TStanding& standing = ranking.Standings[rank];
+        // In a jump-off only those with a jump-off result are done.
+        if (!standings.JumpOffRound || standing.Figures.JumpOff)
+            ++standings.StartsDone;
+        // Only placed entries make the top places; an eliminated one never leads.
+        if (standings.Top.size() < options.TopCount && standing.Place > 0)
+            standings.Top.append(standing);
+        if (standing.IsLastResult) {
+            standings.Last = standing;
+            standings.LastRank = int(rank);
+        }
+    }
+    standings.StartsToCome = int(coming.Starters.size());
+    for (qsizetype i = 0; i < coming.Starters.size() && i < options.NextCount; ++i)
+        standings.Next.append(coming.Starters[i].Starter);
     if (!standings.Top.isEmpty())
         standings.ToLead = LeadTargetOf(context, standings.Top.first().Figures);
     return standings;

@@ -8,8 +8,10 @@ namespace sv {
 
 struct TCompetitionContext;
 class TPresentationData;
+class TSelvanDataSet;
 class TStarterRecord;
 struct TRankingList;
+struct TComingStarters;
 
 // How a division is scored, for the figures behind a result text.
 enum class TScoring
@@ -74,7 +76,6 @@ struct TStandingsOptions
 {
     int TopCount = 5;
     int NextCount = 3;
-    int JumpOffParticipants = 0; // as the operator or the data give it; 0: none
 };
 
 struct TStandings
@@ -89,11 +90,19 @@ struct TStandings
     QList<TNextStarter> Next; // in start order, at most NextCount
 };
 
-// Derived values of the current division: reads the ranking and the starters to
-// come through data, the same rows the ranking and next-starter lists show.
-// Errors of the data layer propagate.
-TStandings BuildStandings(const TCompetitionContext& context, TPresentationData& data,
-                          const TRankingList& ranking, const TStandingsOptions& options);
+// Derived values of the current division, from the rows the ranking and the
+// next-starter list of the same refresh have read: no table is read again.
+TStandings BuildStandings(const TCompetitionContext& context, const TRankingList& ranking,
+                          const TComingStarters& coming, const TStandingsOptions& options);
+
+// The columns StandingOf reads, besides those of the result text: the ranking
+// selects them with its own.
+QString StandingColumns(const TCompetitionContext& context);
+
+// One ranked row of the entries table as a standing; resultText is its result text
+// as the ranking shows it.
+TStanding StandingOf(const TCompetitionContext& context, const TSelvanDataSet& row,
+                     const QString& resultText);
 
 // The numbers behind the result text of one record.
 TResultFigures ResultFiguresOf(const TCompetitionContext& context, const TStarterRecord& record);
@@ -102,7 +111,8 @@ TResultFigures ResultFiguresOf(const TCompetitionContext& context, const TStarte
 TLeadTarget LeadTargetOf(const TCompetitionContext& context, const TResultFigures& leader);
 
 // The jump-off participants the data show: the entries tied on the best main-round
-// result without an elimination. 0 when the division has no jump-off or no results.
+// result without an elimination, as a number of places like the operator's. 0 when
+// the division has no jump-off, no results or one entry alone on the best result.
 int JumpOffParticipantsFromData(const TCompetitionContext& context, TPresentationData& data);
 
 // A number with the decimal separator of the display language; trailing zeros

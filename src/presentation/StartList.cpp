@@ -8,6 +8,9 @@
 #include "presentation/ResultText.h"
 #include "support/Tools.h"
 
+#include <exception>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace sv {
@@ -57,15 +60,35 @@ bool isHidden(const TSelvanDataSet& record)
 
 // The break that follows a starter: the break list is keyed by start numbers
 // written as plain integers.
-void appendBreak(TRows& rows, const QStringList& breakList, const TSelvanDataSet& record)
+std::optional<QString> breakAfter(const QStringList& breakList, const TSelvanDataSet& record)
 {
     const QString key =
         QString::number(ReadInteger(TrimControls(FieldText(record, u"STARTNUM")).toString())) + u'=';
     for (const QString& line : breakList)
-        if (line.startsWith(key)) {
-            rows.AppendText(line.mid(key.size()));
-            return;
-        }
+        if (line.startsWith(key))
+            return line.mid(key.size());
+    return std::nullopt;
+}
+
+void appendBreak(TRows& rows, const QStringList& breakList, const TSelvanDataSet& record)
+{
+    if (const std::optional<QString> text = breakAfter(breakList, record))
+        rows.AppendText(*text);
+}
+
+// The start time as the board shows it: "hh:mm", or the stored text when it is no time.
+QString startTime(const TCompetitionContext& context, const TSelvanDataSet& record)
+{
+    if (!context.HasStartInterval)
+        return {};
+    const QString text =
+        TrimControls(FieldText(record, context.DisciplineKind == dkDriving ? u"STARTZEIT" : u"STARTDS"))
+            .toString();
+    try {
+        return ReadTime(text).toString(u"hh:mm"_s);
+    } catch (const std::exception&) {
+        return text;
+    }
 }
 
 QString characterCode(const QString& text, int index)
@@ -197,53 +220,79 @@ QString ClubOrNation(const TSelvanDataSet& record)
     return club;
 }
 
-void BuildNextStarterList(const QStringList& breakList, const TCompetitionContext& context,
-                          TPresentationData& data, const TRankingList& ranking,
-                          const TNextStarterOptions& options, TGrid& table)
+TComingStarters ReadComingStarters(const QStringList& breakList, const TCompetitionContext& context,
+                                   TPresentationData& data, const TRankingList& ranking, int participants)
 {
+    const bool driving = context.DisciplineKind == dkDriving;
     QString fields = context.HasStartInterval ? u"STARTNUM,STARTDS,KOPFNR,PFNAM,NAME,TEAM,VNAME"_s
                                               : u"STARTNUM,KOPFNR,PFNAM,NAME,TEAM,VNAME"_s;
-    if (context.DisciplineKind == dkDriving)
+    if (driving)
         fields.replace(u"STARTDS"_s, u"STARTZEIT"_s).remove(u"PFNAM,"_s).replace(u"KOPFNR"_s, u"GESPANN"_s);
-    const QStringList shown = fields.split(u',');
+    TComingStarters coming;
+    coming.Columns = fields.split(u',');
     fields += u",VSCHL,STEXT"_s;
     if (!context.HasStartNumbers)
         fields += u',' + context.NamePair[0] + u',' + context.NamePair[1];
-    const TNextStarterSelection selection =
-        NextStarterSelection(context, ranking, options.JumpOffParticipants);
+    const TNextStarterSelection selection = NextStarterSelection(context, ranking, participants);
+    if (!selection.Runs)
+        return coming;
 
-    const int columns = int(shown.size());
-    TRows rows(columns);
+    const int columns = int(coming.Columns.size());
+    const int clubColumn = int(coming.Columns.indexOf(u"VNAME"_s));
+    TSelvanQuery& query = data.ListQuery();
+    const TQueryRun run(query, selectSql(fields, context, selection.Condition, selection.Order));
+    for (; !query.Eof(); query.Next()) {
+        if (isHidden(query))
+            continue;
+        TComingStarter& starter = coming.Starters.emplace_back();
+        starter.Cells.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            starter.Cells << FieldTextByIndex(query, c);
+        starter.Cells[clubColumn] = ClubOrNation(query);
+        starter.Text = FieldText(query, u"STEXT");
+        starter.Break = breakAfter(breakList, query);
+        TNextStarter& next = starter.Starter;
+        next.StartNumber = FieldText(query, u"STARTNUM");
+        next.HeadNumber = FieldText(query, driving ? u"GESPANN" : u"KOPFNR");
+        if (!driving)
+            next.Horse = FieldText(query, u"PFNAM");
+        next.Rider = FieldText(query, u"NAME");
+        next.Nation = starter.Cells[clubColumn];
+        next.StartTime = startTime(context, query);
+    }
+    return coming;
+}
+
+void BuildNextStarterList(const TCompetitionContext& context, const TRankingList& ranking,
+                          const TComingStarters& coming, const TNextStarterOptions& options, TGrid& table)
+{
+    TRows rows(int(coming.Columns.size()));
     QStringList& captions = rows.Append();
-    for (int c = 0; c < columns; ++c)
-        captions[c] = ColumnCaption(context, shown[c]);
-
-    if (selection.Runs) {
-        const int clubColumn = int(shown.indexOf(u"VNAME"_s));
-        TSelvanQuery& query = data.ListQuery();
-        const TQueryRun run(query, selectSql(fields, context, selection.Condition, selection.Order));
-        for (; !query.Eof(); query.Next()) {
-            if (isHidden(query))
-                continue;
-            if (options.ShowTextsAtNextStarter) {
-                const QString text = FieldText(query, u"STEXT");
-                if (!text.isEmpty())
-                    rows.AppendText(text);
-            }
-            const int rowIndex = rows.Count();
-            QStringList& row = rows.Append();
-            for (int c = 0; c < columns; ++c)
-                row[c] = FieldTextByIndex(query, c);
-            if (!context.HasStartNumbers)
-                row[0] = ThreeDigitNumber(rowIndex + ranking.StartsCount);
-            row[clubColumn] = ClubOrNation(query);
-            if (options.ShowBreaksAtNextStarter)
-                appendBreak(rows, breakList, query);
-        }
+    for (int c = 0; c < coming.Columns.size(); ++c)
+        captions[c] = ColumnCaption(context, coming.Columns[c]);
+    for (const TComingStarter& starter : coming.Starters) {
+        if (options.ShowTextsAtNextStarter && !starter.Text.isEmpty())
+            rows.AppendText(starter.Text);
+        const int rowIndex = rows.Count();
+        QStringList& row = rows.Append();
+        row = starter.Cells;
+        if (!context.HasStartNumbers)
+            row[0] = ThreeDigitNumber(rowIndex + ranking.StartsCount);
+        if (options.ShowBreaksAtNextStarter && starter.Break)
+            rows.AppendText(*starter.Break);
     }
     if (rows.Count() == 1)
         rows.Append();
     rows.CopyTo(table);
+}
+
+void BuildNextStarterList(const QStringList& breakList, const TCompetitionContext& context,
+                          TPresentationData& data, const TRankingList& ranking,
+                          const TNextStarterOptions& options, TGrid& table)
+{
+    const TComingStarters coming =
+        ReadComingStarters(breakList, context, data, ranking, options.JumpOffParticipants);
+    BuildNextStarterList(context, ranking, coming, options, table);
 }
 
 } // namespace sv

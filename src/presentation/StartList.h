@@ -1,9 +1,11 @@
 #pragma once
 
+#include "presentation/Standings.h"
 #include "support/Grid.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace sv {
 
@@ -57,8 +59,33 @@ TNextStarterSelection NextStarterSelection(const TCompetitionContext& context, c
 // The club of the current row, or the nation (TEAM) of a rider from abroad.
 QString ClubOrNation(const TSelvanDataSet& record);
 
-// Fills the next-starter table; needs the ranking of the same refresh for its
-// markers (starts count, last ranked start number or name pair).
+// One starter still to come, read once for the next-starter list and the board.
+struct TComingStarter
+{
+    QStringList Cells;            // the next-starter list's columns; the club column holds club or nation
+    QString Text;                 // the text shown before the starter (STEXT)
+    std::optional<QString> Break; // the break that follows the starter
+    TNextStarter Starter;
+};
+
+// The starters still to come in start order, without those never shown.
+struct TComingStarters
+{
+    QStringList Columns; // of Cells
+    QList<TComingStarter> Starters;
+};
+
+// Reads the starters to come; needs the ranking of the same refresh for its markers
+// (starts count, last ranked start number or name pair). participants: the jump-off
+// participants as the operator or the data give them, 0 when neither does.
+TComingStarters ReadComingStarters(const QStringList& breakList, const TCompetitionContext& context,
+                                   TPresentationData& data, const TRankingList& ranking, int participants);
+
+// The next-starter table of the starters read.
+void BuildNextStarterList(const TCompetitionContext& context, const TRankingList& ranking,
+                          const TComingStarters& coming, const TNextStarterOptions& options, TGrid& table);
+
+// Reads the starters to come and fills the next-starter table.
 void BuildNextStarterList(const QStringList& breakList, const TCompetitionContext& context,
                           TPresentationData& data, const TRankingList& ranking,
                           const TNextStarterOptions& options, TGrid& table);

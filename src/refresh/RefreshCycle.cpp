@@ -84,12 +84,8 @@ QString MessageOf(const std::exception& error)
 
 } // namespace
 
-TRefreshCycle::TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile* log,
-                             TListSwitches switches)
-    : m_settings(settings)
-    , m_clock(std::move(clock))
-    , m_outage(log)
-    , m_switches(switches)
+TRefreshCycle::TRefreshCycle(const TSvSettings& settings, TClock clock, LogFile* log, TListSwitches switches)
+    : m_settings(settings), m_clock(std::move(clock)), m_outage(log), m_switches(switches)
 {
 }
 
@@ -596,8 +592,8 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
     const TCompetitionContext& c = m_context;
     // A hidden panel has set the participant count to 0 before the builders run.
     const int participants = m_jumpOffPanel.ResetParticipants ? 0 : inputs.JumpOffParticipants;
-    // The board does not wait for the operator's number; the next-starter list still does.
-    const int boardParticipants = ListParticipants(participants);
+    // The board and the next-starter list do not wait for the operator's number.
+    const int nextParticipants = ListParticipants(participants);
 
     TRankingList ranking;
     BuildRankingList(c.LastKOPFNR, c.LastRPNR, c, Data(),
@@ -619,14 +615,16 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
         result.HighlightedStartList = startList.HighlightedRow;
         result.StartListTopRow = startList.TopRow;
     }
+    // The starters to come are read once, for the board and the next-starter list.
+    const TComingStarters coming = ReadComingStarters(c.BreakList, c, Data(), ranking, nextParticipants);
     if (inputs.ResultPageOpen) {
         result.NextStarters.Built = true;
         BuildNextStarterList(
-            c.BreakList, c, Data(), ranking,
-            {m_settings.ShowTextsAtNextStarter, m_settings.ShowBreaksAtNextStarter, participants},
+            c, ranking, coming,
+            {m_settings.ShowTextsAtNextStarter, m_settings.ShowBreaksAtNextStarter, nextParticipants},
             result.NextStarters.Grid);
     }
-    FillBoard(ranking, boardParticipants, result);
+    FillBoard(ranking, coming, nextParticipants, result);
     // The overview shows only beside the result page (ShowResult).
     if (inputs.OverviewShown && inputs.ResultPageOpen)
         result.Statistics = ShowStatistics(c, Data(), ranking.StartsCount);
@@ -634,17 +632,17 @@ void TRefreshCycle::BuildLists(const TRefreshInputs& inputs, TRefreshResult& res
 
 int TRefreshCycle::ListParticipants(int operatorCount)
 {
-    // Unlike the operator's panel, the board's next starters of a jump-off do not wait
-    // for a number to be typed: the data tell who is tied for it. A number the
-    // operator sets still wins.
+    // The next starters of a jump-off do not wait for a number to be typed: the data
+    // tell who is tied for it. A number the operator sets still wins.
     if (operatorCount > 0 || m_context.JumpOffCount == 0)
         return operatorCount;
     return JumpOffParticipantsFromData(m_context, Data());
 }
 
-void TRefreshCycle::FillBoard(const TRankingList& ranking, int participants, TRefreshResult& result)
+void TRefreshCycle::FillBoard(const TRankingList& ranking, const TComingStarters& coming, int participants,
+                              TRefreshResult& result)
 {
-    const TStandings standings = BuildStandings(m_context, Data(), ranking, {5, 3, participants});
+    const TStandings standings = BuildStandings(m_context, ranking, coming, {5, 3});
     result.Board = BuildBoardModel(m_context, standings);
     result.BoardBuilt = true;
     result.JumpOffParticipants = participants;
@@ -665,7 +663,8 @@ QString TRefreshCycle::BoardProblem(const TRefreshResult& result) const
     } else {
         return {};
     }
-    const int interval = result.Decision == TRefreshDecision::NoTables ? RetryInterval : m_settings.UpdateInterval;
+    const int interval =
+        result.Decision == TRefreshDecision::NoTables ? RetryInterval : m_settings.UpdateInterval;
     QDateTime next;
     try {
         next = m_clock().addMSecs(interval);
@@ -681,9 +680,9 @@ void TRefreshCycle::FillTimeTableAndLogos(TRefreshResult& result)
     for (const QString& logo : result.Logos)
         result.LogoFiles.append(ResolvePicturePath(logo, m_tables.Folder));
 
-    const bool tablesRead = result.Decision == TRefreshDecision::Skipped
-                            || result.Decision == TRefreshDecision::FullRebuild
-                            || result.Decision == TRefreshDecision::EmptyDisplay;
+    const bool tablesRead = result.Decision == TRefreshDecision::Skipped ||
+                            result.Decision == TRefreshDecision::FullRebuild ||
+                            result.Decision == TRefreshDecision::EmptyDisplay;
     if (!tablesRead || !m_settings.ShowTimeTable)
         return;
     TTimeTableData& table = result.TimeTable.emplace();

@@ -25,6 +25,7 @@ class TSvSettings;
 
 class TPresentationData;
 struct TRankingList;
+struct TComingStarters;
 
 // The window caption before a show is known: the form's design caption, never translated.
 inline constexpr QStringView DesignCaption = u"RivavaZerire";
@@ -64,7 +65,8 @@ enum class TRefreshDecision
 // from the decision alone).
 struct TTimerChanges
 {
-    enum class TForce {
+    enum class TForce
+    {
         Unchanged, // DBPath empty: nothing touched it
         Enable,    // switched on without restarting a running countdown
         Restart,   // a full rebuild switched it off and on again
@@ -162,8 +164,7 @@ public:
     // A refresh that takes the given division as current, with its latest result as
     // the last result; for the pages of divisions other than the current one (the
     // event index). Use a cycle of its own, since it remembers this division.
-    TRefreshResult UpdateViewOf(const QString& PRNR, const QString& ABTLG,
-                                const TRefreshInputs& inputs);
+    TRefreshResult UpdateViewOf(const QString& PRNR, const QString& ABTLG, const TRefreshInputs& inputs);
 
     // The steps, public for the timetable view and for tests. They throw the data
     // layer's errors, except OpenEventTables, which reports a failed opening by
@@ -216,7 +217,8 @@ private:
     // The board's share of a refresh: the participant count the lists use, the
     // board of a full rebuild and the problem band of a failed one.
     int ListParticipants(int operatorCount);
-    void FillBoard(const TRankingList& ranking, int participants, TRefreshResult& result);
+    void FillBoard(const TRankingList& ranking, const TComingStarters& coming, int participants,
+                   TRefreshResult& result);
     QString BoardProblem(const TRefreshResult& result) const;
     void ReportError(const QString& message, TRefreshResult& result);
     void FillTimeTableAndLogos(TRefreshResult& result);

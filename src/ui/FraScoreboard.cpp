@@ -1,6 +1,7 @@
 #include "ui/FraScoreboard.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -41,14 +42,26 @@ QRectF band(double& y, double height, double width)
 }
 
 // Digits take the width of the widest one, so that figures in a column line up
-// whatever the font's own digits do.
+// whatever the font's own digits do. Kerning is off, so that a text is as wide as
+// its characters.
+QFont unkerned(QFont font)
+{
+    font.setKerning(false);
+    return font;
+}
+
 class TTabular
 {
 public:
-    explicit TTabular(const QFont& font) : m_metrics(font)
+    explicit TTabular(const QFont& font) : m_font(unkerned(font)), m_metrics(m_font)
     {
-        for (char16_t d = u'0'; d <= u'9'; ++d)
-            m_digit = std::max(m_digit, m_metrics.horizontalAdvance(QChar(d)));
+        double narrowest = std::numeric_limits<double>::max();
+        for (char16_t d = u'0'; d <= u'9'; ++d) {
+            const double advance = m_metrics.horizontalAdvance(QChar(d));
+            m_digit = std::max(m_digit, advance);
+            narrowest = std::min(narrowest, advance);
+        }
+        m_uniform = narrowest == m_digit;
     }
 
     double Width(const QString& text) const
@@ -59,11 +72,18 @@ public:
         return width;
     }
 
-    // Right-aligned in rect, centred vertically.
+    // Right-aligned in rect, centred vertically; leaves the painter with its font.
     void Draw(QPainter& painter, const QRectF& rect, const QString& text) const
     {
+        painter.setFont(m_font);
         double x = rect.right() - Width(text);
         const double baseline = rect.top() + (rect.height() + m_metrics.ascent() - m_metrics.descent()) / 2;
+        // Digits of one width already line up: the text is drawn whole, which costs a
+        // fraction of drawing it character by character.
+        if (m_uniform) {
+            painter.drawText(QPointF(x, baseline), text);
+            return;
+        }
         for (const QChar c : text) {
             const double advance = m_metrics.horizontalAdvance(c);
             const double cell = c.isDigit() ? m_digit : advance;
@@ -73,8 +93,10 @@ public:
     }
 
 private:
+    QFont m_font;
     QFontMetricsF m_metrics;
     double m_digit = 0;
+    bool m_uniform = false;
 };
 
 void drawLeft(QPainter& painter, const QRectF& rect, const QString& text)
@@ -114,7 +136,7 @@ TFraScoreboard::TFraScoreboard(QWidget* parent) : QWidget(parent)
 void TFraScoreboard::SetBoard(const TBoardModel& board)
 {
     m_board = board;
-    update();
+    Invalidate();
 }
 
 void TFraScoreboard::SetProblem(const QString& problem)
@@ -122,6 +144,12 @@ void TFraScoreboard::SetProblem(const QString& problem)
     if (problem == m_problem)
         return;
     m_problem = problem;
+    Invalidate();
+}
+
+void TFraScoreboard::Invalidate()
+{
+    m_sceneValid = false;
     update();
 }
 
@@ -132,12 +160,18 @@ void TFraScoreboard::SetDesign(const TDesign& design)
     m_highlighted = {ToQColor(design.Highlighted().FontColor),
                      ToQColor(design.Highlighted().BackgroundColor)};
     m_caption = {ToQColor(design.Caption().FontColor), ToQColor(design.Caption().BackgroundColor)};
-    update();
+    Invalidate();
 }
 
 double TFraScoreboard::Unit() const
 {
     return std::min(height() / totalUnits, width() / widthUnits);
+}
+
+void TFraScoreboard::KeepLargeGlyphsCached()
+{
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
 }
 
 int TFraScoreboard::RowHeight() const
@@ -158,7 +192,22 @@ QFont TFraScoreboard::FontOf(double height, bool bold) const
 
 void TFraScoreboard::paintEvent(QPaintEvent*)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (!m_sceneValid || m_scene.size() != pixels || m_scene.devicePixelRatio() != ratio) {
+        if (m_scene.size() != pixels)
+            m_scene = QImage(pixels, QImage::Format_RGB32);
+        m_scene.setDevicePixelRatio(ratio);
+        QPainter scene(&m_scene);
+        PaintBoard(scene);
+        m_sceneValid = true;
+    }
     QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_scene);
+}
+
+void TFraScoreboard::PaintBoard(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double u = Unit();
     const double w = width();
@@ -205,7 +254,6 @@ void TFraScoreboard::paintEvent(QPaintEvent*)
                     figures.Width(r.Figures[c]),
                     captioned ? QFontMetricsF(captionFont).horizontalAdvance(b.FigureCaptions[c]) : 0.0);
                 const QRectF cell(right - fw, inner.top(), fw, 1.8 * u);
-                painter.setFont(FontOf(1.2 * u, true));
                 figures.Draw(painter, cell, r.Figures[c]);
                 if (captioned) {
                     painter.setFont(captionFont);
@@ -312,8 +360,8 @@ void TFraScoreboard::paintEvent(QPaintEvent*)
             const TBoardNext& n = b.Next[i];
             const QRectF r = band(y, nextRowUnits * u, w).adjusted(margin, 0, -margin, 0);
             const auto c = columns(r);
-            painter.setFont(nextFont);
             nextTimes.Draw(painter, c.place, n.StartTime.isEmpty() ? n.StartNumber : n.StartTime);
+            painter.setFont(nextFont);
             const QString who = n.Rider.isEmpty() ? n.Horse : n.Horse + u"  \u2013  "_s + n.Rider;
             const QString number = n.StartTime.isEmpty() ? QString() : n.StartNumber + u"   "_s;
             drawLeft(painter, QRectF(c.name.left(), r.top(), c.nation.left() - c.name.left(), r.height()),

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QWidget>
 
 #include "config/Design.h"
@@ -31,6 +32,12 @@ public:
     // Height of one ranked row at the current size, in pixels.
     int RowHeight() const;
 
+    // Qt draws glyphs larger than 64 pixels as outlines, anew at every paint; the
+    // board's type is larger on any full-HD screen. Lets Qt's glyph cache keep glyphs
+    // up to the board's largest type on a 4K screen, unless the environment says
+    // otherwise. Call before the application object exists.
+    static void KeepLargeGlyphsCached();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -43,6 +50,8 @@ private:
 
     QFont FontOf(double height, bool bold) const;
     double Unit() const;
+    void PaintBoard(QPainter& painter) const;
+    void Invalidate();
 
     TBoardModel m_board;
     QString m_problem;
@@ -50,6 +59,10 @@ private:
     TPens m_normal;
     TPens m_highlighted;
     TPens m_caption;
+    // The board as last painted: shown again as it is until the board, the problem,
+    // the design or the size changes (large type is costly to draw).
+    QImage m_scene;
+    bool m_sceneValid = false;
 };
 
 } // namespace sv

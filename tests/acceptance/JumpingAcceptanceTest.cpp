@@ -157,12 +157,13 @@ TEST_F(JumpingAcceptance, JumpOffWithEliminatedStarters)
               "006 | K106 | Stakkato | Fuchs, Tim |  |  | 004 | 5.00/77.31\n");
     EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 2);
 
-    // During the jump-off nobody is listed until the operator enters the number of
-    // jump-off participants.
-    const QJsonArray nextStarters = dump[u"nextStarters"_s][u"rows"_s].toArray();
-    for (qsizetype row = 1; row < nextStarters.size(); ++row)
-        for (const QJsonValue& cell : nextStarters[row].toArray())
-            EXPECT_EQ(cell.toString(), u""_s) << row;
+    // During the jump-off the list does not wait for the operator's number: the data
+    // show three placed clear rounds (a fourth was eliminated in the jump-off), and
+    // the one of them still to jump off comes next.
+    EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
+              "formatRows 0\n"
+              "{STARTNUM} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME}\n"
+              "005 | K105 | Ramiro | Ebert, Pia | NED | NED\n");
 
     EXPECT_EQ(RenderObject(dump[u"jumpOffPanel"_s].toObject()),
               RenderObject({{u"visible"_s, true}, {u"text"_s, u"1. {Stechen}"_s}, {u"max"_s, 7}}));

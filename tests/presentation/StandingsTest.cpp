@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "i18n/Translation.h"
 #include "presentation/RankingList.h"
+#include "presentation/StartList.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,8 @@ TEST(Standings, MainRoundTopPlacesLastResultBelowThemAndNextStarters)
     TRankingList ranking;
     BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, ranking);
 
-    const TStandings standings = BuildStandings(fixture.Context, fixture.Data(), ranking, {3, 2, 0});
+    const TComingStarters coming = ReadComingStarters({}, fixture.Context, fixture.Data(), ranking, 0);
+    const TStandings standings = BuildStandings(fixture.Context, ranking, coming, {3, 2});
     EXPECT_FALSE(standings.JumpOffRound);
     EXPECT_EQ(namesOf(standings.Top),
               QStringList({u"1 Horse 2 0.00/61.29"_s, u"2 Horse 1 0.00/63.10"_s, u"3 Horse 4 4.00/59.00"_s}));
@@ -240,7 +242,7 @@ TEST(Standings, JumpOffWithParticipantsFromTheData)
     const TFields clear = round(u"0"_s, u"61.00"_s);
     fixture.Entries({
         starter(u"1"_s, Active, u"002"_s, Merge(clear, {{u"FEHLER3"_s, u"0"_s}, {u"ZEIT3"_s, u"40.12"_s}})),
-        // Out in the jump-off: it took part all the same.
+        // Out in the jump-off: it made the tie but holds no place.
         starter(u"2"_s, Out, {}, Merge(clear, {{u"STECHEN"_s, u"2"_s}, {u"AUSGRUND"_s, u"2"_s}})),
         starter(u"3"_s, Active, u"001"_s, Merge(clear, {{u"FEHLER3"_s, u"0"_s}, {u"ZEIT3"_s, u"39.50"_s}})),
         starter(u"4"_s, Active, u"006"_s, round(u"4"_s, u"58.00"_s)),
@@ -249,15 +251,16 @@ TEST(Standings, JumpOffWithParticipantsFromTheData)
         starter(u"7"_s, Active, u"003"_s, clear),
     });
     // Before the data show a jump-off result the count is still known from the main round.
-    EXPECT_EQ(JumpOffParticipantsFromData(fixture.Context, fixture.Data()), 5);
+    EXPECT_EQ(JumpOffParticipantsFromData(fixture.Context, fixture.Data()), 4);
     fixture.Context.JumpOffCount = 1;
     const int participants = JumpOffParticipantsFromData(fixture.Context, fixture.Data());
-    EXPECT_EQ(participants, 5);
+    EXPECT_EQ(participants, 4);
 
     TRankingList ranking;
     BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, ranking);
-    const TStandings standings =
-        BuildStandings(fixture.Context, fixture.Data(), ranking, {5, 3, participants});
+    const TComingStarters coming =
+        ReadComingStarters({}, fixture.Context, fixture.Data(), ranking, participants);
+    const TStandings standings = BuildStandings(fixture.Context, ranking, coming, {5, 3});
     EXPECT_TRUE(standings.JumpOffRound);
     EXPECT_EQ(standings.StartsDone, 3);
     EXPECT_EQ(standings.StartsToCome, 2);
@@ -304,6 +307,13 @@ TEST(Standings, JumpOffParticipantsFromTheData)
          {starter(u"1"_s, Active, u"001"_s, round(u"0"_s, u"60"_s)),
           starter(u"2"_s, Out, {}, {{u"AUSGRUND"_s, u"1"_s}})},
          0},
+        {"one out in the jump-off makes the tie but is no longer counted",
+         jumpOff,
+         {starter(u"1"_s, Out, {},
+                  Merge(round(u"0"_s, u"60"_s), {{u"STECHEN"_s, u"2"_s}, {u"AUSGRUND"_s, u"2"_s}})),
+          starter(u"2"_s, Active, u"001"_s, round(u"0"_s, u"62"_s)),
+          starter(u"3"_s, Active, u"002"_s, round(u"4"_s, u"58"_s))},
+         1},
         {"division without a jump-off",
          without,
          {starter(u"1"_s, Active, u"001"_s, round(u"0"_s, u"60"_s)),
@@ -333,14 +343,16 @@ TEST(Standings, EmptyDisplayAndEmptyDivision)
     TPresentationFixture fixture;
     fixture.Entries({});
     TRankingList ranking;
-    const TStandings empty = BuildStandings(fixture.Context, fixture.Data(), ranking, {});
+    BuildRankingList({}, {}, fixture.Context, fixture.Data(), {}, ranking);
+    const TStandings empty = BuildStandings(
+        fixture.Context, ranking, ReadComingStarters({}, fixture.Context, fixture.Data(), ranking, 0), {});
     EXPECT_TRUE(empty.Top.isEmpty());
     EXPECT_FALSE(empty.ToLead.Known);
     EXPECT_FALSE(empty.Last.has_value());
 
     fixture.Context.PRNR.clear();
     fixture.Context.ABTLG.clear();
-    const TStandings none = BuildStandings(fixture.Context, fixture.Data(), ranking, {});
+    const TStandings none = BuildStandings(fixture.Context, ranking, {}, {});
     EXPECT_EQ(none.StartsDone, 0);
     EXPECT_TRUE(none.Next.isEmpty());
 }

@@ -223,9 +223,10 @@ TEST_F(BoardOnDemoShow, JumpOffParticipantsComeFromTheData)
     EXPECT_EQ(result.Board.Standings.StartsDone, 2);
     EXPECT_EQ(result.Board.Standings.StartsToCome, participants - 2);
     ASSERT_FALSE(result.Board.Next.isEmpty());
-    // The next-starter list still waits for the operator's number, as the jump-off
-    // acceptance case expects.
-    EXPECT_EQ(dataRows(result.NextStarters.Grid, 1).value(0).value(0), QString());
+    // The next-starter list shows the same starters without waiting either.
+    const QList<QStringList> listed = dataRows(result.NextStarters.Grid, 1);
+    ASSERT_EQ(listed.size(), participants - 2);
+    EXPECT_EQ(listed[0][0], result.Board.Next[0].StartNumber);
 
     const std::optional<showsim::PlayedStep> next = player.step();
     ASSERT_TRUE(next && next->text.contains(u"jump-off"));
@@ -235,6 +236,7 @@ TEST_F(BoardOnDemoShow, JumpOffParticipantsComeFromTheData)
     const TRefreshResult limited = Refresh(1);
     EXPECT_EQ(limited.JumpOffParticipants, 1);
     EXPECT_TRUE(limited.Board.Next.isEmpty());
+    EXPECT_EQ(dataRows(limited.NextStarters.Grid, 1).value(0).value(0), QString());
 }
 
 using BoardProblemTest = RefreshTestBase;
