@@ -68,8 +68,7 @@ TFraErgebnis::TFraErgebnis(QWidget* parent) : QFrame(parent)
     EinzelErgGrid = new TSvGrid(grpEinzelErg);
     EinzelErgGrid->setGeometry(280, gridTop, 539, 73);
     EinzelErgGrid->SetDefaultColWidth(100);
-    EinzelErgGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    EinzelErgGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    EinzelErgGrid->SetScrollBarsShown(false);
     JvOutlookSplitter1->addWidget(pnEinzelErg);
 
     pnlBottom = new QWidget(JvOutlookSplitter1);
@@ -174,8 +173,8 @@ int TFraErgebnis::MainWindowWidth() const
 int TFraErgebnis::LastResultPanelHeight() const
 {
     const int byLabels = lbReiterName->geometry().bottom() + 1 + panelBottomGap;
-    const int byGrid = RowsHeight(*EinzelErgGrid) + EinzelErgGrid->DefaultRowHeight()
-        + 3 * TSvGrid::GridLineWidth + (EinzelErgGrid->y() - gridTop);
+    const int byGrid = RowsHeight(*EinzelErgGrid) + EinzelErgGrid->DefaultRowHeight() +
+                       3 * TSvGrid::GridLineWidth + (EinzelErgGrid->y() - gridTop);
     return qMax(byLabels, byGrid);
 }
 
@@ -207,8 +206,9 @@ void TFraErgebnis::Relayout()
     EinzelErgGrid->setGeometry(gridLeft, top, qMax(0, grpEinzelErg->width() - gridLeft - 1),
                                qMax(0, panelHeight - top - gridTop));
 
-    const int bottomTotal = (m_orientation == 0 ? JvOutlookSplitter2->height() : JvOutlookSplitter2->width())
-        - JvOutlookSplitter2->handleWidth();
+    const int bottomTotal =
+        (m_orientation == 0 ? JvOutlookSplitter2->height() : JvOutlookSplitter2->width()) -
+        JvOutlookSplitter2->handleWidth();
     if (m_orientation == 1) {
         const int width = int(MainWindowWidth() * m_percentage / 100.0);
         JvOutlookSplitter2->setSizes({width, qMax(0, bottomTotal - width)});
@@ -257,8 +257,8 @@ int TFraErgebnis::ShowLastResult(const QString& horseLine, const QString& riderL
     // Laid out first, so that the scroll below sees the ranking's final height.
     Relayout();
     ErgebnisGrid->SetTopRow(ErgebnisGrid->FixedRows());
-    if (highlightedRow > 0 && ErgebnisGrid->isVisible()
-        && ErgebnisGrid->VisibleRowCount() + ErgebnisGrid->FixedRows() < highlightedRow)
+    if (highlightedRow > 0 && ErgebnisGrid->isVisible() &&
+        ErgebnisGrid->VisibleRowCount() + ErgebnisGrid->FixedRows() < highlightedRow)
         ErgebnisGrid->SetTopRow(highlightedRow - ErgebnisGrid->VisibleRowCount() / 2);
     return ErgebnisGrid->TopRow();
 }

@@ -218,7 +218,7 @@ void TfraTimeTable::FillTimeTable(const TTimeTableData& data)
     TimeTableGrid->SetFixedRows(1);
     FitColumns();
     FitRowHeights(*TimeTableGrid, cellInset);
-    TimeTableGrid->clearSelection();
+    TimeTableGrid->ClearSelection();
     PlaceLabels();
 
     if (!data.ErrorText.isEmpty())

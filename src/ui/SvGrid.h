@@ -4,7 +4,10 @@
 #include <vector>
 
 #include <QColor>
-#include <QTableWidget>
+#include <QWidget>
+
+class QTableWidget;
+class QTableWidgetItem;
 
 namespace sv {
 
@@ -20,11 +23,12 @@ struct TGridColors
 };
 
 // A string grid in the manner of the display's list grids: rows and columns counted
-// with the caption row, which stays fixed above the others when FixedRows is 1 (it is
-// the table's horizontal header then). Every cell is painted by OnDrawCell; text rows
-// (first cell "-") are spanned over the whole row. No selection, no editing; columns
-// can be sized and moved by the user.
-class TSvGrid final : public QTableWidget
+// with the caption row, which stays fixed above the others when FixedRows is 1. Every
+// cell is painted by OnDrawCell; text rows (first cell "-") are spanned over the whole
+// row. No selection, no editing; columns can be sized and moved by the user. The Qt
+// table behind it is private, so that its own row and column counts (which leave the
+// caption row out) cannot be taken for the grid's.
+class TSvGrid final : public QWidget
 {
     Q_OBJECT
 
@@ -35,9 +39,9 @@ public:
 
     explicit TSvGrid(QWidget* parent = nullptr);
 
-    int ColCount() const { return columnCount(); }
+    int ColCount() const;
     void SetColCount(int count);
-    int RowCount() const { return rowCount() + m_fixedRows; }
+    int RowCount() const;
     void SetRowCount(int count);
     int FixedRows() const { return m_fixedRows; }
     void SetFixedRows(int count); // 0 or 1
@@ -46,15 +50,17 @@ public:
     void SetCell(int col, int row, const QString& text);
     // Every row emptied, the values attached to the caption cells (drawing modes) too.
     void ClearRows();
+    void ClearSelection();
 
     int RowHeight(int row) const;
     void SetRowHeight(int row, int height);
-    int ColWidth(int col) const { return columnWidth(col); }
-    void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int width);
     int DefaultRowHeight() const { return m_defaultRowHeight; }
     void SetDefaultRowHeight(int height);
     int DefaultColWidth() const { return m_defaultColWidth; }
     void SetDefaultColWidth(int width);
+    void SetScrollBarsShown(bool shown);
 
     // First scrollable row shown at the top (counted with the fixed rows).
     int TopRow() const;
@@ -63,6 +69,8 @@ public:
     int VisibleRowCount() const;
     int ClientWidth() const;
     int ClientHeight() const;
+    // Where a cell is drawn, in the grid's coordinates; a text row's cells all give the whole row.
+    QRect CellRect(int col, int row) const;
 
     // Drawing mode of a column, attached to its caption cell (0 when none).
     int DrawMode(int col) const;
@@ -86,12 +94,14 @@ public:
     void UpdateLayoutNow();
 
 protected:
-    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTableWidgetItem* ItemAt(int col, int row) const;
     void UpdateTextRowSpans();
+    bool ShowCellHint(QEvent* event);
 
+    QTableWidget* m_table = nullptr;
     int m_fixedRows = 0;
     int m_defaultRowHeight = 18;
     int m_defaultColWidth = 64;

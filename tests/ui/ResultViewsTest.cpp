@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QSplitter>
@@ -47,13 +46,12 @@ struct PaintedGrid
         grid.resize(600, 300);
         grid.show();
     }
+    // A pixel near the bottom of the row, x pixels into the grid's first cell.
     QColor PixelAt(int row, int x)
     {
-        const QImage image = grid.viewport()->grab().toImage();
-        int y = 0;
-        for (int r = grid.FixedRows(); r < row; ++r)
-            y += grid.RowHeight(r);
-        return image.pixelColor(x, y + grid.RowHeight(row) - 3);
+        const QImage image = grid.grab().toImage();
+        const QRect cell = grid.CellRect(0, row);
+        return image.pixelColor(cell.left() + x, cell.bottom() - 2);
     }
 };
 
@@ -122,7 +120,8 @@ TEST(GridDrawing, TextRowsSpanTheRowInHighlightColoursExceptInTheStartList)
                                                  {u"1"_s, u"Anna"_s, u"10:00"_s},
                                                  {u"-"_s, u"Pause 10 min"_s, QString()}}),
                             painted.grid);
-        EXPECT_EQ(painted.grid.columnSpan(1, 0), 3) << "the text row is one cell across the row";
+        EXPECT_EQ(painted.grid.CellRect(2, 2), painted.grid.CellRect(0, 2)) << "the text row is one cell";
+        EXPECT_EQ(painted.grid.CellRect(0, 2).right(), painted.grid.CellRect(2, 1).right());
         const QColor expected = startList ? QColor(Qt::white) : QColor(Qt::red);
         EXPECT_EQ(painted.PixelAt(2, 590), expected) << "beyond the last column too";
         EXPECT_EQ(painted.PixelAt(1, 590), QColor(Qt::white));
@@ -137,8 +136,7 @@ TEST(GridDrawing, CaptionAndHighlightedRowUseTheirColourPairs)
     painted.grid.UpdateLayoutNow();
     EXPECT_EQ(painted.PixelAt(3, 20), QColor(Qt::red));
     EXPECT_EQ(painted.PixelAt(2, 20), QColor(Qt::white));
-    const QImage caption = painted.grid.horizontalHeader()->grab().toImage();
-    EXPECT_EQ(caption.pixelColor(30, caption.height() - 3), QColor(Qt::blue));
+    EXPECT_EQ(painted.PixelAt(0, 20), QColor(Qt::blue));
 }
 
 class ResultFrame : public ::testing::Test
