@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "i18n/Translation.h"
 #include "refresh/CommandLine.h"
@@ -164,21 +165,13 @@ QJsonObject DumpOnce(const TSvSettings& settings, const QStringList& arguments, 
 
 std::string Render(const QJsonObject& list)
 {
-    QList<QStringList> rows;
+    QString text = u"formatRows "_s + QString::number(list[u"formatRows"_s].toInt()) + u'\n';
     for (const QJsonValue& row : list[u"rows"_s].toArray()) {
         QStringList cells;
         for (const QJsonValue& cell : row.toArray())
             cells << cell.toString();
-        rows << cells;
+        text += cells.join(u" | "_s).replace(u"\r\n"_s, u"\\n"_s) + u'\n';
     }
-    return Rows(list[u"formatRows"_s].toInt(), rows);
-}
-
-std::string Rows(int formatRows, const QList<QStringList>& rows)
-{
-    QString text = u"formatRows "_s + QString::number(formatRows) + u'\n';
-    for (const QStringList& row : rows)
-        text += row.join(u" | "_s).replace(u"\r\n"_s, u"\\n"_s) + u'\n';
     return text.toStdString();
 }
 
@@ -190,6 +183,13 @@ std::string RenderObject(const QJsonObject& object)
         text += key + u": "_s + QString::fromUtf8(value.mid(1, value.size() - 2)) + u'\n';
     }
     return text.toStdString();
+}
+
+std::string WithSystemDecimal(const char* text)
+{
+    static const QRegularExpression percentage(u"(\\d)\\.(\\d+ %)"_s);
+    const QString separated = u"\\1"_s + QLocale::system().decimalPoint() + u"\\2"_s;
+    return QString::fromUtf8(text).replace(percentage, separated).toStdString();
 }
 
 QString SystemDecimal(QString number)

@@ -77,11 +77,13 @@ QJsonObject DumpOnce(const TSvSettings& settings, const QStringList& arguments =
 // One line per row of a dumped list, cells joined by " | ", line breaks inside a
 // cell written as "\n"; the first line gives the format-row count.
 std::string Render(const QJsonObject& list);
-// The same for rows written in a test.
-std::string Rows(int formatRows, const QList<QStringList>& rows);
 
 // One line "key: value" per member, values as compact JSON, keys sorted.
 std::string RenderObject(const QJsonObject& object);
+
+// Expected text with every percentage ("66.250 %") written with the system's
+// decimal separator, as the lists show them.
+std::string WithSystemDecimal(const char* text);
 
 // A number written with the system's decimal separator, as percentages and the
 // starter share are shown.

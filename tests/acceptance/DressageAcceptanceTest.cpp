@@ -12,11 +12,6 @@ namespace {
 
 using DressageAcceptance = AcceptanceTest;
 
-QString Pct(const QString& number)
-{
-    return SystemDecimal(number) + u" %"_s;
-}
-
 // Dressage 07/A with one judge at H, start times, a late entry's text and a break
 // of an hour after start number 4; the notification names the winner.
 void AddOneJudgeDressage(TAcceptanceShow& show, const QString& maximum)
@@ -56,17 +51,17 @@ TEST_F(DressageAcceptance, OneJudgeInPercentageMode)
     const QJsonObject dump = DumpOnce(*settings);
 
     EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
-              Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s},
-                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s,
-                        u"198.750     ("_s + Pct(u"66.250"_s) + u")"_s},
-                       {u"002"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s,
-                        u"172.500     ("_s + Pct(u"57.500"_s) + u")"_s},
-                       {u""_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, u"{Ausgeschieden}"_s}}));
+              WithSystemDecimal("formatRows 1\n"
+                                "2084 | 2084 | 2084 | 2084 | 2084\n"
+                                "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {Ergebnis}\n"
+                                "001 | K302 | Weltmeyer | Iser, Max | 198.750     (66.250 %)\n"
+                                "002 | K301 | Donnerhall | Hahn, Ida | 172.500     (57.500 %)\n"
+                                " | K303 | Florestan | Jung, Ute | {Ausgeschieden}\n"));
     EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 1);
-    EXPECT_EQ(
-        Render(dump[u"lastResult"_s].toObject()),
-        Rows(0, {{u"{PLATZ}"_s, u"{Ergebnis}"_s}, {u"001"_s, u"198.750"_s}, {u""_s, Pct(u"66.250"_s)}}));
+    EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()), WithSystemDecimal("formatRows 0\n"
+                                                                          "{PLATZ} | {Ergebnis}\n"
+                                                                          "001 | 198.750\n"
+                                                                          " | 66.250 %\n"));
     EXPECT_EQ(Render(dump[u"nextStarters"_s].toObject()),
               "formatRows 0\n"
               "{STARTNUM} | {STARTDS} | {KOPFNR} | {PFNAM} | {NAME} | {TEAM} | {VNAME}\n"
@@ -87,12 +82,13 @@ TEST_F(DressageAcceptance, OneJudgeInPercentageMode)
         "5 | 09:35 | K305 | Rubin | Lang, Eva | SUI |  |  | 0.000\n");
     EXPECT_EQ(dump[u"highlightedStartList"_s].toInt(), 2);
     EXPECT_EQ(RenderObject(dump[u"statistics"_s].toObject()),
-              RenderObject(QJsonObject{{u"entries"_s, 5},
-                                       {u"starters"_s, 5},
-                                       {u"starts"_s, 3},
-                                       {u"missing"_s, 2},
-                                       {u"caption"_s, QString(u"{Nenn}:5-{Starter}:5-"_s + Pct(u"100.00"_s))},
-                                       {u"label"_s, u"{Starts}: 3 {Fehl}: 2"_s}}));
+              RenderObject(QJsonObject{
+                  {u"entries"_s, 5},
+                  {u"starters"_s, 5},
+                  {u"starts"_s, 3},
+                  {u"missing"_s, 2},
+                  {u"caption"_s, QString(u"{Nenn}:5-{Starter}:5-"_s + SystemDecimal(u"100.00"_s) + u" %"_s)},
+                  {u"label"_s, u"{Starts}: 3 {Fehl}: 2"_s}}));
 }
 
 // A maximum of 0: 0.000 % beside every active starter instead of a division by zero;
@@ -105,13 +101,12 @@ TEST_F(DressageAcceptance, ZeroMaximum)
     const QJsonObject dump = DumpOnce(*settings);
 
     EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
-              Rows(1, {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s},
-                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"K302"_s, u"Weltmeyer"_s, u"Iser, Max"_s,
-                        u"198.750     ("_s + Pct(u"0.000"_s) + u")"_s},
-                       {u"002"_s, u"K301"_s, u"Donnerhall"_s, u"Hahn, Ida"_s,
-                        u"172.500     ("_s + Pct(u"0.000"_s) + u")"_s},
-                       {u""_s, u"K303"_s, u"Florestan"_s, u"Jung, Ute"_s, u"{Ausgeschieden}"_s}}));
+              WithSystemDecimal("formatRows 1\n"
+                                "2084 | 2084 | 2084 | 2084 | 2084\n"
+                                "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {Ergebnis}\n"
+                                "001 | K302 | Weltmeyer | Iser, Max | 198.750     (0.000 %)\n"
+                                "002 | K301 | Donnerhall | Hahn, Ida | 172.500     (0.000 %)\n"
+                                " | K303 | Florestan | Jung, Ute | {Ausgeschieden}\n"));
     EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()), "formatRows 0\n"
                                                         "{PLATZ} | {Ergebnis}\n"
                                                         "001 | 198.750\n"
@@ -159,75 +154,58 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
                  {{u"AUSGRUND"_s, u"5"_s}});
     show.Notify(u""_s, u"08A"_s, last);
 
-    const QStringList judges{u"Ri. E"_s, u"Ri. H"_s, u"Ri. C"_s, u"Ri. M"_s, u"Ri. B"_s};
-    const QStringList pctFirst{u"67.206"_s, u"68.529"_s, u"67.941"_s, u"69.412"_s, u"68.235"_s};
-    const QStringList pctSecond{u"64.706"_s, u"65.147"_s, u"64.412"_s, u"65.882"_s, u"64.118"_s};
-    const QStringList marksFirst{u"228.5"_s, u"233"_s, u"231"_s, u"236"_s, u"232"_s};
-    const QStringList marksSecond{u"220"_s, u"221.5"_s, u"219"_s, u"224"_s, u"218"_s};
-    const QStringList noMarks{u""_s, u""_s, u""_s, u""_s, u""_s};
-    const auto judgeCells = [](const QStringList& m, const QStringList& p, const QString& join) {
-        QStringList cells;
-        for (int i = 0; i < m.size(); ++i)
-            cells << (join.isNull() ? m[i] : m[i] + join + Pct(p[i]) + (join == u" ("_s ? u")"_s : u""_s));
-        return cells;
-    };
-    const auto row = [](QStringList head, const QStringList& judgesCells, const QString& result) {
-        return head << judgesCells << result;
-    };
-
     struct Case
     {
         const char* name;
         bool doubleSpaced;
         QStringList arguments;
-        std::string ranking;
+        const char* ranking;
     };
     const QList<Case> cases{
         {"single-spaced",
          false,
          {},
-         Rows(
-             1,
-             {QStringList(10, u"2084"_s),
-              row({u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s}, judges, u"{Ergebnis}"_s),
-              row({u"001"_s, u"K402"_s, u"Dalera"_s, u"Bredow, Jessica"_s},
-                  judgeCells(marksFirst, pctFirst, u" ("_s), u"1,160.500  ("_s + Pct(u"68.265"_s) + u")"_s),
-              row({u"002"_s, u"K401"_s, u"Bella Rose"_s, u"Werth, Isa"_s},
-                  judgeCells(marksSecond, pctSecond, u" ("_s), u"1,102.500  ("_s + Pct(u"64.853"_s) + u")"_s),
-              row({u""_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s}, noMarks, u"{Ausschluß}"_s)})},
+         "formatRows 1\n"
+         "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084\n"
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | Ri. E | Ri. H | Ri. C | Ri. M | Ri. B | {Ergebnis}\n"
+         "001 | K402 | Dalera | Bredow, Jessica | 228.5 (67.206 %) | 233 (68.529 %) | 231 (67.941 %) | "
+         "236 (69.412 %) | 232 (68.235 %) | 1,160.500  (68.265 %)\n"
+         "002 | K401 | Bella Rose | Werth, Isa | 220 (64.706 %) | 221.5 (65.147 %) | 219 (64.412 %) | "
+         "224 (65.882 %) | 218 (64.118 %) | 1,102.500  (64.853 %)\n"
+         " | K403 | Zaire | Schneider, Dorothee |  |  |  |  |  | {Ausschluß}\n"},
         {"double-spaced",
          true,
          {},
-         Rows(1, {{u"2084"_s, u"2084"_s, u"2048"_s, u"2048"_s, u"2048"_s, u"2048"_s, u"2048"_s, u"2048"_s,
-                   u"2048"_s},
-                  row({u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}/{NAME}"_s}, judges, u"{Ergebnis}"_s),
-                  row({u"001"_s, u"K402"_s, u"Dalera\r\nBredow, Jessica"_s},
-                      judgeCells(marksFirst, pctFirst, u"\r\n"_s), u"1,160.500\r\n"_s + Pct(u"68.265"_s)),
-                  row({u"002"_s, u"K401"_s, u"Bella Rose\r\nWerth, Isa"_s},
-                      judgeCells(marksSecond, pctSecond, u"\r\n"_s), u"1,102.500\r\n"_s + Pct(u"64.853"_s)),
-                  row({u""_s, u"K403"_s, u"Zaire\r\nSchneider, Dorothee"_s}, noMarks, u"{Ausschluß}"_s)})},
+         "formatRows 1\n"
+         "2084 | 2084 | 2048 | 2048 | 2048 | 2048 | 2048 | 2048 | 2048\n"
+         "{PLATZ} | {KOPFNR} | {PFNAM}/{NAME} | Ri. E | Ri. H | Ri. C | Ri. M | Ri. B | {Ergebnis}\n"
+         "001 | K402 | Dalera\\nBredow, Jessica | 228.5\\n67.206 % | 233\\n68.529 % | 231\\n67.941 % | "
+         "236\\n69.412 % | 232\\n68.235 % | 1,160.500\\n68.265 %\n"
+         "002 | K401 | Bella Rose\\nWerth, Isa | 220\\n64.706 % | 221.5\\n65.147 % | 219\\n64.412 % | "
+         "224\\n65.882 % | 218\\n64.118 % | 1,102.500\\n64.853 %\n"
+         " | K403 | Zaire\\nSchneider, Dorothee |  |  |  |  |  | {Ausschluß}\n"},
         {"narrow view",
          false,
          {u"--view-width"_s, u"800"_s},
-         Rows(1, {QStringList(10, u"2084"_s),
-                  row({u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s}, judges, u"{Ergebnis}"_s),
-                  row({u"001"_s, u"K402"_s, u"Dalera"_s, u"Bredow, Jessica"_s}, marksFirst,
-                      u"1,160.500   ("_s + Pct(u"68.265"_s) + u")"_s),
-                  row({u"002"_s, u"K401"_s, u"Bella Rose"_s, u"Werth, Isa"_s}, marksSecond,
-                      u"1,102.500   ("_s + Pct(u"64.853"_s) + u")"_s),
-                  row({u""_s, u"K403"_s, u"Zaire"_s, u"Schneider, Dorothee"_s}, noMarks, u"{Ausschluß}"_s)})},
+         "formatRows 1\n"
+         "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084\n"
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | Ri. E | Ri. H | Ri. C | Ri. M | Ri. B | {Ergebnis}\n"
+         "001 | K402 | Dalera | Bredow, Jessica | 228.5 | 233 | 231 | 236 | 232 | 1,160.500   (68.265 %)\n"
+         "002 | K401 | Bella Rose | Werth, Isa | 220 | 221.5 | 219 | 224 | 218 | 1,102.500   (64.853 %)\n"
+         " | K403 | Zaire | Schneider, Dorothee |  |  |  |  |  | {Ausschluß}\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto settings = Settings(show);
         settings->RankingDoubleSpaced = c.doubleSpaced;
         const QJsonObject dump = DumpOnce(*settings, c.arguments);
-        EXPECT_EQ(Render(dump[u"ranking"_s].toObject()), c.ranking);
+        EXPECT_EQ(Render(dump[u"ranking"_s].toObject()), WithSystemDecimal(c.ranking));
         EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 1);
         EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
-                  Rows(0, {row({u"{PLATZ}"_s}, judges, u"{Ergebnis}"_s),
-                           row({u"001"_s}, marksFirst, u"1,160.500"_s),
-                           row({u""_s}, judgeCells(noMarks, pctFirst, u""_s), Pct(u"68.265"_s))}));
+                  WithSystemDecimal("formatRows 0\n"
+                                    "{PLATZ} | Ri. E | Ri. H | Ri. C | Ri. M | Ri. B | {Ergebnis}\n"
+                                    "001 | 228.5 | 233 | 231 | 236 | 232 | 1,160.500\n"
+                                    " | 67.206 % | 68.529 % | 67.941 % | 69.412 % | 68.235 % | 68.265 %\n"));
     }
 }
 
@@ -287,16 +265,13 @@ TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
     EXPECT_EQ(context[u"singleMarkCount"_s].toInt(), 4);
     EXPECT_EQ(context[u"MAXPKT1"_s].toDouble(), 20.0);
     EXPECT_EQ(context[u"LastHorseName"_s].toString(), u"Fürst"_s);
-    QStringList format(11, u"2084"_s);
-    format << u"2048"_s;
-    EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
-              Rows(1, {format,
-                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"1"_s, u"2"_s, u"3"_s,
-                        u"4"_s, u"E"_s, u"H"_s, u"M"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"K502"_s, u"Quaterback"_s, u"Otto, Kim"_s, u"9.0"_s, u"8.5"_s, u"8.0"_s,
-                        u"9.5"_s, u"70"_s, u"71.5"_s, u"69"_s, u"210.50"_s},
-                       {u"002"_s, u"K501"_s, u"Fürst"_s, u"Nolte, Jana"_s, u"8.0"_s, u"7.5"_s, u"8.5"_s,
-                        u"7.0"_s, u"65.5"_s, u"66"_s, u"67.25"_s, u"198.75 (2.0)"_s}}));
+    EXPECT_EQ(
+        Render(dump[u"ranking"_s].toObject()),
+        "formatRows 1\n"
+        "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
+        "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | 1 | 2 | 3 | 4 | E | H | M | {Ergebnis}\n"
+        "001 | K502 | Quaterback | Otto, Kim | 9.0 | 8.5 | 8.0 | 9.5 | 70 | 71.5 | 69 | 210.50\n"
+        "002 | K501 | Fürst | Nolte, Jana | 8.0 | 7.5 | 8.5 | 7.0 | 65.5 | 66 | 67.25 | 198.75 (2.0)\n");
     EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 2);
     EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
               "formatRows 0\n"
@@ -340,16 +315,12 @@ TEST_F(DressageAcceptance, DressageHorseTestWithFiveSingleMarks)
 
     EXPECT_EQ(dump[u"context"_s][u"disciplineKind"_s].toInt(), 2);
     EXPECT_EQ(dump[u"context"_s][u"singleMarkCount"_s].toInt(), 5);
-    QStringList format(11, u"2084"_s);
-    format << u"2048"_s;
     EXPECT_EQ(Render(dump[u"ranking"_s].toObject()),
-              Rows(1, {format,
-                       {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"1"_s, u"2"_s, u"3"_s,
-                        u"4"_s, u"5"_s, u"{DRE_H}"_s, u"{DRE_C}"_s, u"{Ergebnis}"_s},
-                       {u"001"_s, u"K801"_s, u"Sezuan"_s, u"Vogt, Anja"_s, u"8.0"_s, u"8.5"_s, u"7.5"_s,
-                        u"8.0"_s, u"9.0"_s, u"8.2"_s, u"8.4"_s, u"16.60"_s},
-                       {u"002"_s, u"K802"_s, u"Totilas"_s, u"Wolf, Ben"_s, u""_s, u""_s, u""_s, u""_s, u""_s,
-                        u"7.9"_s, u"8.0"_s, u"15.90 (0.5)"_s}}));
+              "formatRows 1\n"
+              "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
+              "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | 1 | 2 | 3 | 4 | 5 | {DRE_H} | {DRE_C} | {Ergebnis}\n"
+              "001 | K801 | Sezuan | Vogt, Anja | 8.0 | 8.5 | 7.5 | 8.0 | 9.0 | 8.2 | 8.4 | 16.60\n"
+              "002 | K802 | Totilas | Wolf, Ben |  |  |  |  |  | 7.9 | 8.0 | 15.90 (0.5)\n");
 }
 
 // A single-mark competition with jump-off and two single marks, before and after

@@ -109,26 +109,17 @@ TEST_F(DrivingTeamAcceptance, DrivingTurnouts)
               "4 | 10:44 | G15 | Crull, Tom |  | \n"
               "5 | 10:52 | G21 | Dorn, Eik |  | \n"
               "- | {PAUSEMIN} |  |  |  | \n");
-    const QStringList blank(8, QString());
-    const auto text = [&blank](const QString& t) {
-        QStringList row = blank;
-        row[0] = u"-"_s;
-        row[1] = t;
-        return row;
-    };
-    EXPECT_EQ(
-        Render(dump[u"startList"_s].toObject()),
-        Rows(0, {{u"{STARTNUM}"_s, u"{STARTZEIT}"_s, u"{GESPANN}"_s, u"{FAHRER}"_s, u"{TEAM}"_s, u"{VNAME}"_s,
-                  u"{PLATZ}"_s, u"{Ergebnis}"_s},
-                 {u"1"_s, u"10:00"_s, u"G03"_s, u"Adam, Udo"_s, u""_s, u""_s, u""_s, u"{Ausschluß}"_s},
-                 {u"2"_s, u"10:08"_s, u"G12"_s, u"Lenz, Karl"_s, u"GER"_s, u"FV Moritzburg"_s, u"001"_s,
-                  u"0.00/1,234.50"_s},
-                 {u"3"_s, u"10:16"_s, u"G07"_s, u"Berg, Ina"_s, u""_s, u""_s, u"002"_s, u"7.50/1,250.75"_s},
-                 text(u"{PAUSEMIN}"_s),
-                 text(u"Neues Gespann"_s),
-                 {u"4"_s, u"10:44"_s, u"G15"_s, u"Crull, Tom"_s, u""_s, u""_s, u""_s, u"0.00/0.00"_s},
-                 {u"5"_s, u"10:52"_s, u"G21"_s, u"Dorn, Eik"_s, u""_s, u""_s, u""_s, u"0.00/0.00"_s},
-                 text(u"{PAUSEMIN}"_s)}));
+    EXPECT_EQ(Render(dump[u"startList"_s].toObject()),
+              "formatRows 0\n"
+              "{STARTNUM} | {STARTZEIT} | {GESPANN} | {FAHRER} | {TEAM} | {VNAME} | {PLATZ} | {Ergebnis}\n"
+              "1 | 10:00 | G03 | Adam, Udo |  |  |  | {Ausschluß}\n"
+              "2 | 10:08 | G12 | Lenz, Karl | GER | FV Moritzburg | 001 | 0.00/1,234.50\n"
+              "3 | 10:16 | G07 | Berg, Ina |  |  | 002 | 7.50/1,250.75\n"
+              "- | {PAUSEMIN} |  |  |  |  |  | \n"
+              "- | Neues Gespann |  |  |  |  |  | \n"
+              "4 | 10:44 | G15 | Crull, Tom |  |  |  | 0.00/0.00\n"
+              "5 | 10:52 | G21 | Dorn, Eik |  |  |  | 0.00/0.00\n"
+              "- | {PAUSEMIN} |  |  |  |  |  | \n");
     EXPECT_EQ(dump[u"statistics"_s][u"label"_s].toString(), u"{Starts}: 3 {Fehl}: 3"_s);
 }
 

@@ -237,22 +237,35 @@ TEST_F(JumpingAcceptance, GermanDisplay)
 // ranking shows and the result text.
 TEST_F(JumpingAcceptance, SpecialJudgingCodes)
 {
-    const QStringList id{u"001"_s, u"K11"_s, u"Larimar"_s, u"Sommer, Jo"_s};
-    const QStringList idCaptions{u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s};
+    // The style mark is shown for the codes that use it; "07" has no faults columns.
     struct Case
     {
         QString spezial;
         QString dreH, fehler, zeitfehl1; // style mark, faults, time faults
-        QString result;
+        const char* captionsAndRow;
     };
     const QList<Case> cases{
-        {u"01"_s, u""_s, u"4"_s, u""_s, u"4.00/65.23"_s},
-        {u"03"_s, u""_s, u"4"_s, u"1"_s, u"3.00/65.23"_s},
-        {u"05"_s, u"7.5"_s, u"4"_s, u""_s, u"WN:7.5 - 4.00/65.23"_s},
-        {u"07"_s, u"7.5"_s, u"4"_s, u""_s, u"WN:7.5"_s},
-        {u"08"_s, u""_s, u"4"_s, u""_s, u"69.23"_s},
-        {u"09"_s, u"7.5"_s, u"4"_s, u""_s, u" WN:7.50 - 4.00/65.23"_s},
-        {u"13"_s, u"8"_s, u"0.5"_s, u"-0.3"_s, u"7.80 (7.50+0.30)"_s},
+        {u"01"_s, u""_s, u"4"_s, u""_s,
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+         "001 | K11 | Larimar | Sommer, Jo | 4 |  | 65.23 | 4.00/65.23\n"},
+        {u"03"_s, u""_s, u"4"_s, u"1"_s,
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+         "001 | K11 | Larimar | Sommer, Jo | 4 | 1 | 65.23 | 3.00/65.23\n"},
+        {u"05"_s, u"7.5"_s, u"4"_s, u""_s,
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {WN} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+         "001 | K11 | Larimar | Sommer, Jo | 7.5 | 4 |  | 65.23 | WN:7.5 - 4.00/65.23\n"},
+        {u"07"_s, u"7.5"_s, u"4"_s, u""_s,
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {WN} | {Ergebnis}\n"
+         "001 | K11 | Larimar | Sommer, Jo | 7.5 | WN:7.5\n"},
+        {u"08"_s, u""_s, u"4"_s, u""_s,
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+         "001 | K11 | Larimar | Sommer, Jo | 4 |  | 65.23 | 69.23\n"},
+        {u"09"_s, u"7.5"_s, u"4"_s, u""_s,
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {WN} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+         "001 | K11 | Larimar | Sommer, Jo | 7.5 | 4 |  | 65.23 |  WN:7.50 - 4.00/65.23\n"},
+        {u"13"_s, u"8"_s, u"0.5"_s, u"-0.3"_s,
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {WN} | {FEHLER} | {ZEITFEHL1} | {ZEIT1} | {Ergebnis}\n"
+         "001 | K11 | Larimar | Sommer, Jo | 8 | 0.5 | -0.3 | 65.23 | 7.80 (7.50+0.30)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spezial.toStdString());
@@ -268,11 +281,11 @@ TEST_F(JumpingAcceptance, SpecialJudgingCodes)
                                        {u"ABTEILUNG"_s, u"A"_s},
                                        {u"STARTNUM"_s, u"1"_s},
                                        {u"SBEREIT"_s, TAcceptanceShow::Active()},
-                                       {u"PLATZ"_s, id[0]},
-                                       {u"KOPFNR"_s, id[1]},
+                                       {u"PLATZ"_s, u"001"_s},
+                                       {u"KOPFNR"_s, u"K11"_s},
                                        {u"RPNR"_s, u"R11"_s},
-                                       {u"PFNAM"_s, id[2]},
-                                       {u"NAME"_s, id[3]},
+                                       {u"PFNAM"_s, u"Larimar"_s},
+                                       {u"NAME"_s, u"Sommer, Jo"_s},
                                        {u"DRE_H"_s, c.dreH},
                                        {u"FEHLER"_s, c.fehler},
                                        {u"ZEITFEHL1"_s, c.zeitfehl1},
@@ -280,19 +293,8 @@ TEST_F(JumpingAcceptance, SpecialJudgingCodes)
         show.Notify(u""_s, u"13A"_s, record);
         const auto settings = Settings(show);
         const QJsonArray rows = DumpOnce(*settings)[u"ranking"_s][u"rows"_s].toArray();
-        // The style mark is shown for the codes that use it; "07" has no faults columns.
-        QStringList captions = idCaptions;
-        QStringList cells = id;
-        if (!c.dreH.isEmpty()) {
-            captions << u"{WN}"_s;
-            cells << c.dreH;
-        }
-        if (c.spezial != u"07") {
-            captions << u"{FEHLER}"_s << u"{ZEITFEHL1}"_s << u"{ZEIT1}"_s;
-            cells << c.fehler << c.zeitfehl1 << u"65.23"_s;
-        }
         EXPECT_EQ(Render(QJsonObject{{u"formatRows"_s, 0}, {u"rows"_s, QJsonArray{rows[1], rows[2]}}}),
-                  Rows(0, {captions << u"{Ergebnis}"_s, cells << c.result}));
+                  std::string("formatRows 0\n") + c.captionsAndRow);
     }
 }
 

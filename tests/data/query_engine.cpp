@@ -82,7 +82,8 @@ TEST_F(QueryEngine, RowsWithEqualSortKeysKeepTheirNaturalOrder)
             }
         }
     }
-    writeTable(event.path() + u"/999VAPR.DBF"_s, EventFolder::entryFields(), rows);
+    writeTable(event.path() + u"/999VAPR.DBF"_s, EventFolder::entryFields(), EventFolder::entryColumns(),
+               rows);
     EXPECT_EQ(run(u"SELECT IDCODE FROM '999VAPR.DBF' WHERE PRNUM='01' ORDER BY SBEREIT,PLATZ"_s), expected);
 }
 
@@ -207,7 +208,9 @@ TEST_F(QueryEngine, ATableSwappedForOneOfTheSameSizeAndTimeIsReadAgain)
 {
     const QString path = event.path() + u"/vaa.dbf"_s;
     const QString swap = event.path() + u"/vaa.new"_s;
-    writeTable(swap, {textField(u"VNR"_s, 6), textField(u"NEU"_s, 30)}, {{u"123"_s, u"Anders"_s}});
+    std::vector<DbfField> fields = layout::eventFields();
+    fields[1].name = u"NEU"_s;
+    writeTable(swap, fields, {u"VNR"_s, u"NEU"_s}, {{u"123"_s, u"Anders"_s}});
     const QDateTime stamp = QDateTime::currentDateTime().addSecs(-3600);
     for (const QString& file : {path, swap}) {
         QFile f(file);

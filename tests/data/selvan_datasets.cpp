@@ -193,8 +193,7 @@ protected:
     {
         SelvanDataSets::SetUp();
         tablePath = event.path() + u"/va1.dbf"_s;
-        writeTable(tablePath, {textField(u"VNR"_s, 6), textField(u"Ort"_s, 30)}, {{u"123"_s, u"Köln"_s}},
-                   csANSI);
+        writeTable(tablePath, layout::eventFields(), {u"VNR"_s, u"Ort"_s}, {{u"123"_s, u"Köln"_s}}, csANSI);
         setFlags(0x01);
     }
 
@@ -277,7 +276,7 @@ TEST_F(SelvanDataSets, FieldsWidthMeasuresTheDeclaredSizes)
                                       return int(text.size()) * 7;
                                   },
                                   {u"PRNR"_s, u"ABTLG"_s, u"STARTDS"_s, u"PRTEXT1"_s});
-    EXPECT_EQ(width, (2 + 1 + 8 + 40) * 7);
+    EXPECT_EQ(width, (2 + 1 + 8 + 60) * 7);
     EXPECT_EQ(measured.first(), u"AA"_s);
 }
 
@@ -305,13 +304,12 @@ TEST(LargeTables, AQueryReadForItsFirstRowsMakesNoMore)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + u"/NOTIFY.DBF"_s;
-    writeTable(path, {textField(u"CLNAME"_s, 20), textField(u"PRUEFUNG"_s, 3), numberField(u"SATZ"_s, 6)},
-               {});
+    writeTable(path, layout::notifyFields(), {});
     constexpr int records = 100000;
     {
         QByteArray bytes;
         for (int i = 1; i <= records; ++i)
-            bytes += ' ' + QByteArray(20, ' ') + "01A" + QByteArray::number(i).rightJustified(6, ' ');
+            bytes += ' ' + QByteArray(20, ' ') + "01A" + QByteArray::number(i).rightJustified(8, ' ');
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(4) &&
                     file.write("\xFF\xFF\xFF\x7F", 4) == 4);
