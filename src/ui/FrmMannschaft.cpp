@@ -64,7 +64,9 @@ void TFrmMannschaft::SetColor(const QColor& color)
 
 void TFrmMannschaft::Fit()
 {
-    FitColumnWidths(*MannschaftGrid, true, FitMargin, {3}, {2}, 3);
+    // Columns: place, team number, team name, result. The number goes first, the name is
+    // narrowed (and wraps) only then.
+    FitColumnWidths(*MannschaftGrid, true, FitMargin, {2}, {1}, 2);
 }
 
 void TFrmMannschaft::ShowTeamRanking(const TGrid& team, const TDesign& design)

@@ -55,6 +55,24 @@ struct PaintedGrid
     }
 };
 
+// The team table as the ranking builds it: place, team number, team name, team result.
+TGrid TeamTable(const QList<QStringList>& teams)
+{
+    QList<QStringList> rows{{u"{PLATZ}"_s, u"{MANUM}"_s, u"{MANAME}"_s, u"{ERGEBNIS}"_s}};
+    rows.append(teams);
+    return sv::test::MakeTable(rows);
+}
+
+// Width a column of the grid needs for its data rows: widest text, grid line and margins.
+int DataWidth(const TSvGrid& grid, int col, int margin)
+{
+    int width = grid.DefaultColWidth();
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+        width = qMax(width, sv::TextPixelWidth(grid.font(), grid.Cell(col, row)) + TSvGrid::GridLineWidth +
+                                2 * margin);
+    return width;
+}
+
 sv::TGridColors TestColors()
 {
     sv::TGridColors colors;
@@ -216,10 +234,8 @@ TEST(FloatingWindows, FollowTheMainWindowUntilDraggedAndReattachOnASizePreset)
     sv::TFrmMannschaft team;
     main->SetSideWindows(&overview, &team);
     TSvSettings& settings = main->Settings();
-    team.ShowTeamRanking(
-        sv::test::MakeTable({{u"Platz"_s, u"Team"_s, u"Nr"_s, u"Name"_s},
-                             {u"1"_s, u"A"_s, u"7"_s, u"Ein sehr langer Mannschaftsname"_s}}),
-        settings.Design);
+    team.ShowTeamRanking(TeamTable({{u"001"_s, u"7"_s, u"Ein sehr langer Mannschaftsname"_s, u"8.00"_s}}),
+                         settings.Design);
     overview.ShowStatistics(u"Übersicht"_s, u"Starter: 10"_s);
 
     main->LayoutRefresh();
@@ -251,14 +267,57 @@ TEST(FloatingWindows, TeamGridTakesTheDesignColoursAndWrapsLongNames)
     design.BackgroundColorCaption = clBlue;
     design.Font.SetSize(18);
     const QString longName = u"Reit- und Fahrverein Großenkneten und Umgebung"_s;
-    team.ShowTeamRanking(sv::test::MakeTable({{u"Platz"_s, u"Team"_s, u"Nr"_s, u"Name"_s},
-                                              {u"1"_s, u"A"_s, u"7"_s, longName}}),
-                         design);
+    team.ShowTeamRanking(TeamTable({{u"001"_s, u"7"_s, longName, u"8.00"_s}}), design);
     EXPECT_EQ(team.MannschaftGrid->font().pointSize(), 12);
     EXPECT_EQ(team.MannschaftGrid->Colors().CaptionBack, QColor(Qt::blue));
     const int oneLine = sv::FontPixelHeight(team.MannschaftGrid->font());
-    if (team.MannschaftGrid->ColWidth(3) < sv::TextPixelWidth(team.MannschaftGrid->font(), longName))
+    if (team.MannschaftGrid->ColWidth(2) < sv::TextPixelWidth(team.MannschaftGrid->font(), longName))
         EXPECT_GT(team.MannschaftGrid->RowHeight(1), oneLine + 4) << "a cut name wraps onto more lines";
+}
+
+// Too narrow: the team number goes first, then the name is narrowed; spare width goes
+// to the name and the result, never to place or number.
+TEST(FloatingWindows, TeamFitHidesTheNumberThenShrinksTheNameAndSpreadsFromTheName)
+{
+    sv::TFrmMannschaft team;
+    team.ShowTeamRanking(TeamTable({{u"001"_s, u"3"_s, u"Westfalen"_s, u"8.00"_s},
+                                    {u"002"_s, u"12"_s, u"Weser-Ems"_s, u"12.25"_s}}),
+                         TDesign());
+    TSvGrid& grid = *team.MannschaftGrid;
+    const int margin = sv::TFrmMannschaft::FitMargin;
+    QList<int> need;
+    int total = 0;
+    for (int col = 0; col < 4; ++col) {
+        need.append(DataWidth(grid, col, margin));
+        total += need.last() + TSvGrid::GridLineWidth;
+    }
+    ASSERT_GT(need[2], 30);
+    const auto fitAt = [&](int clientWidth) {
+        team.resize(team.width() + clientWidth - grid.ClientWidth(), team.height());
+        ASSERT_EQ(grid.ClientWidth(), clientWidth);
+        team.Fit();
+    };
+    struct Case
+    {
+        const char* name;
+        int clientWidth;
+        QList<int> widths; // -1: wider than its texts need
+    };
+    const Case cases[] = {
+        {"room to spare", total + 100, {need[0], need[1], -1, -1}},
+        {"number hidden", total - need[1] / 2, {need[0], 0, need[2], need[3]}},
+        {"name narrowed", total - need[1] - 21, {need[0], 0, need[2] - 22, need[3]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fitAt(c.clientWidth);
+        for (int col = 0; col < 4; ++col) {
+            if (c.widths[col] < 0)
+                EXPECT_GT(grid.ColWidth(col), need[col]) << col;
+            else
+                EXPECT_EQ(grid.ColWidth(col), c.widths[col]) << col;
+        }
+    }
 }
 
 TEST(DesignColours, RgbValuesKeepRedInTheLowestByteAndSystemColoursFollowThePalette)
