@@ -68,7 +68,7 @@ TFraErgebnis::TFraErgebnis(QWidget* parent) : QFrame(parent)
     EinzelErgGrid = new TSvGrid(grpEinzelErg);
     EinzelErgGrid->setGeometry(280, gridTop, 539, 73);
     EinzelErgGrid->SetDefaultColWidth(100);
-    EinzelErgGrid->SetScrollBarsShown(false);
+    EinzelErgGrid->SetScrollBars(false, false);
     JvOutlookSplitter1->addWidget(pnEinzelErg);
 
     pnlBottom = new QWidget(JvOutlookSplitter1);

@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "config/Design.h"
@@ -30,6 +31,8 @@ TFrmMannschaft::TFrmMannschaft(QWidget* parent) : TFloatingWindow(parent, Qt::To
     MannschaftGrid->SetColCount(4);
     MannschaftGrid->SetDefaultColWidth(50);
     MannschaftGrid->SetDefaultRowHeight(18);
+    // The fit keeps the columns within the window.
+    MannschaftGrid->SetScrollBars(false, true);
     MannschaftGrid->SetOnDrawCell([this](QPainter& painter, int col, int row, const QRect& rect) {
         MannschaftGridDrawCell(painter, col, row, rect);
     });
@@ -49,6 +52,7 @@ void TFrmMannschaft::FontChanged()
     gridFont.setPointSize(GridFontSize(font().pointSize()));
     MannschaftGrid->setFont(gridFont);
     SetRowHeightForFont(*MannschaftGrid, 3);
+    Place([this] { SizeToContents(); });
 }
 
 void TFrmMannschaft::SetColor(const QColor& color)
@@ -81,11 +85,13 @@ void TFrmMannschaft::ShowTeamRanking(const TGrid& team, const TDesign& design)
         SetColor(colors.NormalBack);
         setFont(ToQFont(design.Font));
         CopyTableToGrid(team, *MannschaftGrid);
+        SizeToContents();
         // Fitted at the grid's real width, which it only has once the window is laid out.
         show();
         layout()->activate();
         Fit();
         FitWrappedRowHeights();
+        MannschaftGrid->UpdateLayoutNow();
     });
 }
 
@@ -105,6 +111,24 @@ void TFrmMannschaft::FitWrappedRowHeights()
         }
         MannschaftGrid->SetRowHeight(row, height);
     }
+}
+
+// As large as the table with its captions needs, so that at large fonts it hides no
+// more of the ranking below than it must; at most half the screen each way. The bottom
+// right corner stays, as that is the corner that follows the main window.
+void TFrmMannschaft::SizeToContents()
+{
+    FitColumnWidths(*MannschaftGrid, false, FitMargin, {}, {}, -1);
+    FitWrappedRowHeights();
+    QSize cells(0, 0);
+    for (int col = 0; col < MannschaftGrid->ColCount(); ++col)
+        cells.rwidth() += MannschaftGrid->ColWidth(col);
+    for (int row = 0; row < MannschaftGrid->RowCount(); ++row)
+        cells.rheight() += MannschaftGrid->RowHeight(row);
+    const QSize most = screen()->availableGeometry().size() / 2;
+    const QSize size = MannschaftGrid->SizeForClient(cells.boundedTo(most));
+    const QPoint corner = geometry().bottomRight();
+    setGeometry(QRect(corner - QPoint(size.width() - 1, size.height() - 1), size));
 }
 
 void TFrmMannschaft::PlaceAt(const QPoint& topLeft)

@@ -36,6 +36,7 @@ protected:
 
 private:
     void FitWrappedRowHeights();
+    void SizeToContents();
     void MannschaftGridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const;
 };
 

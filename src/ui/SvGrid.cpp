@@ -58,6 +58,9 @@ TSvGrid::TSvGrid(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(1,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
     setFocusPolicy(Qt::NoFocus);
+    // The scroll area's own minimum (room for both scroll bars) would keep a grid of a
+    // few rows larger than its rows.
+    m_table->setMinimumSize(1, 1);
 
     m_table->setHorizontalHeader(new TCaptionRow(*this, m_table));
     QHeaderView* captions = m_table->horizontalHeader();
@@ -244,11 +247,10 @@ void TSvGrid::SetDefaultColWidth(int width)
         SetColWidth(col, width);
 }
 
-void TSvGrid::SetScrollBarsShown(bool shown)
+void TSvGrid::SetScrollBars(bool horizontal, bool vertical)
 {
-    const Qt::ScrollBarPolicy policy = shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-    m_table->setVerticalScrollBarPolicy(policy);
-    m_table->setHorizontalScrollBarPolicy(policy);
+    m_table->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_table->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void TSvGrid::UpdateLayoutNow()
@@ -289,6 +291,12 @@ int TSvGrid::ClientWidth() const
 int TSvGrid::ClientHeight() const
 {
     return m_table->viewport()->height() + (m_fixedRows > 0 ? m_headerHeight : 0);
+}
+
+QSize TSvGrid::SizeForClient(const QSize& client) const
+{
+    const int frame = 2 * m_table->frameWidth();
+    return client + QSize(frame, frame);
 }
 
 QRect TSvGrid::CellRect(int col, int row) const

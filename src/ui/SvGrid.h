@@ -60,7 +60,8 @@ public:
     void SetDefaultRowHeight(int height);
     int DefaultColWidth() const { return m_defaultColWidth; }
     void SetDefaultColWidth(int width);
-    void SetScrollBarsShown(bool shown);
+    // Scroll bars when needed, or never in that direction.
+    void SetScrollBars(bool horizontal, bool vertical);
 
     // First scrollable row shown at the top (counted with the fixed rows).
     int TopRow() const;
@@ -69,6 +70,8 @@ public:
     int VisibleRowCount() const;
     int ClientWidth() const;
     int ClientHeight() const;
+    // The grid's size that gives the cells this client area.
+    QSize SizeForClient(const QSize& client) const;
     // Where a cell is drawn, in the grid's coordinates; a text row's cells all give the whole row.
     QRect CellRect(int col, int row) const;
 

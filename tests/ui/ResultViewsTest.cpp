@@ -320,6 +320,43 @@ TEST(FloatingWindows, TeamFitHidesTheNumberThenShrinksTheNameAndSpreadsFromTheNa
     }
 }
 
+// As large as its table: every row shown without scrolling or empty space below, no
+// column cut; a larger font or more teams make it larger.
+TEST(FloatingWindows, TeamWindowSizesItselfFromItsFontAndRows)
+{
+    struct Case
+    {
+        const char* name;
+        int points;
+        int teams;
+    };
+    const Case cases[] = {
+        {"8 points, 2 teams", 8, 2}, {"8 points, 6 teams", 8, 6}, {"24 points, 2 teams", 24, 2}};
+    QList<QSize> sizes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sv::TFrmMannschaft team;
+        TDesign design;
+        design.Font.SetSize(c.points);
+        QList<QStringList> teams;
+        for (int i = 1; i <= c.teams; ++i)
+            teams.append({u"00"_s + QString::number(i), QString::number(i),
+                          u"Mannschaft "_s + QString::number(i), u"12.25"_s});
+        team.ShowTeamRanking(TeamTable(teams), design);
+        const TSvGrid& grid = *team.MannschaftGrid;
+        int rows = 0;
+        for (int row = 0; row < grid.RowCount(); ++row)
+            rows += grid.RowHeight(row);
+        EXPECT_EQ(grid.ClientHeight(), rows);
+        for (int col = 0; col < grid.ColCount(); ++col)
+            EXPECT_GE(grid.ColWidth(col), DataWidth(grid, col, sv::TFrmMannschaft::FitMargin)) << col;
+        sizes.append(team.size());
+    }
+    EXPECT_GT(sizes[1].height(), sizes[0].height());
+    EXPECT_GT(sizes[2].height(), sizes[0].height());
+    EXPECT_GT(sizes[2].width(), sizes[0].width());
+}
+
 TEST(DesignColours, RgbValuesKeepRedInTheLowestByteAndSystemColoursFollowThePalette)
 {
     EXPECT_EQ(sv::ToQColor(clRed), QColor(255, 0, 0));
