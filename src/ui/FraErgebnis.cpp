@@ -223,10 +223,11 @@ void TFraErgebnis::Relayout()
         }
     }
 
-    // The captions count too: on a display across the hall a cut heading is unreadable.
-    FitColumnWidths(*ErgebnisGrid, false, FitMargin, {}, {}, 2);
+    // From the data rows: a wide heading is cut (its tooltip shows it whole) rather than
+    // pushing the result off the screen.
+    FitColumnWidths(*ErgebnisGrid, true, FitMargin, {}, {}, 2);
     FitColumnWidths(*EinzelErgGrid, EinzelErgGrid->ColCount() < 5, FitMargin, {}, {}, -1);
-    FitColumnWidths(*NextStarterGrid, false, FitMargin, {NextStarterGrid->ColCount() - 1}, {},
+    FitColumnWidths(*NextStarterGrid, true, FitMargin, {NextStarterGrid->ColCount() - 1}, {},
                     m_startIntervalKnown ? 3 : 2);
 }
 

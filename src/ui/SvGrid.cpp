@@ -1,5 +1,6 @@
 #include "SvGrid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
@@ -81,6 +82,7 @@ TSvGrid::TSvGrid(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(1,
     m_table->setWordWrap(false);
     m_table->setCornerButtonEnabled(false);
     m_table->viewport()->installEventFilter(this);
+    captions->viewport()->installEventFilter(this);
     SetDefaultRowHeight(m_defaultRowHeight);
     SetDefaultColWidth(m_defaultColWidth);
 }
@@ -313,6 +315,17 @@ QRect TSvGrid::CellRect(int col, int row) const
     return cell.translated(m_table->viewport()->mapTo(this, QPoint(0, 0)));
 }
 
+QString TSvGrid::FittedCaption(int col) const
+{
+    return QFontMetrics(font()).elidedText(Cell(col, 0), Qt::ElideRight, ColWidth(col) - TextInset);
+}
+
+QString TSvGrid::CaptionHint(int col) const
+{
+    const QString caption = Cell(col, 0);
+    return m_fixedRows > 0 && FittedCaption(col) != caption ? caption : QString();
+}
+
 int TSvGrid::DrawMode(int col) const
 {
     return col >= 0 && std::size_t(col) < m_drawModes.size() ? m_drawModes[std::size_t(col)] : 0;
@@ -357,6 +370,8 @@ bool TSvGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && watched == m_table->viewport())
         return ShowCellHint(event);
+    if (event->type() == QEvent::ToolTip && watched == m_table->horizontalHeader()->viewport())
+        return ShowCaptionHint(event);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -371,6 +386,19 @@ bool TSvGrid::ShowCellHint(QEvent* event)
         QToolTip::hideText();
     else
         QToolTip::showText(help->globalPos(), text, m_table->viewport(), m_table->visualRect(index));
+    return true;
+}
+
+bool TSvGrid::ShowCaptionHint(QEvent* event)
+{
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QHeaderView* captions = m_table->horizontalHeader();
+    const int col = captions->logicalIndexAt(help->pos());
+    const QString hint = col >= 0 ? CaptionHint(col) : QString();
+    if (hint.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), hint, captions->viewport());
     return true;
 }
 

@@ -34,6 +34,8 @@ class TSvGrid final : public QWidget
 
 public:
     static constexpr int GridLineWidth = 1;
+    // Gap between a cell's left and top edges and its text.
+    static constexpr int TextInset = 2;
 
     using TDrawCell = std::function<void(QPainter& painter, int col, int row, const QRect& rect)>;
 
@@ -75,6 +77,11 @@ public:
     // Where a cell is drawn, in the grid's coordinates; a text row's cells all give the whole row.
     QRect CellRect(int col, int row) const;
 
+    // A caption as its column can show it: cut with an ellipsis when it is wider.
+    QString FittedCaption(int col) const;
+    // The whole caption when its column shows it cut, else empty: the caption's tooltip.
+    QString CaptionHint(int col) const;
+
     // Drawing mode of a column, attached to its caption cell (0 when none).
     int DrawMode(int col) const;
     void SetDrawMode(int col, int mode);
@@ -103,6 +110,7 @@ private:
     QTableWidgetItem* ItemAt(int col, int row) const;
     void UpdateTextRowSpans();
     bool ShowCellHint(QEvent* event);
+    bool ShowCaptionHint(QEvent* event);
 
     QTableWidget* m_table = nullptr;
     int m_fixedRows = 0;

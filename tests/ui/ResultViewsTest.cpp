@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolTip>
 
 #include "UiFixture.h"
 #include "config/SvSettings.h"
@@ -205,6 +207,57 @@ TEST_F(ResultFrame, HighlightedRowFarDownScrollsIntoTheMiddle)
     EXPECT_LT(70, grid->TopRow() + visible);
     Show(80, 2, 3);
     EXPECT_EQ(grid->TopRow(), 1) << "a visible row does not scroll";
+}
+
+// A large font: the columns fit their data, so the result column stays on screen; a
+// heading wider than its column is cut with an ellipsis and shown whole as its tooltip.
+TEST_F(ResultFrame, RankingAndNextStartersFitTheirDataAndCutWideHeadings)
+{
+    QFont font = frame->font();
+    font.setPointSize(32);
+    frame->setFont(font);
+    const TGrid ranking = sv::test::MakeTable(
+        {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2048"_s},
+         {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s,
+          u"{ZEIT1}"_s, u"{Ergebnis}"_s},
+         {u"001"_s, u"K103"_s, u"Lord"_s, u"Claasen, Ole"_s, u"0"_s, u""_s, u"37.55"_s, u"0.00/37.55"_s},
+         {u"002"_s, u"K101"_s, u"Cornet"_s, u"Albers, Jan"_s, u"4"_s, u"1"_s, u"39.10"_s, u"5.00/39.10"_s}},
+        1);
+    const TGrid next = sv::test::MakeTable(
+        {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s},
+         {u"005"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u"NED"_s, u"NED"_s}});
+    frame->ShowLastResult(u"101 Cornet"_s, u"Albers, Jan"_s, ranking, 2,
+                          sv::test::MakeTable({{u"{PLATZ}"_s}, {u"002"_s}}), next);
+    for (const TSvGrid* grid : {frame->ErgebnisGrid, frame->NextStarterGrid}) {
+        SCOPED_TRACE(grid == frame->ErgebnisGrid ? "ranking" : "next starters");
+        int captions = 0;
+        for (int col = 0; col < grid->ColCount(); ++col)
+            captions += sv::TextPixelWidth(grid->font(), grid->Cell(col, 0)) + TSvGrid::GridLineWidth +
+                        2 * sv::TFraErgebnis::FitMargin;
+        ASSERT_GT(captions, grid->ClientWidth()) << "the headings alone would not fit";
+        const int last = grid->ColCount() - 1;
+        EXPECT_LE(grid->CellRect(last, 1).right(), grid->CellRect(0, 1).left() + grid->ClientWidth());
+        int cut = 0;
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            const QString caption = grid->Cell(col, 0);
+            const bool fits =
+                sv::TextPixelWidth(grid->font(), caption) + TSvGrid::TextInset <= grid->ColWidth(col);
+            EXPECT_EQ(grid->CaptionHint(col), fits ? QString() : caption) << col;
+            EXPECT_EQ(grid->FittedCaption(col) == caption, fits) << col;
+            cut += fits ? 0 : 1;
+        }
+        EXPECT_GT(cut, 0);
+    }
+
+    // The tooltip itself, over the cut heading of the ranking's first column.
+    TSvGrid* ranked = frame->ErgebnisGrid;
+    ASSERT_NE(ranked->CaptionHint(0), QString());
+    const QPoint at = ranked->CellRect(0, 0).center();
+    QWidget* captionRow = ranked->childAt(at);
+    ASSERT_NE(captionRow, nullptr);
+    QHelpEvent help(QEvent::ToolTip, captionRow->mapFrom(ranked, at), ranked->mapToGlobal(at));
+    QApplication::sendEvent(captionRow, &help);
+    EXPECT_EQ(QToolTip::text(), u"{PLATZ}"_s);
 }
 
 TEST_F(ResultFrame, LabelsAreBoldAndAtLeastTwelvePointsAndGridFitsBesideThem)
