@@ -257,10 +257,14 @@ int TFraErgebnis::ShowLastResult(const QString& horseLine, const QString& riderL
     CopyTableToGrid(nextStarters, *NextStarterGrid);
     // Laid out first, so that the scroll below sees the ranking's final height.
     Relayout();
-    ErgebnisGrid->SetTopRow(ErgebnisGrid->FixedRows());
+    // The ranking stays where it stands, so autoscroll goes on from there; only a last
+    // result out of sight is brought into the middle of the rows shown.
+    ErgebnisGrid->UpdateLayoutNow();
+    const int top = ErgebnisGrid->TopRow();
+    const int visible = ErgebnisGrid->VisibleRowCount();
     if (highlightedRow > 0 && ErgebnisGrid->isVisible() &&
-        ErgebnisGrid->VisibleRowCount() + ErgebnisGrid->FixedRows() < highlightedRow)
-        ErgebnisGrid->SetTopRow(highlightedRow - ErgebnisGrid->VisibleRowCount() / 2);
+        (highlightedRow < top || highlightedRow >= top + visible))
+        ErgebnisGrid->SetTopRow(highlightedRow - visible / 2);
     return ErgebnisGrid->TopRow();
 }
 

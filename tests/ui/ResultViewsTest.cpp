@@ -169,11 +169,13 @@ protected:
         frame->setGeometry(0, 0, 1200, 900);
         window.show();
     }
-    void Show(int ranked, int next, int highlighted)
+    // Returns the ranking's top row, where autoscroll goes on.
+    int Show(int ranked, int next, int highlighted)
     {
-        frame->ShowLastResult(u"101 Pferd"_s, u"Reiter"_s, sv::test::MakeTable(Ranking(ranked)), highlighted,
-                              sv::test::MakeTable({{u"Fehler"_s, u"Zeit"_s}, {u"4"_s, u"61.2"_s}}),
-                              sv::test::MakeTable(Ranking(next)));
+        return frame->ShowLastResult(u"101 Pferd"_s, u"Reiter"_s, sv::test::MakeTable(Ranking(ranked)),
+                                     highlighted,
+                                     sv::test::MakeTable({{u"Fehler"_s, u"Zeit"_s}, {u"4"_s, u"61.2"_s}}),
+                                     sv::test::MakeTable(Ranking(next)));
     }
     QWidget window;
     sv::TFraErgebnis* frame = nullptr;
@@ -196,17 +198,40 @@ TEST_F(ResultFrame, LandscapeGivesTheRankingItsPercentageOfTheWindow)
     EXPECT_EQ(frame->pnErgebnis->width(), 600);
 }
 
-TEST_F(ResultFrame, HighlightedRowFarDownScrollsIntoTheMiddle)
+// A new result leaves the ranking where it stands, so autoscroll goes on from there;
+// only a last result out of sight is brought into the middle of the rows shown.
+TEST_F(ResultFrame, NewResultKeepsTheTopRowAndScrollsOnlyAnUnseenLastResultIntoView)
 {
-    Show(80, 2, 70);
-    const TSvGrid* grid = frame->ErgebnisGrid;
+    Show(80, 2, -1);
+    TSvGrid* grid = frame->ErgebnisGrid;
     const int visible = grid->VisibleRowCount();
+    ASSERT_LT(visible, 40);
     const int lastTop = grid->RowCount() - visible; // the scroll range ends with the last row at the bottom
-    EXPECT_EQ(grid->TopRow(), qMin(70 - visible / 2, lastTop));
-    EXPECT_GE(70, grid->TopRow());
-    EXPECT_LT(70, grid->TopRow() + visible);
-    Show(80, 2, 3);
-    EXPECT_EQ(grid->TopRow(), 1) << "a visible row does not scroll";
+    const int top = 20;
+    const auto middle = [&](int row) { return qBound(1, row - visible / 2, lastTop); };
+    struct Case
+    {
+        const char* name;
+        int highlighted;
+        int top;
+    };
+    const Case cases[] = {
+        {"no last result", -1, top},
+        {"last result in sight", top + visible - 1, top},
+        {"last result below", 79, middle(79)},
+        {"last result above", 3, middle(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetTopRow(top);
+        ASSERT_EQ(grid->TopRow(), top);
+        EXPECT_EQ(Show(80, 2, c.highlighted), c.top) << "the autoscroll position";
+        EXPECT_EQ(grid->TopRow(), c.top);
+        if (c.highlighted > 0) {
+            EXPECT_GE(c.highlighted, grid->TopRow());
+            EXPECT_LT(c.highlighted, grid->TopRow() + visible);
+        }
+    }
 }
 
 // A large font: the columns fit their data, so the result column stays on screen; a
