@@ -368,6 +368,8 @@ void TSvGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) c
 
 bool TSvGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == m_table->viewport())
+        emit Resized();
     if (event->type() == QEvent::ToolTip && watched == m_table->viewport())
         return ShowCellHint(event);
     if (event->type() == QEvent::ToolTip && watched == m_table->horizontalHeader()->viewport())

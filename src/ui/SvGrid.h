@@ -103,6 +103,11 @@ public:
     // Lays the scroll range out now, so TopRow and VisibleRowCount see the new rows.
     void UpdateLayoutNow();
 
+signals:
+    // The client area has a new size, also the first real one of a page shown for the
+    // first time: its owner fits the columns again.
+    void Resized();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
