@@ -4,10 +4,10 @@
 #include <string>
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -85,9 +85,8 @@ void loadQtTranslation(const QString& code)
     if (!QCoreApplication::instance())
         return;
     QCoreApplication::removeTranslator(&translator);
-    if (isPlainCode(code)
-        && translator.load(u"qtbase_"_s + code.section(u'.', 0, 0).section(u'@', 0, 0),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (isPlainCode(code) && translator.load(u"qtbase_"_s + code.section(u'.', 0, 0).section(u'@', 0, 0),
+                                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&translator);
 }
 

@@ -155,18 +155,21 @@ void TRefreshCycle::SetNowKeys()
     m_startTimeLimit = now.time().addSecs(m_settings.StartMinutesBefore * 60).toString(u"hh:mm"_s) + u":00"_s;
 }
 
+QString TRefreshCycle::CourtCondition() const
+{
+    // A Court of blanks names no court: no condition rather than an empty IN list.
+    if (m_settings.Court.trimmed().isEmpty())
+        return {};
+    const QString courts = m_settings.Court.toUpper() == u"{EMPTY}"_s ? u"''"_s : SqlList(m_settings.Court);
+    return u" and PLATZTXT IN ("_s + courts + u')';
+}
+
 void TRefreshCycle::FindCompetitionByTimeTable(QString& PRNR, QString& ABTLG)
 {
     QString sql = u"select PRNR,ABTLG,STARTDS,DATUM from "_s + m_tables.DivisionTable + u" where vnr="_s +
                   QuotedSql(m_VNR) + u" and DATUM="_s + QuotedSql(m_todayText) + u" and STARTDS<="_s +
                   QuotedSql(m_startTimeLimit);
-    // A Court of blanks names no court: no condition rather than an empty IN list.
-    if (!m_settings.Court.trimmed().isEmpty()) {
-        const QString courts =
-            m_settings.Court.toUpper() == u"{EMPTY}"_s ? u"''"_s : SqlList(m_settings.Court);
-        sql += u" and PLATZTXT IN ("_s + courts + u')';
-    }
-    sql += u" order by STARTDS DESC"_s;
+    sql += CourtCondition() + u" order by STARTDS DESC"_s;
 
     TSelvanQuery& divisions = Data().ListQuery();
     TSelvanQuery& competition = Data().DetailQuery();

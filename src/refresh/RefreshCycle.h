@@ -171,6 +171,8 @@ public:
     bool OpenEventTables();
     void SetNowKeys();
     void FindCompetitionByTimeTable(QString& PRNR, QString& ABTLG);
+    // " and PLATZTXT IN (...)" for the courts of the settings, or nothing.
+    QString CourtCondition() const;
     int FindCurrentCompetition(QString& PRNR, QString& ABTLG);
     int FindLastResultRecord(const QString& PRNR, const QString& ABTLG);
 

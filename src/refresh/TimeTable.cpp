@@ -85,12 +85,7 @@ void TRefreshCycle::FillTimeTable(TTimeTableData& table)
                   m_tables.DivisionTable + u" where vnr="_s + QuotedSql(m_VNR) + u" and DATUM="_s +
                   QuotedSql(m_todayText);
     // The same court list as the search for the current competition.
-    if (!m_settings.Court.trimmed().isEmpty()) {
-        const QString courts =
-            m_settings.Court.toUpper() == u"{EMPTY}"_s ? u"''"_s : SqlList(m_settings.Court);
-        sql += u" and PLATZTXT IN ("_s + courts + u')';
-    }
-    sql += u" order by DATUM,STARTDS"_s;
+    sql += CourtCondition() + u" order by DATUM,STARTDS"_s;
 
     TSelvanQuery& divisions = Data().ListQuery();
     TSelvanQuery& competition = Data().DetailQuery();

@@ -270,8 +270,9 @@ bool TXMLParser::LoadFromBytes(const QByteArray& bytes, const QString& name, TXM
     m_lastError.clear();
     if (bytes.size() > MaxFileSize)
         throw EXMLException(notXmlMessage(name));
-    const QString all = DeclaresUtf8(bytes) ? QString::fromUtf8(bytes.startsWith(Utf8Bom) ? bytes.mid(3) : bytes)
-                                            : DecodeWindows1252(bytes);
+    const QString all = DeclaresUtf8(bytes)
+                            ? QString::fromUtf8(bytes.startsWith(Utf8Bom) ? bytes.mid(3) : bytes)
+                            : DecodeWindows1252(bytes);
 
     // Lines end at CR LF, CR or LF; a final line break opens no further line.
     QList<QStringView> lines;

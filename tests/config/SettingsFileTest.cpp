@@ -459,8 +459,9 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile)
 // around it. Files the program writes stay Windows-1252.
 TEST_F(SettingsFileTest, AFileIsReadInTheEncodingItDeclares)
 {
-    const QByteArray body = "\r\n<settings>\r\n<Common><DBPath> /Turniere/M\xC3\xBCller </DBPath></Common>\r\n"
-                            "<Viewer><CLName>Ring 1</CLName></Viewer>\r\n</settings>\r\n";
+    const QByteArray body =
+        "\r\n<settings>\r\n<Common><DBPath> /Turniere/M\xC3\xBCller </DBPath></Common>\r\n"
+        "<Viewer><CLName>Ring 1</CLName></Viewer>\r\n</settings>\r\n";
     const struct
     {
         const char* name;
@@ -469,7 +470,8 @@ TEST_F(SettingsFileTest, AFileIsReadInTheEncodingItDeclares)
         {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body},
         {"utf-8 in single quotes", "<?xml version='1.0' encoding='utf-8'?>" + body},
         {"byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?>" + body},
-        {"Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + QByteArray(body).replace("\xC3\xBC", "\xFC")},
+        {"Windows-1252",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + QByteArray(body).replace("\xC3\xBC", "\xFC")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

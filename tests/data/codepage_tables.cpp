@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
-#include "dbf_TestSupport.h"
 #include "data/codepage/CodePage.h"
 #include "data/dbf/DbfFile.h"
+#include "dbf_TestSupport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,8 +34,9 @@ TEST(CodePage, MapsGermanLettersBothWays)
     const std::vector<Case> cases = {
         {u"äöüß"_s, "\x84\x94\x81\xE1", "\xE4\xF6\xFC\xDF"},
         {u"ÄÖÜ"_s, "\x8E\x99\x9A", "\xC4\xD6\xDC"},
-        {u"Müller-Lüdenscheidt"_s, "M\x81ller-L\x81" "denscheidt", "M\xFCller-L\xFC" "denscheidt"},
-        {u"é€"_s, "\x82?", "\xE9\x80"},   // no euro sign in code page 850
+        {u"Müller-Lüdenscheidt"_s, "M\201ller-L\201denscheidt",
+         "M\374ller-L\374denscheidt"},  // octal escapes end after three digits
+        {u"é€"_s, "\x82?", "\xE9\x80"}, // no euro sign in code page 850
         {u"日本"_s, "??", "??"},
     };
     for (const Case& c : cases) {

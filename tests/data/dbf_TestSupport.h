@@ -2,4 +2,3 @@
 
 #include "QtPrinters.h"
 #include "TestPaths.h"
-

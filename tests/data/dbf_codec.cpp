@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dbf_TestSupport.h"
 #include "data/DataError.h"
 #include "data/dbf/DbfFile.h"
+#include "dbf_TestSupport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -67,7 +67,8 @@ const std::vector<RawField> personFields = {{"NAME", 'C', 10}, {"PLATZ", 'N', 4,
 
 QByteArray person(char flag, const char* name, const char* platz)
 {
-    return QByteArray(1, flag) + QByteArray(name).leftJustified(10, ' ') + QByteArray(platz).rightJustified(4, ' ');
+    return QByteArray(1, flag) + QByteArray(name).leftJustified(10, ' ') +
+           QByteArray(platz).rightJustified(4, ' ');
 }
 
 const std::vector<QByteArray> persons = {person(' ', "Meyer", "1.0"), person('*', "Huber", "2.0"),
@@ -106,7 +107,7 @@ struct HeaderCase
 {
     const char* what;
     std::function<void(QByteArray&)> change;
-    int records;   // expected record count; -1: DataError naming the file
+    int records; // expected record count; -1: DataError naming the file
 };
 
 TEST(DbfCodec, NeverTrustsTheHeader)
@@ -122,10 +123,8 @@ TEST(DbfCodec, NeverTrustsTheHeader)
         {"record counted, half written", [](QByteArray& b) { b.chop(9); }, 2},
         {"no end marker", [](QByteArray& b) { b.chop(1); }, 3},
         {"junk after the records", [](QByteArray& b) { b += "junk that is not a record"; }, 3},
-        {"record length smaller than the fields",
-         [](QByteArray& b) { putLe(b, 10, 10, 2); }, -1},
-        {"header length beyond the file",
-         [](QByteArray& b) { putLe(b, 8, 60000, 2); }, -1},
+        {"record length smaller than the fields", [](QByteArray& b) { putLe(b, 10, 10, 2); }, -1},
+        {"header length beyond the file", [](QByteArray& b) { putLe(b, 8, 60000, 2); }, -1},
         {"header length inside the header", [](QByteArray& b) { putLe(b, 8, 20, 2); }, -1},
         {"unknown version byte", [](QByteArray& b) { b[0] = char(0x77); }, -1},
         {"shorter than a header", [](QByteArray& b) { b.truncate(20); }, -1},
@@ -159,7 +158,7 @@ TEST(DbfCodec, ReadsLayoutsFoundInTheWild)
     // Slack: a record longer than its fields and padding after the terminator.
     QByteArray slack = tableBytes(personFields, {});
     putLe(slack, 10, 20, 2);
-    slack.insert(slack.size() - 1, QByteArray(10, '\0'));   // 10 padding bytes inside the header
+    slack.insert(slack.size() - 1, QByteArray(10, '\0')); // 10 padding bytes inside the header
     putLe(slack, 8, 32 + 64 + 1 + 10, 2);
     slack.insert(slack.size() - 1, person(' ', "Meyer", "1.0") + "xxxxx");
     putLe(slack, 4, 1, 4);
@@ -179,9 +178,10 @@ TEST(DbfCodec, ReadsLayoutsFoundInTheWild)
     EXPECT_EQ(DbfFile::fromBytes(junkName).fields()[0].name, u"NAME"_s);
 
     // 0x1A inside a record is data, not the end of the file.
-    const DbfFile eofInside = DbfFile::fromBytes(tableBytes(personFields, {person(' ', "A\x1A" "B", "1.0"), person(' ', "C", "2")}));
+    const DbfFile eofInside =
+        DbfFile::fromBytes(tableBytes(personFields, {person(' ', "A\032B", "1.0"), person(' ', "C", "2")}));
     EXPECT_EQ(eofInside.recordCount(), 2);
-    EXPECT_EQ(eofInside.fieldText(1, 0, csANSI), u"A\x1A" "B"_s);
+    EXPECT_EQ(eofInside.fieldText(1, 0, csANSI), u"A\032B"_s);
 }
 
 TEST(DbfCodec, TakesTheHighLengthByteOfLongCharacterFieldsOnlyWhenTheRecordConfirmsIt)
@@ -227,7 +227,7 @@ QByteArray doubleBytes(double d)
 
 TEST(DbfCodec, GivesEachFieldTypeAsText)
 {
-    const std::uint32_t julian2024 = 2460328;   // 2024-01-18
+    const std::uint32_t julian2024 = 2460328; // 2024-01-18
     const std::vector<TypeCase> cases = {
         {{"C", 'C', 8}, "Zeit    ", u"Zeit"_s},
         {{"C", 'C', 8}, "  links ", u"  links"_s},

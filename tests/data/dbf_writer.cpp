@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
-#include "dbf_TestSupport.h"
 #include "data/DataError.h"
 #include "data/dbf/DbfFile.h"
 #include "data/dbf/DbfWriter.h"
+#include "dbf_TestSupport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,9 +24,9 @@ namespace sv {
 namespace {
 
 const std::vector<DbfField> entryFields = {
-    {u"PRNUM"_s, 'C', 2},  {u"NAME"_s, 'C', 30}, {u"FEHLER"_s, 'N', 6, 2}, {u"DATUM"_s, 'D', 8},
-    {u"AKTIV"_s, 'L', 1},  {u"SATZ"_s, 'I', 4},  {u"PREIS"_s, 'Y', 8},    {u"WERT"_s, 'B', 8},
-    {u"ZEIT"_s, 'T', 8},
+    {u"PRNUM"_s, 'C', 2}, {u"NAME"_s, 'C', 30}, {u"FEHLER"_s, 'N', 6, 2},
+    {u"DATUM"_s, 'D', 8}, {u"AKTIV"_s, 'L', 1}, {u"SATZ"_s, 'I', 4},
+    {u"PREIS"_s, 'Y', 8}, {u"WERT"_s, 'B', 8},  {u"ZEIT"_s, 'T', 8},
 };
 
 QStringList row(const DbfFile& t, int recno, TCharacterSet charset = csASCII)
@@ -48,15 +48,21 @@ TEST_F(DbfWriterTest, TablesReadBackAsWritten)
 {
     DbfWriter w = DbfWriter::create(path(u"123VAPR.DBF"_s), entryFields);
     w.setDate(QDate(2026, 5, 17));
-    EXPECT_EQ(w.append({{u"prnum"_s, u"01"_s}, {u"NAME"_s, u"Müller, Jörg"_s}, {u"FEHLER"_s, u"4.25"_s},
-                        {u"DATUM"_s, u"20260517"_s}, {u"AKTIV"_s, u"T"_s}, {u"SATZ"_s, u"-3"_s},
-                        {u"PREIS"_s, u"150.5"_s}, {u"WERT"_s, u"0.125"_s}, {u"ZEIT"_s, u"20260517143005"_s}}),
+    EXPECT_EQ(w.append({{u"prnum"_s, u"01"_s},
+                        {u"NAME"_s, u"Müller, Jörg"_s},
+                        {u"FEHLER"_s, u"4.25"_s},
+                        {u"DATUM"_s, u"20260517"_s},
+                        {u"AKTIV"_s, u"T"_s},
+                        {u"SATZ"_s, u"-3"_s},
+                        {u"PREIS"_s, u"150.5"_s},
+                        {u"WERT"_s, u"0.125"_s},
+                        {u"ZEIT"_s, u"20260517143005"_s}}),
               1);
     EXPECT_EQ(w.append({{u"NAME"_s, u"Weiß"_s}}), 2);
 
     const DbfFile t = DbfFile::open(path(u"123VAPR.DBF"_s));
     EXPECT_EQ(t.version(), 0x03);
-    EXPECT_EQ(t.languageDriver(), 0x02);   // code page 850 for other readers
+    EXPECT_EQ(t.languageDriver(), 0x02); // code page 850 for other readers
     EXPECT_EQ(t.lastUpdate(), QDate(2026, 5, 17));
     EXPECT_EQ(t.headerRecordCount(), 2u);
     ASSERT_EQ(t.recordCount(), 2);
@@ -75,9 +81,10 @@ TEST_F(DbfWriterTest, ChangesRecordsInPlace)
 {
     const QString file = path(u"GRBMP.dbf"_s);
     {
-        DbfWriter w = DbfWriter::create(file, {{u"VNR"_s, 'C', 6}, {u"BMPVIEWER"_s, 'C', 70}, {u"VIEWTIME"_s, 'F', 5, 1}},
-                                        csANSI);
-        w.append({{u"VNR"_s, u"123"_s}, {u"BMPVIEWER"_s, u"C:\\Logos\\Café.png"_s}, {u"VIEWTIME"_s, u"20"_s}});
+        DbfWriter w = DbfWriter::create(
+            file, {{u"VNR"_s, 'C', 6}, {u"BMPVIEWER"_s, 'C', 70}, {u"VIEWTIME"_s, 'F', 5, 1}}, csANSI);
+        w.append(
+            {{u"VNR"_s, u"123"_s}, {u"BMPVIEWER"_s, u"C:\\Logos\\Café.png"_s}, {u"VIEWTIME"_s, u"20"_s}});
         w.append({{u"VNR"_s, u"124"_s}});
     }
     DbfWriter w(file, csANSI);
@@ -147,7 +154,8 @@ TEST_F(DbfWriterTest, ChangesForeignTablesWithoutBreakingThem)
 {
     // A Visual FoxPro table with the backlink area, copied out of the corpus.
     const QString file = path(u"vfp.dbf"_s);
-    ASSERT_TRUE(QFile::copy(test::dbfCorpusDir() + u"/SebastiaanKlippert-go-foxpro-dbf/dbase_31.dbf"_s, file));
+    ASSERT_TRUE(
+        QFile::copy(test::dbfCorpusDir() + u"/SebastiaanKlippert-go-foxpro-dbf/dbase_31.dbf"_s, file));
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     const DbfFile before = DbfFile::open(file);
     DbfWriter w(file, csANSI);
@@ -187,8 +195,13 @@ TEST_F(DbfWriterTest, AnIndependentReaderReadsOurTables)
     fields.erase(fields.begin() + 7);
     const QString file = path(u"123VAPR.DBF"_s);
     DbfWriter w = DbfWriter::create(file, fields);
-    w.append({{u"PRNUM"_s, u"01"_s}, {u"NAME"_s, u"Müller, Jörg"_s}, {u"FEHLER"_s, u"4.25"_s},
-              {u"DATUM"_s, u"20260517"_s}, {u"AKTIV"_s, u"F"_s}, {u"SATZ"_s, u"42"_s}, {u"PREIS"_s, u"1.5"_s},
+    w.append({{u"PRNUM"_s, u"01"_s},
+              {u"NAME"_s, u"Müller, Jörg"_s},
+              {u"FEHLER"_s, u"4.25"_s},
+              {u"DATUM"_s, u"20260517"_s},
+              {u"AKTIV"_s, u"F"_s},
+              {u"SATZ"_s, u"42"_s},
+              {u"PREIS"_s, u"1.5"_s},
               {u"ZEIT"_s, u"20260517143005"_s}});
     w.append({{u"NAME"_s, u"Ärger"_s}});
     w.append({{u"NAME"_s, u"gelöscht"_s}});
@@ -208,7 +221,7 @@ print(json.dumps({"encoding": t.encoding, "fields": [f.name for f in t.fields], 
     EXPECT_EQ(out.value(u"encoding"_s).toString(), u"cp850"_s);
     EXPECT_EQ(out.value(u"fields"_s).toArray().size(), int(fields.size()));
     const QJsonArray rows = out.value(u"rows"_s).toArray();
-    ASSERT_EQ(rows.size(), 2);   // the deleted record is not returned
+    ASSERT_EQ(rows.size(), 2); // the deleted record is not returned
     QStringList first;
     for (const QJsonValue& v : rows[0].toArray())
         first << v.toString();

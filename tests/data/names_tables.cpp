@@ -67,8 +67,9 @@ TEST(Names, NormalAndExportModeTables)
 TEST(Names, PerEventTablesCarryEventNumberAndSuffix)
 {
     const TEventTables normal = EventTables(u"123"_s, QString());
-    EXPECT_EQ(QStringList({normal.Starters, normal.Driving, normal.TeamResults, normal.Teams, normal.SingleMarks}),
-              QStringList({u"123VAPR.DBF"_s, u"123VAFA.DBF"_s, u"123MS.DBF"_s, u"123VAMS.DBF"_s, u"123FO.DBF"_s}));
+    EXPECT_EQ(
+        QStringList({normal.Starters, normal.Driving, normal.TeamResults, normal.Teams, normal.SingleMarks}),
+        QStringList({u"123VAPR.DBF"_s, u"123VAFA.DBF"_s, u"123MS.DBF"_s, u"123VAMS.DBF"_s, u"123FO.DBF"_s}));
     const TEventTables exported = EventTables(u"123"_s, u"1"_s);
     EXPECT_EQ(QStringList({exported.Starters, exported.Driving, exported.TeamResults, exported.Teams,
                            exported.SingleMarks}),

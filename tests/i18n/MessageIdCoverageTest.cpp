@@ -3,9 +3,9 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include "QtPrinters.h"
 #include "TestPaths.h"
 #include "i18n/Translation.h"
-#include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

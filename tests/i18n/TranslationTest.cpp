@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "QtPrinters.h"
 #include "TestPaths.h"
 #include "i18n/Translation.h"
-#include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
@@ -98,9 +98,11 @@ TEST_F(Translation, StartLanguageNeverLeavesIdsOnScreen)
         QString configured;
         QString language;
     } cases[] = {
-        {"de_DE.UTF-8", {}, u"de_DE"_s}, {"de_AT", {}, u"de_AT"_s}, {"en_GB.UTF-8", {}, u"en_GB"_s},
-        {"C", {}, u"en"_s},              {"C.UTF-8", {}, u"en"_s},  {"POSIX", {}, u"en"_s},
-        {"fi_FI.UTF-8", {}, u"en"_s},    {"C", u"de"_s, u"de"_s},   {"de_DE", u"fi"_s, u"fi"_s},
+        {"de_DE.UTF-8", {}, u"de_DE"_s}, {"de_AT", {}, u"de_AT"_s},
+        {"en_GB.UTF-8", {}, u"en_GB"_s}, {"C", {}, u"en"_s},
+        {"C.UTF-8", {}, u"en"_s},        {"POSIX", {}, u"en"_s},
+        {"fi_FI.UTF-8", {}, u"en"_s},    {"C", u"de"_s, u"de"_s},
+        {"de_DE", u"fi"_s, u"fi"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang);

@@ -138,8 +138,9 @@ TEST_F(BoardOnDemoShow, EveryDisciplineAgreesWithTheLists)
         EXPECT_EQ(board.Standings.ToLead.Known, !c.leadStart.isEmpty());
         // The board says it only while someone is left to start.
         EXPECT_EQ(board.ToLead.isEmpty(), c.leadStart.isEmpty() || !c.toCome);
-        if (!board.ToLead.isEmpty())
+        if (!board.ToLead.isEmpty()) {
             EXPECT_EQ(board.ToLead, u"{Zur Führung: %1}"_s.arg(board.Standings.ToLead.Text));
+        }
         EXPECT_EQ(board.Standings.StartsToCome > 0, c.toCome);
 
         // The top places are the ranking's first rows, in its order, with "1." places.
@@ -156,9 +157,10 @@ TEST_F(BoardOnDemoShow, EveryDisciplineAgreesWithTheLists)
             EXPECT_EQ(row.Place, QString::number(ranked[shown][place].toInt()) + u'.');
             // Percentage mode: the ranking adds the share the board shows on its own.
             EXPECT_TRUE(ranked[shown][result_].startsWith(board.Standings.Top[shown].ResultText));
-            if (c.captions.size() == 2 && c.captions[1] == u"{Einheit Prozent}")
+            if (c.captions.size() == 2 && c.captions[1] == u"{Einheit Prozent}") {
                 EXPECT_TRUE(
                     ranked[shown][result_].contains(u'(' + row.Figures[1].section(u' ', 0, 0) + u" %)"));
+            }
             EXPECT_EQ(row.Figures.size(), c.captions.size());
             ++shown;
         }
@@ -167,9 +169,10 @@ TEST_F(BoardOnDemoShow, EveryDisciplineAgreesWithTheLists)
         // A placed or eliminated last result is on the board, and in its rows; a notified
         // starter without either shows only in the last-result row.
         EXPECT_EQ(board.HasLastResult, !result.Context.LastKOPFNR.isEmpty());
-        if (board.HasLastResult)
+        if (board.HasLastResult) {
             EXPECT_TRUE(std::any_of(board.Rows.begin(), board.Rows.end(),
                                     [](const TBoardRow& r) { return r.LastResult; }));
+        }
 
         // The next starters are the next-starter list's first rows, with start times
         // where the division has them.

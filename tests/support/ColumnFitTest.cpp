@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/ColumnFit.h"
 #include "QtPrinters.h"
+#include "support/ColumnFit.h"
 
 using namespace sv;
 

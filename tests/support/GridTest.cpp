@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/Grid.h"
 #include "QtPrinters.h"
+#include "support/Grid.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "support/LogFile.h"
 #include "QtPrinters.h"
+#include "support/LogFile.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "QtPrinters.h"
 #include "support/Exception.h"
 #include "support/Tools.h"
-#include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

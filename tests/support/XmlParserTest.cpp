@@ -5,10 +5,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "QtPrinters.h"
 #include "support/Windows1252.h"
 #include "support/XmlCodec.h"
 #include "support/XmlParser.h"
-#include "QtPrinters.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

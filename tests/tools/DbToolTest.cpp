@@ -45,7 +45,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        auto writer = sv::DbfWriter::create(Table(), {{u"PRNUM"_s, 'C', 2}, {u"PFNAM"_s, 'C', 20}, {u"SATZ"_s, 'N', 4}});
+        auto writer = sv::DbfWriter::create(
+            Table(), {{u"PRNUM"_s, 'C', 2}, {u"PFNAM"_s, 'C', 20}, {u"SATZ"_s, 'N', 4}});
         writer.append({{u"PRNUM"_s, u"01"_s}, {u"PFNAM"_s, u"Dünenwind"_s}, {u"SATZ"_s, u"7"_s}});
         writer.append({{u"PRNUM"_s, u"01"_s}, {u"PFNAM"_s, u"Gelöscht"_s}});
         writer.append({{u"PRNUM"_s, u"02"_s}, {u"PFNAM"_s, u"Weiß"_s}});
@@ -96,7 +97,8 @@ TEST_F(DbTool, ShowsTheSchema)
 
 TEST_F(DbTool, QueriesAsTheDisplayDoes)
 {
-    const ToolRun run = RunDbTool({u"query"_s, dir.path(), u"SELECT PFNAM FROM '123VAPR.DBF' WHERE PRNUM='01'"_s});
+    const ToolRun run =
+        RunDbTool({u"query"_s, dir.path(), u"SELECT PFNAM FROM '123VAPR.DBF' WHERE PRNUM='01'"_s});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_TRUE(QString::fromUtf8(run.out).contains(u"Dünenwind"_s)) << run.out.constData();
     EXPECT_FALSE(QString::fromUtf8(run.out).contains(u"Gelöscht"_s)) << run.out.constData();
