@@ -344,13 +344,15 @@ TEST(FloatingWindows, TeamGridTakesTheDesignColoursAndWrapsLongNames)
     design.BackgroundColor = clWhite;
     design.BackgroundColorCaption = clBlue;
     design.Font.SetSize(18);
-    const QString longName = u"Reit- und Fahrverein Großenkneten und Umgebung"_s;
+    // Wider than the window may grow (half the screen).
+    const QString longName = u"Reit- und Fahrverein Großenkneten und Umgebung von 1924 e. V. im Landkreis "
+                             u"Oldenburg, Abteilung Springen und Dressur"_s;
     team.ShowTeamRanking(TeamTable({{u"001"_s, u"7"_s, longName, u"8.00"_s}}), design);
     EXPECT_EQ(team.MannschaftGrid->font().pointSize(), 12);
     EXPECT_EQ(team.MannschaftGrid->Colors().CaptionBack, QColor(Qt::blue));
     const int oneLine = sv::FontPixelHeight(team.MannschaftGrid->font());
-    if (team.MannschaftGrid->ColWidth(2) < sv::TextPixelWidth(team.MannschaftGrid->font(), longName))
-        EXPECT_GT(team.MannschaftGrid->RowHeight(1), oneLine + 4) << "a cut name wraps onto more lines";
+    ASSERT_LT(team.MannschaftGrid->ColWidth(2), sv::TextPixelWidth(team.MannschaftGrid->font(), longName));
+    EXPECT_GT(team.MannschaftGrid->RowHeight(1), oneLine + 4) << "the cut name wraps onto more lines";
 }
 
 // Too narrow: the team number goes first, then the name is narrowed; spare width goes
