@@ -7,5 +7,5 @@ bash scripts/install-deps.sh
 [ -f build/ci/compile_commands.json ] || cmake --preset ci >/dev/null
 # Generated sources (moc, rcc) must exist before they are analysed.
 cmake --build build/ci --target sv_core_autogen sv_ui_autogen sviewer_autogen >/dev/null 2>&1 || true
-files=$(git ls-files 'src/*.cpp' 'tools/*.cpp')
+files=$(find src tools -name '*.cpp' | sort)
 run-clang-tidy -quiet -p build/ci -j "$(nproc)" $files

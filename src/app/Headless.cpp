@@ -65,7 +65,7 @@ public:
     QString Write(const TRefreshResult& result)
     {
         const QString name = u"%1.json"_s.arg(m_last + 1, 6, 10, QChar(u'0'));
-        const QString error = WriteDumpFile(result, QDir(m_folder).filePath(name));
+        QString error = WriteDumpFile(result, QDir(m_folder).filePath(name));
         if (error.isEmpty())
             ++m_last;
         return error;
@@ -123,6 +123,7 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
         return 1;
     }
     const QString settingsReport = start.SettingsReport;
+    const QString folderProblem = start.FolderProblem;
     TViewerCore core(std::move(start), commandLine);
     const auto report = [&core](const QString& title, const QString& message) {
         core.LogError(lesError, title, message);
@@ -130,6 +131,8 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
     };
     if (!settingsReport.isEmpty())
         report(u"Settings"_s, settingsReport);
+    if (!folderProblem.isEmpty())
+        PrintLine(stderr, folderProblem);
     core.setErrorHandler([&report](const QString& message) { report(GlobalErrorTitle.toString(), message); });
 
     std::optional<TDumpSeries> dumps;
@@ -147,7 +150,7 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
     } catch (const std::exception& error) {
         report(GlobalErrorTitle.toString(), QString::fromUtf8(error.what()));
     }
-    const int status = application.exec();
+    const int status = StopRequested() ? 0 : application.exec();
     core.DisableTimers();
     core.SaveSettings();
     return status;

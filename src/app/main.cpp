@@ -26,7 +26,15 @@ int main(int argc, char** argv)
         return sv::RunOnce(commandLine, argc, argv);
     if (commandLine.Headless)
         return sv::RunHeadless(commandLine, argc, argv);
-    sv::ChooseDisplayPlatform(commandLine);
+    switch (sv::ChooseDisplayStart(commandLine, sv::CurrentDisplayEnvironment())) {
+    case sv::TDisplayStart::NoDisplay:
+        return sv::ReportNoDisplay();
+    case sv::TDisplayStart::Offscreen:
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        break;
+    case sv::TDisplayStart::Platform:
+        break;
+    }
     QApplication application(argc, argv);
     return sv::RunDisplay(commandLine, application);
 }

@@ -52,10 +52,16 @@ QString ErrorReport(const Exception& error)
     return error.ClassName() + u" error raised, with message : "_s + error.Message();
 }
 
-void ForceFolder(const QString& path)
+void ForceFolder(const QString& path, QString* problem)
 {
-    if (!QDir().mkpath(path))
-        throw Exception(u"Cannot create "_s + path);
+    if (QDir().mkpath(path))
+        return;
+    const QString message = u"Cannot create "_s + path;
+    if (!problem)
+        throw Exception(message);
+    // The first folder that failed names the cause; the ones inside it fail with it.
+    if (problem->isEmpty())
+        *problem = message;
 }
 
 QString WorkingFolderLock(const QString& folder)
@@ -229,16 +235,16 @@ TOrientation TextToOrientation(const QString& text)
 
 } // namespace
 
-TSvSettings::TSvSettings() : InstanceGuid(QUuid::createUuid())
+TSvSettings::TSvSettings(QString* folderProblem) : InstanceGuid(QUuid::createUuid())
 {
     QString dataFolder = GetDataFolder();
     dataFolder.chop(1);
-    ForceFolder(dataFolder);
+    ForceFolder(dataFolder, folderProblem);
     DataDir = dataFolder;
     const QString htmlRoot = DataDir + u"/html"_s;
-    ForceFolder(htmlRoot);
+    ForceFolder(htmlRoot, folderProblem);
     const QString htmlDir = htmlRoot + u'/' + InstanceGuid.toString(QUuid::WithBraces).toUpper();
-    ForceFolder(htmlDir);
+    ForceFolder(htmlDir, folderProblem);
     HtmlDir = htmlDir;
     m_htmlLock = std::make_unique<QLockFile>(WorkingFolderLock(htmlDir));
     m_htmlLock->setStaleLockTime(0);

@@ -43,8 +43,10 @@ struct RFtp
 class TSvSettings
 {
 public:
-    // Throws Exception ("Cannot create " + path) when a folder cannot be created.
-    TSvSettings();
+    // Throws Exception ("Cannot create " + path) when a folder cannot be created. With
+    // folderProblem, that message goes there instead and the settings are made all the
+    // same; what is later written to the missing folders then fails where it is written.
+    explicit TSvSettings(QString* folderProblem = nullptr);
     ~TSvSettings();
     TSvSettings(const TSvSettings&) = delete;
     TSvSettings& operator=(const TSvSettings&) = delete;

@@ -16,10 +16,12 @@ namespace sv {
 namespace {
 
 int g_stopSignal[2] = {-1, -1};
+volatile std::sig_atomic_t g_stopRequested = 0;
 
 void NoteStopSignal(int)
 {
     // Only what is safe in a signal handler: the event loop does the rest.
+    g_stopRequested = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_stopSignal[1], &byte, 1);
 }
@@ -31,7 +33,11 @@ void QuitOnStopSignals(QCoreApplication& application)
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopSignal) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_stopSignal[0], QSocketNotifier::Read, &application);
-    QObject::connect(notifier, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_stopSignal[0], &byte, 1);
+        QCoreApplication::quit();
+    });
     struct sigaction action = {};
     action.sa_handler = NoteStopSignal;
     sigemptyset(&action.sa_mask);
@@ -39,8 +45,18 @@ void QuitOnStopSignals(QCoreApplication& application)
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
 }
+
+bool StopRequested()
+{
+    return g_stopRequested != 0;
+}
 #else
 void QuitOnStopSignals(QCoreApplication&) {}
+
+bool StopRequested()
+{
+    return false;
+}
 #endif
 
 } // namespace sv

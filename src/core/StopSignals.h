@@ -10,4 +10,8 @@ namespace sv {
 // is kept until the event loop runs. Does nothing where there are no such signals.
 void QuitOnStopSignals(QCoreApplication& application);
 
+// A stop signal came since QuitOnStopSignals. A quit before the event loop runs is
+// lost, so whoever starts the loop asks this first and ends instead.
+bool StopRequested();
+
 } // namespace sv

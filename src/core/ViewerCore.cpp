@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include "config/SvSettings.h"
 #include "core/DesignFont.h"
@@ -37,6 +38,18 @@ TViewerCore::TViewerCore(TViewerStart start, const TCommandLine& commandLine, QO
         // Paused with the refresh timers (menus, dialogs, "@Timer deaktivieren@").
         if (m_updateTimer->Enabled())
             tiUpdateViewTimer(0);
+    });
+
+    m_followUp = new QTimer(this);
+    m_followUp->setSingleShot(true);
+    m_followUp->setInterval(FollowUpQuietMs);
+    connect(m_followUp, &QTimer::timeout, this, &TViewerCore::FollowUpRebuild);
+    connect(m_watcher, &TChangeWatcher::tablesWritten, this, [this] {
+        // Each write starts the quiet time again.
+        if (m_followUp->isActive()) {
+            m_writtenSinceRebuild = true;
+            m_followUp->start();
+        }
     });
 
     m_publisher = new TPublisher(*m_settings, m_log.get(), StyleSheetFolder(), this);
@@ -166,7 +179,34 @@ void TViewerCore::UpdateView(bool Force)
     TRefreshResult result = m_cycle->UpdateView(inputs);
     result.DurationMs = clock.elapsed();
     ApplyTimerChanges(result);
+    WatchDivisionTables(Force, result);
     emit Refreshed(result);
+}
+
+void TViewerCore::WatchDivisionTables(bool force, const TRefreshResult& result)
+{
+    if (!result.TablesOpened)
+        return;
+    const TDatabaseTables& tables = m_cycle->Tables();
+    const TEventTables& perEvent = m_cycle->PerEventTables();
+    m_watcher->WatchTables(tables.Folder,
+                           {tables.CompetitionTable, tables.DivisionTable, perEvent.Starters,
+                            perEvent.Driving, perEvent.TeamResults, perEvent.Teams, perEvent.SingleMarks});
+    // A forced rebuild is no answer to a new result: it starts no follow-up.
+    if (force || result.Decision != TRefreshDecision::FullRebuild)
+        return;
+    m_writtenSinceRebuild = false;
+    m_stampAtRebuild = m_watcher->TablesStamp();
+    m_followUp->start();
+}
+
+void TViewerCore::FollowUpRebuild()
+{
+    // Paused with the refresh timers (menus, dialogs, "@Timer deaktivieren@").
+    if (!m_updateTimer->Enabled())
+        return;
+    if (m_writtenSinceRebuild || m_watcher->TablesStamp() != m_stampAtRebuild)
+        tiUpdateViewTimer(1);
 }
 
 void TViewerCore::ApplyTimerChanges(const TRefreshResult& result)

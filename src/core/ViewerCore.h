@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class QTimer;
+
 #include "refresh/CommandLine.h"
 #include "refresh/RefreshCycle.h"
 #include "refresh/ViewerStart.h"
@@ -33,6 +35,11 @@ public:
     // Quiet time after a burst of writes to the notification table (or the export
     // pointer) before the light refresh runs.
     static constexpr int ChangeSettleMs = 100;
+    // The tournament system may write the notification before it has finished writing
+    // the division (re-ranking): after a rebuild that a new result started, the
+    // division's tables are rebuilt once more when they were written since, as soon as
+    // the writer has been quiet this long.
+    static constexpr int FollowUpQuietMs = 1000;
 
     // Takes over the settings and log of the start and sets the refresh timers' intervals.
     TViewerCore(TViewerStart start, const TCommandLine& commandLine, QObject* parent = nullptr);
@@ -86,6 +93,10 @@ signals:
 private:
     void tiUpdateViewTimer(int tag);
     void ApplyTimerChanges(const TRefreshResult& result);
+    // After each refresh: follow the division's tables, and wait for the writer to be
+    // quiet after a rebuild that a new result started.
+    void WatchDivisionTables(bool force, const TRefreshResult& result);
+    void FollowUpRebuild();
     TRefreshInputs Inputs(bool force) const;
     void ReportError(const QString& message);
 
@@ -98,6 +109,9 @@ private:
     TViewTimer* m_updateTimer = nullptr;
     TViewTimer* m_forceTimer = nullptr;
     TChangeWatcher* m_watcher = nullptr;
+    QTimer* m_followUp = nullptr;
+    bool m_writtenSinceRebuild = false;
+    QString m_stampAtRebuild;
     TPublisher* m_publisher = nullptr;
     TFeedServer* m_feed = nullptr;
     bool m_refreshing = false;

@@ -1,5 +1,6 @@
 #include "ChangeWatcher.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -57,9 +58,12 @@ TChangeWatcher::TChangeWatcher(int delayMs, QObject* parent) : QObject(parent)
     m_delay.setSingleShot(true);
     m_delay.setInterval(delayMs);
     connect(&m_delay, &QTimer::timeout, this, &TChangeWatcher::changed);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
         Arm(false);
-        Noticed();
+        if (m_tables.contains(path))
+            emit tablesWritten();
+        else
+            Noticed();
     });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &TChangeWatcher::FolderChanged);
 }
@@ -76,6 +80,30 @@ void TChangeWatcher::Watch(const QString& DBPath)
 {
     m_DBPath = DBPath;
     Arm(false);
+}
+
+void TChangeWatcher::WatchTables(const QString& folder, const QStringList& names)
+{
+    QStringList tables;
+    for (const QString& name : names) {
+        if (const QString file = ExistingFile(folder, name); !file.isEmpty() && !tables.contains(file))
+            tables << file;
+    }
+    if (tables == m_tables)
+        return;
+    m_tables = tables;
+    Arm(false);
+}
+
+QString TChangeWatcher::TablesStamp() const
+{
+    QString stamp;
+    for (const QString& path : m_tables) {
+        const QFileInfo file(path);
+        stamp += QString::number(file.size()) + u':' +
+                 QString::number(file.lastModified().toMSecsSinceEpoch()) + u';';
+    }
+    return stamp;
 }
 
 void TChangeWatcher::Arm(bool renew)
@@ -105,6 +133,10 @@ void TChangeWatcher::Arm(bool renew)
              {ExistingFile(m_DBPath, u"expfold.sel"_s), ExistingFile(tables.Folder, tables.NotifyTable)}) {
             if (!file.isEmpty())
                 files << file;
+        }
+        for (const QString& table : m_tables) {
+            if (!files.contains(table) && QFileInfo::exists(table))
+                files << table;
         }
     }
     Sync(m_watcher, m_watcher.directories(), folders, moved);

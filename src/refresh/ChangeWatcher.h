@@ -29,9 +29,17 @@ public:
     // Cheap when nothing moved, so the core calls it after every refresh: that also
     // picks up a folder that appeared late or an options change of DBPath.
     void Watch(const QString& DBPath);
+    // The tables a rebuild of the current division reads, by their names in folder (any
+    // letter case); each write to one of them gives tablesWritten() at once. The list
+    // replaces the last one.
+    void WatchTables(const QString& folder, const QStringList& names);
+    // Size and time of the last write of each of these tables: it differs after a write
+    // also where the folder delivers no change events.
+    QString TablesStamp() const;
 
 signals:
     void changed();
+    void tablesWritten();
 
 private:
     // renew: add the files again even when still listed, since a file replaced by
@@ -46,8 +54,9 @@ private:
     QTimer m_delay;
     QElapsedTimer m_burst;
     QString m_DBPath;
-    QString m_parent; // the folder that holds DBPath, watched for DBPath's return
-    QString m_target; // where DBPath led when it was armed; empty while it is missing
+    QString m_parent;     // the folder that holds DBPath, watched for DBPath's return
+    QString m_target;     // where DBPath led when it was armed; empty while it is missing
+    QStringList m_tables; // the division's tables, as found when WatchTables was called
 };
 
 } // namespace sv

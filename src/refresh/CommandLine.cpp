@@ -103,7 +103,7 @@ QString TCommandLine::UsageText()
            "  --once --dump FILE    one refresh without a window, written as JSON (- for standard output)\n"
            "  --view-width N        width in pixels the lists are built for (with --once)\n"
            "  --screenshot FILE     open the display off screen, save a picture after the first refresh, end\n"
-           "  --screenshot-each DIR a picture after each full refresh\n"
+           "  --screenshot-each DIR a picture after each full refresh (off screen where no display is)\n"
            "  --headless            the display's refreshes without a window, one line per refresh\n"
            "  --dump-each DIR       with --headless, the JSON of each full rebuild into DIR\n"
            "  --version             the program's version\n"

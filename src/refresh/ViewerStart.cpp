@@ -14,12 +14,14 @@ namespace sv {
 TViewerStart StartViewer(const TCommandLine& commandLine)
 {
     TViewerStart start;
-    start.Settings = std::make_unique<TSvSettings>();
+    start.Settings = std::make_unique<TSvSettings>(&start.FolderProblem);
     TSvSettings& settings = *start.Settings;
     settings.ConfigFile = GetDefaultConfigFile();
 
     start.Log = std::make_unique<LogFile>(QDir(settings.DataDir).filePath(u"SViewer.log"_s));
     start.Log->Add(ProgramName(), u"Version "_s + ProgramVersionText());
+    if (!start.FolderProblem.isEmpty())
+        start.Log->Add(lesError, u"Data folder"_s, start.FolderProblem);
     start.Log->Add(u"GUID"_s, settings.InstanceGuid.toString(QUuid::WithBraces));
     for (qsizetype i = 0; i < commandLine.Arguments.size(); ++i)
         start.Log->Add(u"Param "_s + QString::number(i), commandLine.Arguments[i]);
@@ -33,8 +35,9 @@ TViewerStart StartViewer(const TCommandLine& commandLine)
     // A file named on the command line that is not there yet: said, so that a typing
     // error does not go unnoticed behind the defaults; the first save creates it.
     if (settings.ConfigFile == commandLine.ConfigFile && !QFileInfo::exists(settings.ConfigFile))
-        start.SettingsReport = Translate(u"@Konfigurationsdatei %s existiert nicht; sie wird beim Beenden angelegt@"_s)
-                                   .replace(u"%s"_s, settings.ConfigFile);
+        start.SettingsReport =
+            Translate(u"@Konfigurationsdatei %s existiert nicht; sie wird beim Beenden angelegt@"_s)
+                .replace(u"%s"_s, settings.ConfigFile);
     if (!start.SettingsReport.isEmpty())
         start.Log->Add(lesError, settings.ConfigFile, start.SettingsReport);
     return start;

@@ -21,10 +21,12 @@ struct TViewerStart
     std::unique_ptr<LogFile> Log;
     // The reading report of LoadSettings; empty when the file read well.
     QString SettingsReport;
+    // "Cannot create <path>" when the data folder could not be made; the viewer runs
+    // on without its log file, settings file and HTML pages there.
+    QString FolderProblem;
 };
 
-// Throws the settings' Exception ("Cannot create <path>") when the data folder
-// cannot be created.
+// Both problems are in the log (its list at least); none of them stops the start.
 TViewerStart StartViewer(const TCommandLine& commandLine);
 
 } // namespace sv

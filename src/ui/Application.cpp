@@ -9,11 +9,13 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "config/SvSettings.h"
 #include "core/StopSignals.h"
 #include "core/ViewerCore.h"
 #include "data/DbfEngine.h"
 #include "refresh/CommandLine.h"
 #include "refresh/ViewerStart.h"
+#include "support/LogFile.h"
 #include "ui/FraLogo.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmUebersicht.h"
@@ -94,17 +96,41 @@ void ArmLiveScreenshots(TSvMain& main, const QList<QWidget*>& floating, const QS
 
 } // namespace
 
-void ChooseDisplayPlatform(const TCommandLine& commandLine)
+TDisplayEnvironment CurrentDisplayEnvironment()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
-    bool noDisplay = !commandLine.ScreenshotFile.isEmpty();
-#if defined(Q_OS_LINUX)
-    noDisplay = noDisplay ||
-                (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    TDisplayEnvironment environment;
+    environment.QtPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    environment.NeedsDisplayVariable = true;
 #endif
-    if (noDisplay)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    environment.HasDisplay =
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return environment;
+}
+
+TDisplayStart ChooseDisplayStart(const TCommandLine& commandLine, const TDisplayEnvironment& environment)
+{
+    if (!environment.QtPlatform.isEmpty())
+        return TDisplayStart::Platform;
+    if (!commandLine.ScreenshotFile.isEmpty() || commandLine.Headless)
+        return TDisplayStart::Offscreen;
+    if (!environment.NeedsDisplayVariable || environment.HasDisplay)
+        return TDisplayStart::Platform;
+    if (!commandLine.ScreenshotEachDir.isEmpty())
+        return TDisplayStart::Offscreen;
+    return TDisplayStart::NoDisplay;
+}
+
+int ReportNoDisplay()
+{
+    const QString message =
+        u"No graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set. Start SViewer on a desktop, "
+        "or ask for a run without a screen with --screenshot FILE, --screenshot-each DIR or --headless."_s;
+    PrintLine(stderr, message);
+    const QString dataFolder = GetDataFolder();
+    QDir().mkpath(dataFolder);
+    LogFile(QDir(dataFolder).filePath(u"SViewer.log"_s)).Add(lesError, u"Display"_s, message);
+    return 1;
 }
 
 int RunDisplay(const TCommandLine& commandLine, QApplication& application)
@@ -126,7 +152,7 @@ int RunDisplay(const TCommandLine& commandLine, QApplication& application)
     try {
         start = StartViewer(commandLine);
     } catch (const std::exception& error) {
-        ShowMessageCentered(QString::fromUtf8(error.what()));
+        PrintLine(stderr, QString::fromUtf8(error.what()));
         return 1;
     }
     TSvMain main(std::move(start), commandLine, QApplication::applicationDirPath());
@@ -149,6 +175,9 @@ int RunDisplay(const TCommandLine& commandLine, QApplication& application)
     } else {
         main.ShowOnStart();
     }
+    // A stop while starting: ended as at a normal exit, the settings saved.
+    if (StopRequested())
+        return 0;
     return application.exec();
 }
 

@@ -1,14 +1,37 @@
 #pragma once
 
+#include <QString>
+
 class QApplication;
 
 namespace sv {
 
 struct TCommandLine;
 
-// Before the application object exists: the offscreen platform for "--screenshot",
-// and where no graphical display is there at all (said on the console).
-void ChooseDisplayPlatform(const TCommandLine& commandLine);
+// What the start finds of a graphical display, before the application object exists.
+struct TDisplayEnvironment
+{
+    QString QtPlatform;                // QT_QPA_PLATFORM: a platform chosen by hand
+    bool NeedsDisplayVariable = false; // X11 or Wayland: a desktop says where it is
+    bool HasDisplay = false;           // DISPLAY or WAYLAND_DISPLAY is set
+};
+
+TDisplayEnvironment CurrentDisplayEnvironment();
+
+enum class TDisplayStart
+{
+    Platform,  // on the platform Qt chooses (or the one chosen by hand)
+    Offscreen, // no screen: pictures only, as the command line asked
+    NoDisplay, // nowhere to show: the program ends with an error
+};
+
+// An installed display started where no desktop is must not run on quietly off screen:
+// that is only done where the command line asks for pictures or no window.
+TDisplayStart ChooseDisplayStart(const TCommandLine& commandLine, const TDisplayEnvironment& environment);
+
+// Says on standard error and in the log that there is no graphical display and how to
+// ask for a run without one; returns the exit code.
+int ReportNoDisplay();
 
 // Runs the display: engine check, main window with its floating windows, message
 // loop. With "--screenshot FILE" the first refresh runs at once, the main window is

@@ -33,10 +33,11 @@ void TFrmUebersicht::FontChanged()
     lbUebersicht->setFont(labelFont);
 }
 
-void TFrmUebersicht::SetColor(const QColor& color)
+void TFrmUebersicht::SetColors(const QColor& background, const QColor& text)
 {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
     setPalette(palette);
 }
 

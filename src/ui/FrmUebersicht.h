@@ -15,7 +15,8 @@ class TFrmUebersicht final : public TFloatingWindow
 public:
     explicit TFrmUebersicht(QWidget* parent = nullptr);
 
-    void SetColor(const QColor& color);
+    // The design's background and font colour.
+    void SetColors(const QColor& background, const QColor& text);
     // Caption and label text as the statistics give them.
     void ShowStatistics(const QString& caption, const QString& text);
     void PlaceAt(const QPoint& topLeft);

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -23,12 +24,13 @@
 #include <QVBoxLayout>
 
 #include "config/SvSettings.h"
-#include "data/TableNames.h"
 #include "core/DesignFont.h"
 #include "core/ViewTimer.h"
 #include "core/ViewerCore.h"
-#include "publish/Publisher.h"
+#include "core/WindowPlacement.h"
+#include "data/TableNames.h"
 #include "i18n/Translation.h"
+#include "publish/Publisher.h"
 #include "support/LogFile.h"
 #include "ui/AboutBoxDlg.h"
 #include "ui/DesignColors.h"
@@ -36,8 +38,8 @@
 #include "ui/FraErgebnis.h"
 #include "ui/FraScoreboard.h"
 #include "ui/FraTimeTable.h"
-#include "ui/FrmSponsorenLogos.h"
 #include "ui/FrmMannschaft.h"
+#include "ui/FrmSponsorenLogos.h"
 #include "ui/FrmUebersicht.h"
 #include "ui/GridDrawCell.h"
 #include "ui/GridTools.h"
@@ -49,8 +51,8 @@
 #include "ui/ScreenSaverInhibitor.h"
 #include "ui/SponsorLogoView.h"
 #include "ui/SvGrid.h"
-#include "ui/UpdateDialogs.h"
 #include "ui/TrayIcon.h"
+#include "ui/UpdateDialogs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,9 +61,6 @@ namespace sv {
 namespace {
 
 constexpr const char* pageTagProperty = "svPageTag";
-constexpr int monitorInset = 8;
-constexpr int sideWindowGap = 10;
-constexpr int overviewRightGap = 70;
 constexpr int startListFitMargin = 5;
 const QSize designSize(878, 674);
 
@@ -85,6 +84,14 @@ QString ErrorText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+QList<QRect> ScreenRects()
+{
+    QList<QRect> rects;
+    for (const QScreen* screen : QGuiApplication::screens())
+        rects.append(screen->geometry());
+    return rects;
+}
+
 } // namespace
 
 TSvMain::TSvMain(TViewerStart start, const TCommandLine& commandLine, const QString& programFolder,
@@ -95,10 +102,14 @@ TSvMain::TSvMain(TViewerStart start, const TCommandLine& commandLine, const QStr
     // The design caption, which the start balloon shows before the first refresh names the show.
     setWindowTitle(DesignCaption.toString());
     resize(designSize);
-    const QString settingsReport = start.SettingsReport;
+    QStringList startProblems;
+    for (const QString& problem : {start.FolderProblem, start.SettingsReport}) {
+        if (!problem.isEmpty())
+            startProblems.append(problem);
+    }
     m_showChangeLog = commandLine.ShowChangeLog;
     m_core = new TViewerCore(std::move(start), commandLine, this);
-    FormCreate(settingsReport);
+    FormCreate(startProblems);
 }
 
 TSvMain::~TSvMain()
@@ -158,7 +169,6 @@ void TSvMain::CreateComponents()
     PnLeft->hide();
     body->addWidget(PnLeft);
     body->addWidget(PageControl1, 1);
-    layout->addLayout(body, 1);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ApplyArenaChrome(); });
 
     pnInfo = new QWidget(central);
@@ -182,7 +192,23 @@ void TSvMain::CreateComponents()
     info->addWidget(hint);
     info->addStretch();
     pnInfo->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(pnInfo, 1);
+
+    // Without a tournament folder the pages could only show empty grids: one line over
+    // them says what is missing and where to set it.
+    lbNoFolder = new QLabel(central);
+    lbNoFolder->setObjectName(u"lbNoFolder"_s);
+    SetTextId(
+        lbNoFolder,
+        u"@Kein Turnierordner eingestellt. Unter Extras > Einstellungen den Ordner der Turnierdaten waehlen.@"_s);
+    lbNoFolder->setAlignment(Qt::AlignCenter);
+    lbNoFolder->setWordWrap(true);
+    lbNoFolder->setAutoFillBackground(true);
+    lbNoFolder->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* area = new QGridLayout;
+    area->addLayout(body, 0, 0);
+    area->addWidget(pnInfo, 0, 0);
+    area->addWidget(lbNoFolder, 0, 0);
+    layout->addLayout(area, 1);
     setCentralWidget(central);
 
     statusBar()->setObjectName(u"StatusBar1"_s);
@@ -210,6 +236,8 @@ void TSvMain::CreateComponents()
             [this](const QPoint& pos) { poContextPopup(PageControl1->mapToGlobal(pos)); });
     connect(pnInfo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { poContextPopup(pnInfo->mapToGlobal(pos)); });
+    connect(lbNoFolder, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { poContextPopup(lbNoFolder->mapToGlobal(pos)); });
 }
 
 void TSvMain::CreateActions()
@@ -229,7 +257,8 @@ void TSvMain::CreateActions()
     for (QAction* placeholder : {AOptionen, AHTMLIndex})
         placeholder->setEnabled(false);
     connect(AHTMLIndex, &QAction::triggered, this, [this] { Guarded([&] { AHTMLIndexExecute(); }); });
-    connect(ASponsorenlogos, &QAction::triggered, this, [this] { Guarded([&] { ASponsorenlogosExecute(); }); });
+    connect(ASponsorenlogos, &QAction::triggered, this,
+            [this] { Guarded([&] { ASponsorenlogosExecute(); }); });
     on(AUpdate, &TSvMain::AUpdateExecute);
     on(AAbout, &TSvMain::AAboutExecute);
 
@@ -442,7 +471,7 @@ void TSvMain::CreateMenus()
     });
 }
 
-void TSvMain::FormCreate(const QString& settingsReport)
+void TSvMain::FormCreate(const QStringList& startProblems)
 {
     CreateComponents();
     CreateActions();
@@ -459,9 +488,9 @@ void TSvMain::FormCreate(const QString& settingsReport)
         m_state.PlaceTeamWindow = false;
         m_state.PlaceOverviewWindow = false;
 
-        // Settings, log and language came from the start; the report is shown now.
-        if (!settingsReport.isEmpty())
-            ShowMessageCentered(settingsReport);
+        // Settings, log and language came from the start; what went wrong there is shown now.
+        for (const QString& problem : startProblems)
+            ReportStartProblem(problem);
         RetranslateForm();
 
         m_state.FirstBuildDone = false;
@@ -510,8 +539,11 @@ void TSvMain::FormCreate(const QString& settingsReport)
             LogError(lesWarning, u"Screen saver"_s, problem);
 
         m_state.HelpFile = QDir(m_programFolder).filePath(u"help/index.html"_s);
-        if (!QFileInfo::exists(m_state.HelpFile))
-            ShowMessageCentered(Translate(u"@Hilfe-Datei nicht gefunden@"_s) + u"\r"_s + m_state.HelpFile);
+        if (!QFileInfo::exists(m_state.HelpFile)) {
+            const QString problem = Translate(u"@Hilfe-Datei nicht gefunden@"_s) + u" "_s + m_state.HelpFile;
+            LogError(lesWarning, u"Help"_s, problem);
+            ReportStartProblem(problem);
+        }
 
         m_state.Creating = false;
         ApplyOrientation();
@@ -592,6 +624,7 @@ void TSvMain::SetSideWindows(TFrmUebersicht* overview, TFrmMannschaft* team)
             AShowMannschaft->setChecked(false);
         });
     }
+    ApplyDesign();
 }
 
 void TSvMain::SetLogoWindowFactory(std::function<std::unique_ptr<TSponsorLogoView>()> factory)
@@ -634,6 +667,9 @@ void TSvMain::closeEvent(QCloseEvent* event)
     if (m_team)
         m_team->hide();
     QMainWindow::closeEvent(event);
+    // Closing the display ends the program. Said here, not left to the last closed
+    // window: a tool window (no task-bar button) does not count as one.
+    QCoreApplication::quit();
 }
 
 void TSvMain::FormDestroy()
@@ -682,6 +718,16 @@ void TSvMain::AppException(const QString& message)
 {
     m_statusPanels[0]->setText(message);
     LogError(lesError, GlobalErrorTitle.toString(), message);
+}
+
+void TSvMain::ReportStartProblem(const QString& text)
+{
+    // Nobody may be there to close a box: status bar and tray balloon, the start goes on.
+    QString shown = m_statusPanels[0]->text();
+    if (!shown.isEmpty())
+        shown += u"  "_s;
+    m_statusPanels[0]->setText(shown + text);
+    m_tray->ShowBalloon(windowTitle(), text);
 }
 
 QString TSvMain::StatusText(int panel) const
@@ -745,7 +791,9 @@ void TSvMain::AMinimizeExecute()
 
 void TSvMain::ARestoreExecute()
 {
-    showMaximized();
+    // Back as it was before: maximised, or at the size a preset gave it.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
     ModifyTrayIcon(false, TrayHint(QString()));
@@ -756,13 +804,35 @@ void TSvMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         ModifyTrayIcon(true, TrayHint(Translate(u"@minimiert@"_s)));
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         ApplyArenaChrome();
+        FollowMinimised();
+    }
     // The automatic update check, once a run, after this event is through.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_state.CompetitionChanged && m_core
-        && Settings().AutoUpdate && !m_autoUpdateDone) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_state.CompetitionChanged &&
+        m_core && Settings().AutoUpdate && !m_autoUpdateDone) {
         m_autoUpdateDone = true;
         QTimer::singleShot(0, this, [this] { Guarded([&] { CheckForUpdates(false); }); });
+    }
+}
+
+void TSvMain::FollowMinimised()
+{
+    // The floating windows stand on top of everything: they go with the display and
+    // come back with it, also when a refresh showed one in between.
+    if (isMinimized()) {
+        for (QWidget* window : {static_cast<QWidget*>(m_overview), static_cast<QWidget*>(m_team)}) {
+            if (window && window->isVisible()) {
+                window->hide();
+                if (!m_hiddenWhileMinimised.contains(window))
+                    m_hiddenWhileMinimised.append(window);
+            }
+        }
+        return;
+    }
+    for (const QPointer<QWidget>& window : std::exchange(m_hiddenWhileMinimised, {})) {
+        if (window)
+            window->show();
     }
 }
 
@@ -776,13 +846,23 @@ bool TSvMain::MoveToMonitor(int N)
     QScreen* monitor = screens[N - 1];
     if (isVisible())
         showNormal();
-    const QRect area = monitor->geometry();
-    setGeometry(area.left() + monitorInset, area.top() + monitorInset, area.width() - 2 * monitorInset,
-                monitor->availableGeometry().bottom() + 1 - area.top() - 2 * monitorInset);
+    setGeometry(MonitorBounds(monitor->geometry(), monitor->availableGeometry()));
     if (isVisible()) {
         setGeometry(monitor->availableGeometry());
         showMaximized();
     }
+    // Floating windows the user placed come along, where they stood on their monitor.
+    const QList<QRect> rects = ScreenRects();
+    const auto takeAlong = [&rects, N](auto* window) {
+        if (!window)
+            return;
+        const QRect bounds = window->frameGeometry();
+        const int from = ScreenIndexOf(bounds, rects);
+        if (from >= 0 && from != N - 1)
+            window->PlaceAt(FollowToScreen(bounds, rects[from], rects[N - 1]));
+    };
+    takeAlong(m_overview.data());
+    takeAlong(m_team.data());
     PlaceSideWindows();
     return monitor == QGuiApplication::primaryScreen();
 }
@@ -807,19 +887,18 @@ void TSvMain::FillMonitorMenu(QMenu* Item)
 
 void TSvMain::AStandardgroesseExecute(int tag)
 {
-    static const QSize presets[] = {{878, 674}, {1024, 768},  {800, 600},  {1280, 1024},
-                                    {},         {1680, 1050}, {1920, 1080}};
-    if (tag < 0 || tag > 6)
+    // On the monitor the window stands on: the display must not jump onto the operator's.
+    const std::optional<QRect> bounds = PresetBounds(tag, CurrentScreen()->geometry());
+    if (!bounds)
         return;
     m_state.PlaceTeamWindow = true;
     m_state.PlaceOverviewWindow = true;
+    setGeometry(*bounds);
     if (tag == 4) {
-        setGeometry(QRect(QPoint(0, 0), CurrentScreen()->size()));
         showMaximized();
         AVollbild->setChecked(true);
         return;
     }
-    setGeometry(192, 0, presets[tag].width(), presets[tag].height());
     for (QAction* action :
          {AStandardgroesse, A1024x768, A800x600, A1280x1024, AVollbild, A1680x1050, A1920x1080}) {
         if (MenuTag(action) == tag)
@@ -837,14 +916,10 @@ void TSvMain::PlaceSideWindows()
 {
     // Outer bounds, as the window's own position and size count.
     const QRect main = frameGeometry();
-    if (m_state.PlaceTeamWindow && m_team) {
-        const QSize team = m_team->frameGeometry().size();
-        m_team->PlaceAt({main.x() + main.width() - team.width() - sideWindowGap,
-                         main.y() + main.height() - team.height() - statusBar()->height() - sideWindowGap});
-    }
+    if (m_state.PlaceTeamWindow && m_team)
+        m_team->PlaceAt(TeamWindowPlace(main, m_team->frameGeometry().size(), statusBar()->height()));
     if (m_state.PlaceOverviewWindow && m_overview)
-        m_overview->PlaceAt(
-            {main.x() + main.width() - m_overview->frameGeometry().width() - overviewRightGap, main.y()});
+        m_overview->PlaceAt(OverviewWindowPlace(main, m_overview->frameGeometry().size()));
 }
 
 void TSvMain::LayoutRefresh()
@@ -1043,6 +1118,7 @@ void TSvMain::ApplyOptions(const QString& configFile)
         ModifyTrayIcon(isMinimized(), TrayHint(QString()));
     m_statusPanels[2]->setText(settings.DBPath);
     m_statusPanels[3]->setText(settings.CLName);
+    ShowInfoPanel();
     m_core->ApplyTimerSettings();
     tiChangeView->SetInterval(settings.ChangeViewInterval);
     tiAutoscroll->SetInterval(settings.AutoScrollInterval);
@@ -1096,10 +1172,21 @@ void TSvMain::ApplyDesign()
         m_team->setFont(font);
         m_team->Fit();
     }
-    if (m_overview) {
-        m_overview->SetColor(colors.NormalBack);
-        m_overview->setFont(font);
-    }
+    QPalette noFolder = lbNoFolder->palette();
+    noFolder.setColor(QPalette::Window, colors.NormalBack);
+    noFolder.setColor(QPalette::WindowText, colors.NormalText);
+    lbNoFolder->setPalette(noFolder);
+    lbNoFolder->setFont(font);
+    ApplyOverviewDesign();
+}
+
+void TSvMain::ApplyOverviewDesign()
+{
+    if (!m_overview)
+        return;
+    const TDesign& design = Settings().Design;
+    m_overview->SetColors(ToQColor(design.BackgroundColor), ToQColor(design.Font.Color));
+    m_overview->setFont(ToQFont(design.Font));
 }
 
 // Pages ---------------------------------------------------------------------------------
@@ -1270,6 +1357,10 @@ void TSvMain::ShowInfoPanel()
     const bool none = PageControl1->count() == 0;
     PageControl1->setVisible(!none);
     pnInfo->setVisible(none);
+    const bool noFolder = m_core && Settings().DBPath.trimmed().isEmpty();
+    lbNoFolder->setVisible(noFolder);
+    if (noFolder)
+        lbNoFolder->raise();
 }
 
 void TSvMain::UpdateTabs()
@@ -1285,7 +1376,8 @@ void TSvMain::ApplyArenaChrome()
     if (!m_core || !PageControl1)
         return;
     const QWidget* page = PageControl1->currentWidget();
-    const bool arena = Scoreboard() && page && PageTag(page) == ptScoreboard && (isFullScreen() || isMaximized());
+    const bool arena =
+        Scoreboard() && page && PageTag(page) == ptScoreboard && (isFullScreen() || isMaximized());
     menuBar()->setVisible(!arena && Settings().ShowMainMenu);
     statusBar()->setVisible(!arena);
     PageControl1->tabBar()->setVisible(!arena && PageControl1->count() > 1);
@@ -1429,8 +1521,10 @@ void TSvMain::ApplyRefreshResult(const TRefreshResult& result)
         }
         m_state.FirstBuildDone = true;
         LayoutRefresh();
-        if (m_overview && m_state.OverviewShown && Settings().ShowResult && result.Statistics)
+        if (m_overview && m_state.OverviewShown && Settings().ShowResult && result.Statistics) {
+            ApplyOverviewDesign();
             m_overview->ShowStatistics(result.Statistics->Caption, result.Statistics->Label);
+        }
         if (m_team) {
             if (m_teamCompetition && m_state.TeamShown && Settings().ShowResult) {
                 m_team->ShowTeamRanking(m_teamTable, Settings().Design);
@@ -1472,6 +1566,8 @@ void TSvMain::ApplyRefreshResult(const TRefreshResult& result)
         m_state.CompetitionChanged = result.CompetitionChanged;
     setWindowTitle(result.Caption);
     ApplyArenaChrome();
+    ShowInfoPanel();
+    FollowMinimised();
 }
 
 void TSvMain::ShowLastResult()
@@ -1520,8 +1616,8 @@ void TSvMain::ASponsorenlogosExecute()
     tiChangeView->SetEnabled(false);
     {
         TFrmSponsorenLogos editor(this);
-        editor.setWindowTitle(Translate(u"@Sponsorenlogos@"_s) + u' ' + m_context.Ort + u" ["_s + m_context.VNR
-                              + u']');
+        editor.setWindowTitle(Translate(u"@Sponsorenlogos@"_s) + u' ' + m_context.Ort + u" ["_s +
+                              m_context.VNR + u']');
         editor.SetDBPath(Settings().DBPath);
         editor.SetVaNr(m_context.VNR);
         editor.exec();

@@ -144,7 +144,7 @@ private:
         QWidget* Content = nullptr;
     };
 
-    void FormCreate(const QString& settingsReport);
+    void FormCreate(const QStringList& startProblems);
     void FormClose();
     void FormDestroy();
     void CreateComponents();
@@ -155,11 +155,15 @@ private:
     void HideTaskbarButton();
     void ModifyTrayIcon(bool minimised, const QString& tip);
     void ShowStartBalloon();
+    void ReportStartProblem(const QString& text);
     void RemoveTrayIcon();
     void ShowInfoPanel();
     void Maximize();
     QScreen* CurrentScreen() const;
+    void FollowMinimised();
     void ApplyDesign();
+    // Also before each statistics update: the overview comes after the pages at start.
+    void ApplyOverviewDesign();
     TRefreshInputs RefreshInputs(bool force) const;
     void ApplyRefreshResult(const TRefreshResult& result);
     void ShowLastResult();
@@ -220,6 +224,8 @@ private:
     std::function<std::unique_ptr<TSponsorLogoView>()> m_logoWindowFactory;
     QPointer<TFrmUebersicht> m_overview;
     QPointer<TFrmMannschaft> m_team;
+    // Floating windows hidden while the display is minimised, shown again on restoring.
+    QList<QPointer<QWidget>> m_hiddenWhileMinimised;
     QLabel* m_statusPanels[4] = {};
     // In the order the pages open at start and after a language change.
     std::array<TViewPage, 5> m_pages;
@@ -227,6 +233,7 @@ private:
     // Components.
     QTabWidget* PageControl1 = nullptr;
     QWidget* pnInfo = nullptr;
+    QLabel* lbNoFolder = nullptr;
     TLogoPanel* PnLeft = nullptr;
     QWidget* pnStechen = nullptr;
     QLabel* lbNumStechen = nullptr;

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "ConfigFixture.h"
@@ -158,5 +162,53 @@ TEST_F(DesignTemplateTest, AFontNameThatNamesNothingEndsTheReading)
         EXPECT_EQ(settings.Design.Font.Name, u"DejaVu Sans"_s);
         EXPECT_EQ(settings.Design.Font.Size(), c.sizeApplied ? 20 : 10);
         EXPECT_EQ(settings.Design.BackgroundColor, clWindow);
+    }
+}
+
+// Relative luminance of an RGB colour (0x00BBGGRR) as the web's contrast rules define it.
+static double Luminance(TColor color)
+{
+    const auto channel = [color](int shift) {
+        const double c = ((static_cast<std::uint32_t>(color) >> shift) & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(0) + 0.7152 * channel(8) + 0.0722 * channel(16);
+}
+
+static double Contrast(TColor text, TColor back)
+{
+    const double a = Luminance(text) + 0.05;
+    const double b = Luminance(back) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+TEST_F(DesignTemplateTest, ArenaTemplatesAreReadableWhereverTheirColoursMeet)
+{
+    // Read from the stands: large type, and every text colour clear on each background
+    // it is drawn on. The caption colour titles the frame's groups on the plain
+    // background as well as the grids' caption rows.
+    for (const QString name : {u"Arena dark"_s, u"Arena light"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        TSvSettings settings;
+        ASSERT_EQ(settings.LoadDesignTemplate(sv::test::sourceDir() + u"/templates/"_s + name + u".svclr"_s),
+                  QString());
+        const TDesign& design = settings.Design;
+        EXPECT_GE(-design.Font.Height, 28) << "pixels of text";
+        const struct
+        {
+            const char* where;
+            TColor text;
+            TColor back;
+        } pairs[] = {
+            {"rows", design.Font.Color, design.BackgroundColor},
+            {"highlighted row", design.FontColorHighlighted, design.BackgroundColorHighlighted},
+            {"caption rows", design.FontColorCaption, design.BackgroundColorCaption},
+            {"group titles", design.FontColorCaption, design.BackgroundColor},
+        };
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(pair.where);
+            ASSERT_FALSE(IsSystemColor(pair.text) || IsSystemColor(pair.back)) << "the same on every machine";
+            EXPECT_GE(Contrast(pair.text, pair.back), 7.0);
+        }
     }
 }

@@ -15,6 +15,9 @@
 #include "config/SvSettings.h"
 #include "core/ViewTimer.h"
 #include "core/ViewerCore.h"
+#include "data/TableNames.h"
+#include "data/dbf/DbfWriter.h"
+#include "support/Grid.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
@@ -62,6 +65,19 @@ protected:
 
     TViewTimer& UpdateTimer() { return *m_core->findChild<TViewTimer*>(u"tiUpdateView"_s); }
     TViewTimer& ForceTimer() { return *m_core->findChild<TViewTimer*>(u"tiForceUpdateView"_s); }
+
+    // Whether any cell of the last refresh's ranking holds text.
+    static bool RankingShows(const QSignalSpy& refreshes, const QString& text)
+    {
+        const TGrid& ranking = refreshes.constLast()[0].value<TRefreshResult>().Ranking.Grid;
+        for (int row = 0; row < ranking.RowCount(); ++row) {
+            for (int col = 0; col < ranking.ColCount(); ++col) {
+                if (ranking.GetCell(col, row).contains(text))
+                    return true;
+            }
+        }
+        return false;
+    }
 
     QTemporaryDir m_data;
     QTemporaryDir m_show;
@@ -188,3 +204,36 @@ TEST_F(ViewerCoreTest, ANewResultRefreshesAtOnceUnlessTheTimersArePaused)
 }
 
 } // namespace
+
+TEST_F(ViewerCoreTest, AnEntryWrittenAfterTheNotificationIsShownOnceTheWriterIsQuiet)
+{
+    // The timers alone would take ten minutes.
+    TViewerCore& core = Start(m_show.path(), 600000, 600000);
+    core.UpdateView(true);
+    QSignalSpy refreshes(&core, &TViewerCore::Refreshed);
+    showsim::ShowPlayer player(m_show.path());
+
+    // Result and notification written together: one rebuild, no second one.
+    ASSERT_TRUE(player.step().has_value());
+    ASSERT_TRUE(refreshes.wait(5000));
+    QTest::qWait(2 * TViewerCore::FollowUpQuietMs);
+    EXPECT_EQ(refreshes.size(), 1);
+
+    // The notification came first; the tournament system writes the entry afterwards,
+    // in several writes, and the light refreshes would see the same record and skip.
+    const auto step = player.step();
+    ASSERT_TRUE(step.has_value());
+    ASSERT_TRUE(refreshes.wait(5000));
+    ASSERT_EQ(refreshes.size(), 2);
+    EXPECT_FALSE(RankingShows(refreshes, u"Nachgetragen"_s));
+    DbfWriter entries(QDir(core.Cycle().Tables().Folder).filePath(core.Cycle().PerEventTables().Starters));
+    for (const QString& name : {u"Nachgetr"_s, u"Nachgetragen"_s}) {
+        entries.setField(step->satz, u"NAME", name);
+        QTest::qWait(TViewerCore::FollowUpQuietMs / 4);
+    }
+    ASSERT_TRUE(refreshes.size() > 2 || refreshes.wait(5000));
+    QTest::qWait(2 * TViewerCore::FollowUpQuietMs);
+    ASSERT_EQ(refreshes.size(), 3) << "one more rebuild, once the writer was quiet";
+    EXPECT_EQ(refreshes.constLast()[0].value<TRefreshResult>().Decision, TRefreshDecision::FullRebuild);
+    EXPECT_TRUE(RankingShows(refreshes, u"Nachgetragen"_s));
+}

@@ -2,6 +2,7 @@
 # Screenshots of the demo show at 1920x1080 on the offscreen platform, one per
 # discipline, in German and with a design font an audience can read. The running
 # division is chosen through the timetable at a fixed moment of the show's first day.
+# Then the same disciplines in the two arena designs.
 # usage: tests/ui/screenshots.sh STAGE_DIR OUT_DIR [POINT_SIZE]
 set -eu
 stage=$1
@@ -65,3 +66,13 @@ shoot driving 13:40:00 "<Design>$design</Design>"
 shoot jumping-jumpoff 14:40:00 "<Design>$design</Design>"
 shoot landscape 14:40:00 "<Design>$landscape</Design>"
 shoot start-list 13:10:00 "<ShowResult>false</ShowResult><ShowStarterListe>true</ShowStarterListe><Design>$design</Design>"
+
+# The two designs shipped for a screen read from the stands.
+for arena in "Arena dark" "Arena light"; do
+    prefix=$(echo "$arena" | tr 'A-Z ' 'a-z-')
+    arenaDesign="<Design><Template>$stage/templates/$arena.svclr</Template></Design>"
+    shoot "$prefix-dressage-five-judges" 11:10:00 "$arenaDesign"
+    shoot "$prefix-team" 11:40:00 "$arenaDesign"
+    shoot "$prefix-jumping" 13:10:00 "$arenaDesign"
+    shoot "$prefix-driving" 13:40:00 "$arenaDesign"
+done
