@@ -37,6 +37,8 @@ protected:
 private:
     void FitWrappedRowHeights();
     void SizeToContents();
+    // The window resized so that the grid's client area has this size.
+    void ResizeClient(const QSize& client);
     void MannschaftGridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const;
 };
 

@@ -57,10 +57,12 @@ struct PaintedGrid
     }
 };
 
-// The team table as the ranking builds it: place, team number, team name, team result.
-TGrid TeamTable(const QList<QStringList>& teams)
+// The team table as the ranking builds it: place, team number, team name, team result;
+// the captions as ids or as a catalogue translates them.
+TGrid TeamTable(const QList<QStringList>& teams,
+                const QStringList& captions = {u"{PLATZ}"_s, u"{MANUM}"_s, u"{MANAME}"_s, u"{ERGEBNIS}"_s})
 {
-    QList<QStringList> rows{{u"{PLATZ}"_s, u"{MANUM}"_s, u"{MANAME}"_s, u"{ERGEBNIS}"_s}};
+    QList<QStringList> rows{captions};
     rows.append(teams);
     return sv::test::MakeTable(rows);
 }
@@ -401,17 +403,22 @@ TEST(FloatingWindows, TeamFitHidesTheNumberThenShrinksTheNameAndSpreadsFromTheNa
 }
 
 // As large as its table: every row shown without scrolling or empty space below, no
-// column cut; a larger font or more teams make it larger.
+// column cut; a larger font or more teams make it larger. A caption wider than its data
+// wraps, which makes its row higher than one line.
 TEST(FloatingWindows, TeamWindowSizesItselfFromItsFontAndRows)
 {
+    const QStringList german{u"Pl."_s, u"Mannschaft Nr."_s, u"Mannschaft"_s, u"Ergebnis"_s};
     struct Case
     {
         const char* name;
         int points;
         int teams;
+        QStringList captions;
     };
-    const Case cases[] = {
-        {"8 points, 2 teams", 8, 2}, {"8 points, 6 teams", 8, 6}, {"24 points, 2 teams", 24, 2}};
+    const Case cases[] = {{"8 points, 2 teams", 8, 2, {}},
+                          {"8 points, 6 teams", 8, 6, {}},
+                          {"24 points, 2 teams", 24, 2, {}},
+                          {"14 points, 7 teams, German captions", 14, 7, german}};
     QList<QSize> sizes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,7 +429,7 @@ TEST(FloatingWindows, TeamWindowSizesItselfFromItsFontAndRows)
         for (int i = 1; i <= c.teams; ++i)
             teams.append({u"00"_s + QString::number(i), QString::number(i),
                           u"Mannschaft "_s + QString::number(i), u"12.25"_s});
-        team.ShowTeamRanking(TeamTable(teams), design);
+        team.ShowTeamRanking(c.captions.isEmpty() ? TeamTable(teams) : TeamTable(teams, c.captions), design);
         const TSvGrid& grid = *team.MannschaftGrid;
         int rows = 0;
         for (int row = 0; row < grid.RowCount(); ++row)
