@@ -72,8 +72,8 @@ struct TCompetitionContext
     QString LastKOPFNR;
     QString LastRPNR;
     QString LastRUENUM;
-    // Physical record number of the last result in the entries table below (for
-    // driving the matching turnout row); 0 when there is no last result.
+    // Physical record number of the notified entry in the entries table below, placed
+    // or not (for driving the matching turnout row); 0 when there is none.
     int LastEntryRecord = 0;
 
     // Derived values.

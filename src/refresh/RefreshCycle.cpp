@@ -441,6 +441,9 @@ void TRefreshCycle::ReadLastResult(TCompetitionContext& context)
     TSelvanTable& table = StarterTable(m_eventTables.Starters);
     if (!table.SetRecNo(N))
         return;
+    // The last-result row shows the notified record even before it has a place (its
+    // marks, its result text); only a placed or eliminated one is highlighted as such.
+    context.LastEntryRecord = table.RecNo();
     const QString SBEREIT = table.FieldText(u"SBEREIT");
     const bool placed = SBEREIT == QString(QChar(StartStateActive)) && !table.FieldText(u"PLATZ").isEmpty();
     const bool out = SBEREIT == QString(QChar(StartStateOut)) && !table.FieldText(u"AUSGRUND").isEmpty();
@@ -453,7 +456,6 @@ void TRefreshCycle::ReadLastResult(TCompetitionContext& context)
         context.LastKOPFNR = context.LastHeadNumber;
         context.LastRPNR = table.FieldText(u"RPNR");
         context.LastRUENUM = table.FieldText(u"RUENUM");
-        context.LastEntryRecord = table.RecNo();
     }
 }
 

@@ -68,8 +68,7 @@ TFraErgebnis::TFraErgebnis(QWidget* parent) : QFrame(parent)
     EinzelErgGrid = new TSvGrid(grpEinzelErg);
     EinzelErgGrid->setGeometry(280, gridTop, 539, 73);
     EinzelErgGrid->SetDefaultColWidth(100);
-    EinzelErgGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    EinzelErgGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    EinzelErgGrid->SetScrollBars(false, false);
     JvOutlookSplitter1->addWidget(pnEinzelErg);
 
     pnlBottom = new QWidget(JvOutlookSplitter1);
@@ -174,8 +173,8 @@ int TFraErgebnis::MainWindowWidth() const
 int TFraErgebnis::LastResultPanelHeight() const
 {
     const int byLabels = lbReiterName->geometry().bottom() + 1 + panelBottomGap;
-    const int byGrid = RowsHeight(*EinzelErgGrid) + EinzelErgGrid->DefaultRowHeight()
-        + 3 * TSvGrid::GridLineWidth + (EinzelErgGrid->y() - gridTop);
+    const int byGrid = RowsHeight(*EinzelErgGrid) + EinzelErgGrid->DefaultRowHeight() +
+                       3 * TSvGrid::GridLineWidth + (EinzelErgGrid->y() - gridTop);
     return qMax(byLabels, byGrid);
 }
 
@@ -207,8 +206,9 @@ void TFraErgebnis::Relayout()
     EinzelErgGrid->setGeometry(gridLeft, top, qMax(0, grpEinzelErg->width() - gridLeft - 1),
                                qMax(0, panelHeight - top - gridTop));
 
-    const int bottomTotal = (m_orientation == 0 ? JvOutlookSplitter2->height() : JvOutlookSplitter2->width())
-        - JvOutlookSplitter2->handleWidth();
+    const int bottomTotal =
+        (m_orientation == 0 ? JvOutlookSplitter2->height() : JvOutlookSplitter2->width()) -
+        JvOutlookSplitter2->handleWidth();
     if (m_orientation == 1) {
         const int width = int(MainWindowWidth() * m_percentage / 100.0);
         JvOutlookSplitter2->setSizes({width, qMax(0, bottomTotal - width)});
@@ -223,10 +223,11 @@ void TFraErgebnis::Relayout()
         }
     }
 
-    // The captions count too: on a display across the hall a cut heading is unreadable.
-    FitColumnWidths(*ErgebnisGrid, false, FitMargin, {}, {}, 2);
+    // From the data rows: a wide heading is cut (its tooltip shows it whole) rather than
+    // pushing the result off the screen.
+    FitColumnWidths(*ErgebnisGrid, true, FitMargin, {}, {}, 2);
     FitColumnWidths(*EinzelErgGrid, EinzelErgGrid->ColCount() < 5, FitMargin, {}, {}, -1);
-    FitColumnWidths(*NextStarterGrid, false, FitMargin, {NextStarterGrid->ColCount() - 1}, {},
+    FitColumnWidths(*NextStarterGrid, true, FitMargin, {NextStarterGrid->ColCount() - 1}, {},
                     m_startIntervalKnown ? 3 : 2);
 }
 
@@ -256,10 +257,14 @@ int TFraErgebnis::ShowLastResult(const QString& horseLine, const QString& riderL
     CopyTableToGrid(nextStarters, *NextStarterGrid);
     // Laid out first, so that the scroll below sees the ranking's final height.
     Relayout();
-    ErgebnisGrid->SetTopRow(ErgebnisGrid->FixedRows());
-    if (highlightedRow > 0 && ErgebnisGrid->isVisible()
-        && ErgebnisGrid->VisibleRowCount() + ErgebnisGrid->FixedRows() < highlightedRow)
-        ErgebnisGrid->SetTopRow(highlightedRow - ErgebnisGrid->VisibleRowCount() / 2);
+    // The ranking stays where it stands, so autoscroll goes on from there; only a last
+    // result out of sight is brought into the middle of the rows shown.
+    ErgebnisGrid->UpdateLayoutNow();
+    const int top = ErgebnisGrid->TopRow();
+    const int visible = ErgebnisGrid->VisibleRowCount();
+    if (highlightedRow > 0 && ErgebnisGrid->isVisible() &&
+        (highlightedRow < top || highlightedRow >= top + visible))
+        ErgebnisGrid->SetTopRow(highlightedRow - visible / 2);
     return ErgebnisGrid->TopRow();
 }
 

@@ -107,6 +107,7 @@ TfraTimeTable::TfraTimeTable(QWidget* parent) : QFrame(parent)
     TimeTableGrid->SetOnDrawCell([this](QPainter& painter, int col, int row, const QRect& rect) {
         TimeTableGridDrawCell(painter, col, row, rect);
     });
+    connect(TimeTableGrid, &TSvGrid::Resized, this, &TfraTimeTable::FitColumns);
     InfoBar = new TInfoBar(Panel2);
     lower->addWidget(TimeTableGrid, 1);
     lower->addWidget(InfoBar);
@@ -218,7 +219,7 @@ void TfraTimeTable::FillTimeTable(const TTimeTableData& data)
     TimeTableGrid->SetFixedRows(1);
     FitColumns();
     FitRowHeights(*TimeTableGrid, cellInset);
-    TimeTableGrid->clearSelection();
+    TimeTableGrid->ClearSelection();
     PlaceLabels();
 
     if (!data.ErrorText.isEmpty())

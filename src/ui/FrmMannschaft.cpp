@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "config/Design.h"
@@ -30,6 +31,9 @@ TFrmMannschaft::TFrmMannschaft(QWidget* parent) : TFloatingWindow(parent, Qt::To
     MannschaftGrid->SetColCount(4);
     MannschaftGrid->SetDefaultColWidth(50);
     MannschaftGrid->SetDefaultRowHeight(18);
+    // The fit keeps the columns within the window, also when a scroll bar takes room.
+    MannschaftGrid->SetScrollBars(false, true);
+    connect(MannschaftGrid, &TSvGrid::Resized, this, &TFrmMannschaft::Fit);
     MannschaftGrid->SetOnDrawCell([this](QPainter& painter, int col, int row, const QRect& rect) {
         MannschaftGridDrawCell(painter, col, row, rect);
     });
@@ -49,6 +53,9 @@ void TFrmMannschaft::FontChanged()
     gridFont.setPointSize(GridFontSize(font().pointSize()));
     MannschaftGrid->setFont(gridFont);
     SetRowHeightForFont(*MannschaftGrid, 3);
+    // A hidden window is sized when it is shown.
+    if (isVisible())
+        Place([this] { SizeToContents(); });
 }
 
 void TFrmMannschaft::SetColor(const QColor& color)
@@ -64,7 +71,9 @@ void TFrmMannschaft::SetColor(const QColor& color)
 
 void TFrmMannschaft::Fit()
 {
-    FitColumnWidths(*MannschaftGrid, true, FitMargin, {3}, {2}, 3);
+    // Columns: place, team number, team name, result. The number goes first, the name is
+    // narrowed (and wraps) only then.
+    FitColumnWidths(*MannschaftGrid, true, FitMargin, {2}, {1}, 2);
 }
 
 void TFrmMannschaft::ShowTeamRanking(const TGrid& team, const TDesign& design)
@@ -79,11 +88,8 @@ void TFrmMannschaft::ShowTeamRanking(const TGrid& team, const TDesign& design)
         SetColor(colors.NormalBack);
         setFont(ToQFont(design.Font));
         CopyTableToGrid(team, *MannschaftGrid);
-        // Fitted at the grid's real width, which it only has once the window is laid out.
         show();
-        layout()->activate();
-        Fit();
-        FitWrappedRowHeights();
+        SizeToContents();
     });
 }
 
@@ -103,6 +109,37 @@ void TFrmMannschaft::FitWrappedRowHeights()
         }
         MannschaftGrid->SetRowHeight(row, height);
     }
+}
+
+// As large as the table with its captions needs, so that at large fonts it hides no
+// more of the ranking below than it must; at most half the screen each way. The width
+// comes first: the fit at that width decides which captions and names wrap, and so the
+// height. The bottom right corner stays, as that is the corner that follows the main window.
+void TFrmMannschaft::SizeToContents()
+{
+    const QSize most = screen()->availableGeometry().size() / 2;
+    FitColumnWidths(*MannschaftGrid, false, FitMargin, {}, {}, -1);
+    int width = 0;
+    for (int col = 0; col < MannschaftGrid->ColCount(); ++col)
+        width += MannschaftGrid->ColWidth(col);
+    width = qMin(width, most.width());
+    ResizeClient({width, MannschaftGrid->ClientHeight()});
+    // Fitted at the grid's real width, which it only has once the window is laid out.
+    Fit();
+    FitWrappedRowHeights();
+    int height = 0;
+    for (int row = 0; row < MannschaftGrid->RowCount(); ++row)
+        height += MannschaftGrid->RowHeight(row);
+    ResizeClient({width, qMin(height, most.height())});
+    MannschaftGrid->UpdateLayoutNow();
+}
+
+void TFrmMannschaft::ResizeClient(const QSize& client)
+{
+    const QSize size = MannschaftGrid->SizeForClient(client);
+    const QPoint corner = geometry().bottomRight();
+    setGeometry(QRect(corner - QPoint(size.width() - 1, size.height() - 1), size));
+    layout()->activate();
 }
 
 void TFrmMannschaft::PlaceAt(const QPoint& topLeft)

@@ -36,6 +36,9 @@ protected:
 
 private:
     void FitWrappedRowHeights();
+    void SizeToContents();
+    // The window resized so that the grid's client area has this size.
+    void ResizeClient(const QSize& client);
     void MannschaftGridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const;
 };
 

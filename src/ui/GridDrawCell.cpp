@@ -15,7 +15,7 @@ constexpr int dtBottom = 0x8;
 constexpr int dtWordBreak = 0x10;
 constexpr int dtSingleLine = 0x20;
 constexpr int dtNoPrefix = 0x800;
-constexpr int textInset = 2;
+constexpr int textInset = TSvGrid::TextInset;
 } // namespace
 
 int TextFlagsOfDrawMode(int mode)
@@ -45,7 +45,8 @@ void GridDrawCell(const TSvGrid& grid, QPainter& painter, int col, int row, QRec
         const bool highlighted = grid.TextRowsHighlighted();
         painter.fillRect(rect, highlighted ? colors.HighlightedBack : colors.NormalBack);
         painter.setPen(highlighted ? colors.HighlightedText : colors.NormalText);
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, grid.Cell(1, row));
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                         grid.Cell(1, row));
         return;
     }
     QColor text = colors.NormalText;
@@ -60,7 +61,7 @@ void GridDrawCell(const TSvGrid& grid, QPainter& painter, int col, int row, QRec
     painter.fillRect(rect, back);
     painter.setPen(text);
     painter.drawText(rect.adjusted(textInset, textInset, 0, 0), TextFlagsOfDrawMode(grid.DrawMode(col)),
-                     grid.Cell(col, row));
+                     row < grid.FixedRows() ? grid.FittedCaption(col) : grid.Cell(col, row));
 }
 
 } // namespace sv

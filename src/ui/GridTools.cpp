@@ -105,8 +105,7 @@ void CopyTableToGrid(const TGrid& table, TSvGrid& grid)
             grid.SetDrawMode(col, ok ? mode : 0);
         }
     }
-    grid.clearSelection();
-    grid.setCurrentIndex(QModelIndex());
+    grid.ClearSelection();
 }
 
 void EmptyGrid(TSvGrid& grid)

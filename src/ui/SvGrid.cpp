@@ -1,11 +1,14 @@
 #include "SvGrid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -17,10 +20,9 @@ namespace {
 class TCellDelegate final : public QStyledItemDelegate
 {
 public:
-    explicit TCellDelegate(TSvGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+    TCellDelegate(const TSvGrid& grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         painter->save();
         m_grid.DrawCell(*painter, index.column(), index.row() + m_grid.FixedRows(), option.rect);
@@ -28,14 +30,14 @@ public:
     }
 
 private:
-    TSvGrid& m_grid;
+    const TSvGrid& m_grid;
 };
 
 // The fixed caption row, painted by the same handler as row 0.
 class TCaptionRow final : public QHeaderView
 {
 public:
-    explicit TCaptionRow(TSvGrid& grid) : QHeaderView(Qt::Horizontal, &grid), m_grid(grid) {}
+    TCaptionRow(const TSvGrid& grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_grid(grid) {}
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
@@ -46,49 +48,70 @@ protected:
     }
 
 private:
-    TSvGrid& m_grid;
+    const TSvGrid& m_grid;
 };
 
 } // namespace
 
-TSvGrid::TSvGrid(QWidget* parent) : QTableWidget(1, 1, parent)
+TSvGrid::TSvGrid(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(1, 1, this))
 {
-    setHorizontalHeader(new TCaptionRow(*this));
-    horizontalHeader()->setSectionsMovable(true);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setMinimumSectionSize(0);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
-    setItemDelegate(new TCellDelegate(*this));
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
     setFocusPolicy(Qt::NoFocus);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
+    // The scroll area's own minimum (room for both scroll bars) would keep a grid of a
+    // few rows larger than its rows.
+    m_table->setMinimumSize(1, 1);
+
+    m_table->setHorizontalHeader(new TCaptionRow(*this, m_table));
+    QHeaderView* captions = m_table->horizontalHeader();
+    captions->setSectionsMovable(true);
+    captions->setSectionResizeMode(QHeaderView::Interactive);
+    captions->setMinimumSectionSize(0);
+    captions->setHighlightSections(false);
+    captions->hide();
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setMinimumSectionSize(1);
+    m_table->setItemDelegate(new TCellDelegate(*this, m_table));
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setWordWrap(false);
+    m_table->setCornerButtonEnabled(false);
+    m_table->viewport()->installEventFilter(this);
+    captions->viewport()->installEventFilter(this);
     SetDefaultRowHeight(m_defaultRowHeight);
     SetDefaultColWidth(m_defaultColWidth);
 }
 
+int TSvGrid::ColCount() const
+{
+    return m_table->columnCount();
+}
+
 void TSvGrid::SetColCount(int count)
 {
-    setColumnCount(count);
+    m_table->setColumnCount(count);
     m_drawModes.resize(std::size_t(qMax(0, count)), 0);
     if (m_fixedRows > 0) {
         for (int col = 0; col < count; ++col) {
-            if (!horizontalHeaderItem(col))
-                setHorizontalHeaderItem(col, new QTableWidgetItem());
+            if (!m_table->horizontalHeaderItem(col))
+                m_table->setHorizontalHeaderItem(col, new QTableWidgetItem());
         }
     }
 }
 
+int TSvGrid::RowCount() const
+{
+    return m_table->rowCount() + m_fixedRows;
+}
+
 void TSvGrid::SetRowCount(int count)
 {
-    setRowCount(qMax(0, count - m_fixedRows));
+    m_table->setRowCount(qMax(0, count - m_fixedRows));
 }
 
 void TSvGrid::SetFixedRows(int count)
@@ -96,23 +119,25 @@ void TSvGrid::SetFixedRows(int count)
     count = qBound(0, count, 1);
     if (count == m_fixedRows)
         return;
-    const int cols = columnCount();
+    const int cols = ColCount();
     if (count == 1) {
         // The first row moves into the caption row.
-        if (rowCount() == 0)
-            insertRow(0);
-        for (int col = 0; col < cols; ++col)
-            setHorizontalHeaderItem(col, new QTableWidgetItem(item(0, col) ? item(0, col)->text() : QString()));
-        removeRow(0);
-        horizontalHeader()->show();
-        horizontalHeader()->setFixedHeight(m_headerHeight);
-    } else {
-        insertRow(0);
+        if (m_table->rowCount() == 0)
+            m_table->insertRow(0);
         for (int col = 0; col < cols; ++col) {
-            const auto* caption = horizontalHeaderItem(col);
-            setItem(0, col, new QTableWidgetItem(caption ? caption->text() : QString()));
+            const auto* first = m_table->item(0, col);
+            m_table->setHorizontalHeaderItem(col, new QTableWidgetItem(first ? first->text() : QString()));
         }
-        horizontalHeader()->hide();
+        m_table->removeRow(0);
+        m_table->horizontalHeader()->show();
+        m_table->horizontalHeader()->setFixedHeight(m_headerHeight);
+    } else {
+        m_table->insertRow(0);
+        for (int col = 0; col < cols; ++col) {
+            const auto* caption = m_table->horizontalHeaderItem(col);
+            m_table->setItem(0, col, new QTableWidgetItem(caption ? caption->text() : QString()));
+        }
+        m_table->horizontalHeader()->hide();
     }
     m_fixedRows = count;
     UpdateTextRowSpans();
@@ -120,11 +145,11 @@ void TSvGrid::SetFixedRows(int count)
 
 QTableWidgetItem* TSvGrid::ItemAt(int col, int row) const
 {
-    if (col < 0 || col >= columnCount() || row < 0 || row >= RowCount())
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
         return nullptr;
     if (row < m_fixedRows)
-        return horizontalHeaderItem(col);
-    return item(row - m_fixedRows, col);
+        return m_table->horizontalHeaderItem(col);
+    return m_table->item(row - m_fixedRows, col);
 }
 
 QString TSvGrid::Cell(int col, int row) const
@@ -135,43 +160,49 @@ QString TSvGrid::Cell(int col, int row) const
 
 void TSvGrid::SetCell(int col, int row, const QString& text)
 {
-    if (col < 0 || col >= columnCount() || row < 0 || row >= RowCount())
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
         return;
     if (auto* cell = ItemAt(col, row)) {
         cell->setText(text);
     } else if (row < m_fixedRows) {
-        setHorizontalHeaderItem(col, new QTableWidgetItem(text));
+        m_table->setHorizontalHeaderItem(col, new QTableWidgetItem(text));
     } else {
-        setItem(row - m_fixedRows, col, new QTableWidgetItem(text));
+        m_table->setItem(row - m_fixedRows, col, new QTableWidgetItem(text));
     }
     if (col == 0 && row >= m_fixedRows) {
         const int body = row - m_fixedRows;
-        const bool spanned = columnSpan(body, 0) > 1;
-        if (IsTextRow(row) != spanned && columnCount() > 1)
-            setSpan(body, 0, 1, IsTextRow(row) ? columnCount() : 1);
+        const bool spanned = m_table->columnSpan(body, 0) > 1;
+        if (IsTextRow(row) != spanned && ColCount() > 1)
+            m_table->setSpan(body, 0, 1, IsTextRow(row) ? ColCount() : 1);
     }
 }
 
 void TSvGrid::ClearRows()
 {
     for (int row = 0; row < RowCount(); ++row) {
-        for (int col = 0; col < columnCount(); ++col) {
+        for (int col = 0; col < ColCount(); ++col) {
             if (auto* cell = ItemAt(col, row))
                 cell->setText(QString());
         }
     }
     std::fill(m_drawModes.begin(), m_drawModes.end(), 0);
-    clearSpans();
+    m_table->clearSpans();
+}
+
+void TSvGrid::ClearSelection()
+{
+    m_table->clearSelection();
+    m_table->setCurrentIndex(QModelIndex());
 }
 
 void TSvGrid::UpdateTextRowSpans()
 {
-    clearSpans();
-    if (columnCount() < 2)
+    m_table->clearSpans();
+    if (ColCount() < 2)
         return;
     for (int row = m_fixedRows; row < RowCount(); ++row) {
         if (IsTextRow(row))
-            setSpan(row - m_fixedRows, 0, 1, columnCount());
+            m_table->setSpan(row - m_fixedRows, 0, 1, ColCount());
     }
 }
 
@@ -179,23 +210,33 @@ int TSvGrid::RowHeight(int row) const
 {
     if (row < m_fixedRows)
         return m_headerHeight;
-    return rowHeight(row - m_fixedRows);
+    return m_table->rowHeight(row - m_fixedRows);
 }
 
 void TSvGrid::SetRowHeight(int row, int height)
 {
     if (row < m_fixedRows) {
         m_headerHeight = height;
-        horizontalHeader()->setFixedHeight(height);
+        m_table->horizontalHeader()->setFixedHeight(height);
     } else {
-        setRowHeight(row - m_fixedRows, height);
+        m_table->setRowHeight(row - m_fixedRows, height);
     }
+}
+
+int TSvGrid::ColWidth(int col) const
+{
+    return m_table->columnWidth(col);
+}
+
+void TSvGrid::SetColWidth(int col, int width)
+{
+    m_table->setColumnWidth(col, width);
 }
 
 void TSvGrid::SetDefaultRowHeight(int height)
 {
     m_defaultRowHeight = height;
-    verticalHeader()->setDefaultSectionSize(height);
+    m_table->verticalHeader()->setDefaultSectionSize(height);
     for (int row = 0; row < RowCount(); ++row)
         SetRowHeight(row, height);
 }
@@ -203,34 +244,40 @@ void TSvGrid::SetDefaultRowHeight(int height)
 void TSvGrid::SetDefaultColWidth(int width)
 {
     m_defaultColWidth = width;
-    horizontalHeader()->setDefaultSectionSize(width);
-    for (int col = 0; col < columnCount(); ++col)
-        setColumnWidth(col, width);
+    m_table->horizontalHeader()->setDefaultSectionSize(width);
+    for (int col = 0; col < ColCount(); ++col)
+        SetColWidth(col, width);
+}
+
+void TSvGrid::SetScrollBars(bool horizontal, bool vertical)
+{
+    m_table->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_table->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void TSvGrid::UpdateLayoutNow()
 {
-    updateGeometries();
+    m_table->doItemsLayout();
 }
 
 int TSvGrid::TopRow() const
 {
-    return verticalScrollBar()->value() + m_fixedRows;
+    return m_table->verticalScrollBar()->value() + m_fixedRows;
 }
 
 void TSvGrid::SetTopRow(int row)
 {
     UpdateLayoutNow();
-    verticalScrollBar()->setValue(row - m_fixedRows);
+    m_table->verticalScrollBar()->setValue(row - m_fixedRows);
 }
 
 int TSvGrid::VisibleRowCount() const
 {
-    const int height = viewport()->height();
+    const int height = m_table->viewport()->height();
     int used = 0;
     int count = 0;
-    for (int body = verticalScrollBar()->value(); body < rowCount(); ++body) {
-        used += rowHeight(body);
+    for (int body = m_table->verticalScrollBar()->value(); body < m_table->rowCount(); ++body) {
+        used += m_table->rowHeight(body);
         if (used > height)
             break;
         ++count;
@@ -240,12 +287,43 @@ int TSvGrid::VisibleRowCount() const
 
 int TSvGrid::ClientWidth() const
 {
-    return viewport()->width();
+    return m_table->viewport()->width();
 }
 
 int TSvGrid::ClientHeight() const
 {
-    return viewport()->height() + (m_fixedRows > 0 ? m_headerHeight : 0);
+    return m_table->viewport()->height() + (m_fixedRows > 0 ? m_headerHeight : 0);
+}
+
+QSize TSvGrid::SizeForClient(const QSize& client) const
+{
+    const int frame = 2 * m_table->frameWidth();
+    return client + QSize(frame, frame);
+}
+
+QRect TSvGrid::CellRect(int col, int row) const
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+        return {};
+    if (row < m_fixedRows) {
+        const QHeaderView* captions = m_table->horizontalHeader();
+        const QRect section(captions->sectionViewportPosition(col), 0, captions->sectionSize(col),
+                            captions->height());
+        return section.translated(captions->viewport()->mapTo(this, QPoint(0, 0)));
+    }
+    const QRect cell = m_table->visualRect(m_table->model()->index(row - m_fixedRows, col));
+    return cell.translated(m_table->viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+QString TSvGrid::FittedCaption(int col) const
+{
+    return QFontMetrics(font()).elidedText(Cell(col, 0), Qt::ElideRight, ColWidth(col) - TextInset);
+}
+
+QString TSvGrid::CaptionHint(int col) const
+{
+    const QString caption = Cell(col, 0);
+    return m_fixedRows > 0 && FittedCaption(col) != caption ? caption : QString();
 }
 
 int TSvGrid::DrawMode(int col) const
@@ -262,7 +340,7 @@ void TSvGrid::SetDrawMode(int col, int mode)
 void TSvGrid::SetHighlightedRow(int row)
 {
     m_highlightedRow = row;
-    viewport()->update();
+    m_table->viewport()->update();
 }
 
 void TSvGrid::SetColors(const TGridColors& colors)
@@ -273,8 +351,8 @@ void TSvGrid::SetColors(const TGridColors& colors)
     palette.setColor(QPalette::Window, colors.NormalBack);
     palette.setColor(QPalette::Text, colors.NormalText);
     setPalette(palette);
-    viewport()->update();
-    horizontalHeader()->viewport()->update();
+    m_table->viewport()->update();
+    m_table->horizontalHeader()->viewport()->update();
 }
 
 bool TSvGrid::IsTextRow(int row) const
@@ -288,19 +366,42 @@ void TSvGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) c
         m_onDrawCell(painter, col, row, rect);
 }
 
-bool TSvGrid::viewportEvent(QEvent* event)
+bool TSvGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_cellHints && event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const QModelIndex index = indexAt(help->pos());
-        const QString text = index.isValid() ? Cell(index.column(), index.row() + m_fixedRows) : QString();
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
-        return true;
-    }
-    return QTableWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize && watched == m_table->viewport())
+        emit Resized();
+    if (event->type() == QEvent::ToolTip && watched == m_table->viewport())
+        return ShowCellHint(event);
+    if (event->type() == QEvent::ToolTip && watched == m_table->horizontalHeader()->viewport())
+        return ShowCaptionHint(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TSvGrid::ShowCellHint(QEvent* event)
+{
+    if (!m_cellHints)
+        return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = m_table->indexAt(help->pos());
+    const QString text = index.isValid() ? Cell(index.column(), index.row() + m_fixedRows) : QString();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, m_table->viewport(), m_table->visualRect(index));
+    return true;
+}
+
+bool TSvGrid::ShowCaptionHint(QEvent* event)
+{
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QHeaderView* captions = m_table->horizontalHeader();
+    const int col = captions->logicalIndexAt(help->pos());
+    const QString hint = col >= 0 ? CaptionHint(col) : QString();
+    if (hint.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), hint, captions->viewport());
+    return true;
 }
 
 } // namespace sv

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include <QColor>
-#include <QTableWidget>
+#include <QWidget>
+
+class QTableWidget;
+class QTableWidgetItem;
 
 namespace sv {
 
@@ -20,24 +23,27 @@ struct TGridColors
 };
 
 // A string grid in the manner of the display's list grids: rows and columns counted
-// with the caption row, which stays fixed above the others when FixedRows is 1 (it is
-// the table's horizontal header then). Every cell is painted by OnDrawCell; text rows
-// (first cell "-") are spanned over the whole row. No selection, no editing; columns
-// can be sized and moved by the user.
-class TSvGrid final : public QTableWidget
+// with the caption row, which stays fixed above the others when FixedRows is 1. Every
+// cell is painted by OnDrawCell; text rows (first cell "-") are spanned over the whole
+// row. No selection, no editing; columns can be sized and moved by the user. The Qt
+// table behind it is private, so that its own row and column counts (which leave the
+// caption row out) cannot be taken for the grid's.
+class TSvGrid final : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int GridLineWidth = 1;
+    // Gap between a cell's left and top edges and its text.
+    static constexpr int TextInset = 2;
 
     using TDrawCell = std::function<void(QPainter& painter, int col, int row, const QRect& rect)>;
 
     explicit TSvGrid(QWidget* parent = nullptr);
 
-    int ColCount() const { return columnCount(); }
+    int ColCount() const;
     void SetColCount(int count);
-    int RowCount() const { return rowCount() + m_fixedRows; }
+    int RowCount() const;
     void SetRowCount(int count);
     int FixedRows() const { return m_fixedRows; }
     void SetFixedRows(int count); // 0 or 1
@@ -46,15 +52,18 @@ public:
     void SetCell(int col, int row, const QString& text);
     // Every row emptied, the values attached to the caption cells (drawing modes) too.
     void ClearRows();
+    void ClearSelection();
 
     int RowHeight(int row) const;
     void SetRowHeight(int row, int height);
-    int ColWidth(int col) const { return columnWidth(col); }
-    void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int width);
     int DefaultRowHeight() const { return m_defaultRowHeight; }
     void SetDefaultRowHeight(int height);
     int DefaultColWidth() const { return m_defaultColWidth; }
     void SetDefaultColWidth(int width);
+    // Scroll bars when needed, or never in that direction.
+    void SetScrollBars(bool horizontal, bool vertical);
 
     // First scrollable row shown at the top (counted with the fixed rows).
     int TopRow() const;
@@ -63,6 +72,15 @@ public:
     int VisibleRowCount() const;
     int ClientWidth() const;
     int ClientHeight() const;
+    // The grid's size that gives the cells this client area.
+    QSize SizeForClient(const QSize& client) const;
+    // Where a cell is drawn, in the grid's coordinates; a text row's cells all give the whole row.
+    QRect CellRect(int col, int row) const;
+
+    // A caption as its column can show it: cut with an ellipsis when it is wider.
+    QString FittedCaption(int col) const;
+    // The whole caption when its column shows it cut, else empty: the caption's tooltip.
+    QString CaptionHint(int col) const;
 
     // Drawing mode of a column, attached to its caption cell (0 when none).
     int DrawMode(int col) const;
@@ -85,13 +103,21 @@ public:
     // Lays the scroll range out now, so TopRow and VisibleRowCount see the new rows.
     void UpdateLayoutNow();
 
+signals:
+    // The client area has a new size, also the first real one of a page shown for the
+    // first time: its owner fits the columns again.
+    void Resized();
+
 protected:
-    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTableWidgetItem* ItemAt(int col, int row) const;
     void UpdateTextRowSpans();
+    bool ShowCellHint(QEvent* event);
+    bool ShowCaptionHint(QEvent* event);
 
+    QTableWidget* m_table = nullptr;
     int m_fixedRows = 0;
     int m_defaultRowHeight = 18;
     int m_defaultColWidth = 64;

@@ -988,18 +988,22 @@ void TSvMain::PlaceSideWindows()
 void TSvMain::LayoutRefresh()
 {
     TFraErgebnis* const frame = ResultFrame();
-    TSvGrid* const startList = StartListGrid();
     if (frame && m_state.FirstBuildDone) {
         frame->SetStartIntervalKnown(m_context.HasStartInterval);
         frame->Relayout();
     }
-    if (startList) {
-        const int cols = startList->ColCount();
-        FitColumnWidths(*startList, true, startListFitMargin, {2, 3}, {cols - 3}, 2);
-    }
+    FitStartList();
     if (TfraTimeTable* timeTable = TimeTableFrame())
         timeTable->FitColumns();
     PlaceSideWindows();
+}
+
+void TSvMain::FitStartList()
+{
+    if (TSvGrid* const startList = StartListGrid()) {
+        const int cols = startList->ColCount();
+        FitColumnWidths(*startList, true, startListFitMargin, {2, 3}, {cols - 3}, 2);
+    }
 }
 
 // Menus and translation ----------------------------------------------------------------
@@ -1400,6 +1404,7 @@ QWidget* TSvMain::CreateStartListPage(QWidget* page)
     grid->SetOnDrawCell([grid](QPainter& painter, int col, int row, const QRect& rect) {
         GridDrawCell(*grid, painter, col, row, rect);
     });
+    connect(grid, &TSvGrid::Resized, this, &TSvMain::FitStartList);
     return grid;
 }
 

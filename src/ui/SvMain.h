@@ -170,6 +170,7 @@ private:
     void ApplyRefreshResult(const TRefreshResult& result);
     void ShowLastResult();
     void PlaceSideWindows();
+    void FitStartList();
 
     TViewPage& Page(int tag);
     const TViewPage& Page(int tag) const;

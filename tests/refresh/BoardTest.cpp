@@ -166,8 +166,9 @@ TEST_F(BoardOnDemoShow, EveryDisciplineAgreesWithTheLists)
         }
         EXPECT_EQ(shown, std::min<qsizetype>(5, ranked.size()));
 
-        // The last result is on the board, and in its rows.
-        EXPECT_EQ(board.HasLastResult, result.Context.LastEntryRecord > 0);
+        // A placed or eliminated last result is on the board, and in its rows; a notified
+        // starter without either shows only in the last-result row.
+        EXPECT_EQ(board.HasLastResult, !result.Context.LastKOPFNR.isEmpty());
         if (board.HasLastResult) {
             EXPECT_TRUE(std::any_of(board.Rows.begin(), board.Rows.end(),
                                     [](const TBoardRow& r) { return r.LastResult; }));

@@ -67,6 +67,25 @@ TEST_F(UpdateViewTest, FullRebuildFillsContextAndCaption)
     EXPECT_EQ(result.Timers.ForceTimer, TForce::Restart);
 }
 
+// A notified starter without a place yet: the last-result row shows its values with a
+// blank place, and nobody is highlighted as the last result.
+TEST_F(UpdateViewTest, ALastResultWithoutPlaceStillShowsItsValues)
+{
+    AddJumping();
+    AddPlaced(u"01"_s, u"A"_s, u"001"_s, u"1"_s, u"Abel, Bernd"_s);
+    const int pending = AddPlaced(u"01"_s, u"A"_s, u"002"_s, QString(), u"Meier, Anna"_s);
+    m_show->AddNotification(QString(), u"01A"_s, pending);
+
+    const TRefreshResult result = Refresh();
+    ASSERT_EQ(result.Decision, TRefreshDecision::FullRebuild) << result.ErrorText.toStdString();
+    const TGrid& last = result.LastResult.Grid;
+    ASSERT_GE(last.RowCount(), 2);
+    EXPECT_EQ(last.GetCell(0, 1), QString()) << "no place yet";
+    EXPECT_FALSE(last.GetCell(last.ColCount() - 1, 1).isEmpty()) << "its result text";
+    EXPECT_EQ(result.Context.LastHeadNumber, QString());
+    EXPECT_EQ(result.HighlightedRanking, -1);
+}
+
 // The five remembered values decide whether a light refresh rebuilds.
 TEST_F(UpdateViewTest, ChangeTest)
 {

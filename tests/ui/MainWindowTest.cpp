@@ -20,6 +20,7 @@
 #include "i18n/Translation.h"
 #include "support/LogFile.h"
 #include "ui/FraErgebnis.h"
+#include "ui/FraTimeTable.h"
 #include "ui/SponsorLogoView.h"
 #include "ui/SvGrid.h"
 
@@ -221,6 +222,36 @@ TEST(MainWindow, RefreshOnTheDemoShowFillsCaptionListsAndJumpOffPanel)
     EXPECT_GT(ranking->HighlightedRow(), 0) << "the last result is marked";
     EXPECT_GT(main->StartListGrid()->RowCount(), 2);
     EXPECT_FALSE(main->ResultFrame()->lbPferdeName->text().trimmed().isEmpty());
+}
+
+// A page filled while hidden has not had its real size yet: it is fitted again when page
+// rotation shows it, so the start list's horse, rider and club columns are not left at 0
+// and the spare width of both list pages is spread over the width they really have.
+TEST(MainWindow, PagesFilledWhileHiddenAreFittedWhenShown)
+{
+    sv::test::TUiFixture fixture;
+    const QString folder = fixture.CreateShow();
+    fixture.WriteConfig(folder, {{u"ShowStarterListe"_s, u"true"_s}, {u"ShowTimeTable"_s, u"true"_s}});
+    auto main = fixture.Start();
+    QTabWidget* pages = Child<QTabWidget>(*main, u"PageControl1"_s);
+    main->tiChangeViewTimer();
+    ASSERT_EQ(pages->currentWidget(), main->ResultFrame()->parentWidget());
+    main->UpdateView(true);
+
+    for (const sv::TSvGrid* grid : {main->StartListGrid(), main->TimeTableFrame()->TimeTableGrid}) {
+        SCOPED_TRACE(grid == main->StartListGrid() ? "start list" : "timetable");
+        ASSERT_GT(grid->RowCount(), 2);
+        main->tiChangeViewTimer();
+        ASSERT_TRUE(pages->currentWidget()->isAncestorOf(grid));
+        QCoreApplication::processEvents(); // the page takes its size
+        int widths = 0;
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            EXPECT_GT(grid->ColWidth(col), 0) << col;
+            widths += grid->ColWidth(col) + sv::TSvGrid::GridLineWidth;
+        }
+        EXPECT_GE(widths, grid->ClientWidth() - sv::TSvGrid::GridLineWidth * grid->ColCount())
+            << "the spare width is spread";
+    }
 }
 
 TEST(MainWindow, AutoscrollAdvancesByTheVisibleRowsAndWrapsToTheFirstRow)

@@ -2,11 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolTip>
 
 #include "UiFixture.h"
 #include "config/SvSettings.h"
@@ -47,15 +48,34 @@ struct PaintedGrid
         grid.resize(600, 300);
         grid.show();
     }
+    // A pixel near the bottom of the row, x pixels into the grid's first cell.
     QColor PixelAt(int row, int x)
     {
-        const QImage image = grid.viewport()->grab().toImage();
-        int y = 0;
-        for (int r = grid.FixedRows(); r < row; ++r)
-            y += grid.RowHeight(r);
-        return image.pixelColor(x, y + grid.RowHeight(row) - 3);
+        const QImage image = grid.grab().toImage();
+        const QRect cell = grid.CellRect(0, row);
+        return image.pixelColor(cell.left() + x, cell.bottom() - 2);
     }
 };
+
+// The team table as the ranking builds it: place, team number, team name, team result;
+// the captions as ids or as a catalogue translates them.
+TGrid TeamTable(const QList<QStringList>& teams,
+                const QStringList& captions = {u"{PLATZ}"_s, u"{MANUM}"_s, u"{MANAME}"_s, u"{ERGEBNIS}"_s})
+{
+    QList<QStringList> rows{captions};
+    rows.append(teams);
+    return sv::test::MakeTable(rows);
+}
+
+// Width a column of the grid needs for its data rows: widest text, grid line and margins.
+int DataWidth(const TSvGrid& grid, int col, int margin)
+{
+    int width = grid.DefaultColWidth();
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+        width = qMax(width, sv::TextPixelWidth(grid.font(), grid.Cell(col, row)) + TSvGrid::GridLineWidth +
+                                2 * margin);
+    return width;
+}
 
 sv::TGridColors TestColors()
 {
@@ -122,7 +142,8 @@ TEST(GridDrawing, TextRowsSpanTheRowInHighlightColoursExceptInTheStartList)
                                                  {u"1"_s, u"Anna"_s, u"10:00"_s},
                                                  {u"-"_s, u"Pause 10 min"_s, QString()}}),
                             painted.grid);
-        EXPECT_EQ(painted.grid.columnSpan(1, 0), 3) << "the text row is one cell across the row";
+        EXPECT_EQ(painted.grid.CellRect(2, 2), painted.grid.CellRect(0, 2)) << "the text row is one cell";
+        EXPECT_EQ(painted.grid.CellRect(0, 2).right(), painted.grid.CellRect(2, 1).right());
         const QColor expected = startList ? QColor(Qt::white) : QColor(Qt::red);
         EXPECT_EQ(painted.PixelAt(2, 590), expected) << "beyond the last column too";
         EXPECT_EQ(painted.PixelAt(1, 590), QColor(Qt::white));
@@ -137,8 +158,7 @@ TEST(GridDrawing, CaptionAndHighlightedRowUseTheirColourPairs)
     painted.grid.UpdateLayoutNow();
     EXPECT_EQ(painted.PixelAt(3, 20), QColor(Qt::red));
     EXPECT_EQ(painted.PixelAt(2, 20), QColor(Qt::white));
-    const QImage caption = painted.grid.horizontalHeader()->grab().toImage();
-    EXPECT_EQ(caption.pixelColor(30, caption.height() - 3), QColor(Qt::blue));
+    EXPECT_EQ(painted.PixelAt(0, 20), QColor(Qt::blue));
 }
 
 class ResultFrame : public ::testing::Test
@@ -151,11 +171,13 @@ protected:
         frame->setGeometry(0, 0, 1200, 900);
         window.show();
     }
-    void Show(int ranked, int next, int highlighted)
+    // Returns the ranking's top row, where autoscroll goes on.
+    int Show(int ranked, int next, int highlighted)
     {
-        frame->ShowLastResult(u"101 Pferd"_s, u"Reiter"_s, sv::test::MakeTable(Ranking(ranked)), highlighted,
-                              sv::test::MakeTable({{u"Fehler"_s, u"Zeit"_s}, {u"4"_s, u"61.2"_s}}),
-                              sv::test::MakeTable(Ranking(next)));
+        return frame->ShowLastResult(u"101 Pferd"_s, u"Reiter"_s, sv::test::MakeTable(Ranking(ranked)),
+                                     highlighted,
+                                     sv::test::MakeTable({{u"Fehler"_s, u"Zeit"_s}, {u"4"_s, u"61.2"_s}}),
+                                     sv::test::MakeTable(Ranking(next)));
     }
     QWidget window;
     sv::TFraErgebnis* frame = nullptr;
@@ -178,17 +200,91 @@ TEST_F(ResultFrame, LandscapeGivesTheRankingItsPercentageOfTheWindow)
     EXPECT_EQ(frame->pnErgebnis->width(), 600);
 }
 
-TEST_F(ResultFrame, HighlightedRowFarDownScrollsIntoTheMiddle)
+// A new result leaves the ranking where it stands, so autoscroll goes on from there;
+// only a last result out of sight is brought into the middle of the rows shown.
+TEST_F(ResultFrame, NewResultKeepsTheTopRowAndScrollsOnlyAnUnseenLastResultIntoView)
 {
-    Show(80, 2, 70);
-    const TSvGrid* grid = frame->ErgebnisGrid;
+    Show(80, 2, -1);
+    TSvGrid* grid = frame->ErgebnisGrid;
     const int visible = grid->VisibleRowCount();
+    ASSERT_LT(visible, 40);
     const int lastTop = grid->RowCount() - visible; // the scroll range ends with the last row at the bottom
-    EXPECT_EQ(grid->TopRow(), qMin(70 - visible / 2, lastTop));
-    EXPECT_GE(70, grid->TopRow());
-    EXPECT_LT(70, grid->TopRow() + visible);
-    Show(80, 2, 3);
-    EXPECT_EQ(grid->TopRow(), 1) << "a visible row does not scroll";
+    const int top = 20;
+    const auto middle = [&](int row) { return qBound(1, row - visible / 2, lastTop); };
+    struct Case
+    {
+        const char* name;
+        int highlighted;
+        int top;
+    };
+    const Case cases[] = {
+        {"no last result", -1, top},
+        {"last result in sight", top + visible - 1, top},
+        {"last result below", 79, middle(79)},
+        {"last result above", 3, middle(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetTopRow(top);
+        ASSERT_EQ(grid->TopRow(), top);
+        EXPECT_EQ(Show(80, 2, c.highlighted), c.top) << "the autoscroll position";
+        EXPECT_EQ(grid->TopRow(), c.top);
+        if (c.highlighted > 0) {
+            EXPECT_GE(c.highlighted, grid->TopRow());
+            EXPECT_LT(c.highlighted, grid->TopRow() + visible);
+        }
+    }
+}
+
+// A large font: the columns fit their data, so the result column stays on screen; a
+// heading wider than its column is cut with an ellipsis and shown whole as its tooltip.
+TEST_F(ResultFrame, RankingAndNextStartersFitTheirDataAndCutWideHeadings)
+{
+    QFont font = frame->font();
+    font.setPointSize(32);
+    frame->setFont(font);
+    const TGrid ranking = sv::test::MakeTable(
+        {{u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2084"_s, u"2048"_s},
+         {u"{PLATZ}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{FEHLER}"_s, u"{ZEITFEHL1}"_s,
+          u"{ZEIT1}"_s, u"{Ergebnis}"_s},
+         {u"001"_s, u"K103"_s, u"Lord"_s, u"Claasen, Ole"_s, u"0"_s, u""_s, u"37.55"_s, u"0.00/37.55"_s},
+         {u"002"_s, u"K101"_s, u"Cornet"_s, u"Albers, Jan"_s, u"4"_s, u"1"_s, u"39.10"_s, u"5.00/39.10"_s}},
+        1);
+    const TGrid next = sv::test::MakeTable(
+        {{u"{STARTNUM}"_s, u"{KOPFNR}"_s, u"{PFNAM}"_s, u"{NAME}"_s, u"{TEAM}"_s, u"{VNAME}"_s},
+         {u"005"_s, u"K105"_s, u"Ramiro"_s, u"Ebert, Pia"_s, u"NED"_s, u"NED"_s}});
+    frame->ShowLastResult(u"101 Cornet"_s, u"Albers, Jan"_s, ranking, 2,
+                          sv::test::MakeTable({{u"{PLATZ}"_s}, {u"002"_s}}), next);
+    for (const TSvGrid* grid : {frame->ErgebnisGrid, frame->NextStarterGrid}) {
+        SCOPED_TRACE(grid == frame->ErgebnisGrid ? "ranking" : "next starters");
+        int captions = 0;
+        for (int col = 0; col < grid->ColCount(); ++col)
+            captions += sv::TextPixelWidth(grid->font(), grid->Cell(col, 0)) + TSvGrid::GridLineWidth +
+                        2 * sv::TFraErgebnis::FitMargin;
+        ASSERT_GT(captions, grid->ClientWidth()) << "the headings alone would not fit";
+        const int last = grid->ColCount() - 1;
+        EXPECT_LE(grid->CellRect(last, 1).right(), grid->CellRect(0, 1).left() + grid->ClientWidth());
+        int cut = 0;
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            const QString caption = grid->Cell(col, 0);
+            const bool fits =
+                sv::TextPixelWidth(grid->font(), caption) + TSvGrid::TextInset <= grid->ColWidth(col);
+            EXPECT_EQ(grid->CaptionHint(col), fits ? QString() : caption) << col;
+            EXPECT_EQ(grid->FittedCaption(col) == caption, fits) << col;
+            cut += fits ? 0 : 1;
+        }
+        EXPECT_GT(cut, 0);
+    }
+
+    // The tooltip itself, over the cut heading of the ranking's first column.
+    TSvGrid* ranked = frame->ErgebnisGrid;
+    ASSERT_NE(ranked->CaptionHint(0), QString());
+    const QPoint at = ranked->CellRect(0, 0).center();
+    QWidget* captionRow = ranked->childAt(at);
+    ASSERT_NE(captionRow, nullptr);
+    QHelpEvent help(QEvent::ToolTip, captionRow->mapFrom(ranked, at), ranked->mapToGlobal(at));
+    QApplication::sendEvent(captionRow, &help);
+    EXPECT_EQ(QToolTip::text(), u"{PLATZ}"_s);
 }
 
 TEST_F(ResultFrame, LabelsAreBoldAndAtLeastTwelvePointsAndGridFitsBesideThem)
@@ -218,10 +314,8 @@ TEST(FloatingWindows, FollowTheMainWindowUntilDraggedAndReattachOnASizePreset)
     sv::TFrmMannschaft team;
     main->SetSideWindows(&overview, &team);
     TSvSettings& settings = main->Settings();
-    team.ShowTeamRanking(
-        sv::test::MakeTable({{u"Platz"_s, u"Team"_s, u"Nr"_s, u"Name"_s},
-                             {u"1"_s, u"A"_s, u"7"_s, u"Ein sehr langer Mannschaftsname"_s}}),
-        settings.Design);
+    team.ShowTeamRanking(TeamTable({{u"001"_s, u"7"_s, u"Ein sehr langer Mannschaftsname"_s, u"8.00"_s}}),
+                         settings.Design);
     overview.ShowStatistics(u"Übersicht"_s, u"Starter: 10"_s);
 
     main->LayoutRefresh();
@@ -252,15 +346,102 @@ TEST(FloatingWindows, TeamGridTakesTheDesignColoursAndWrapsLongNames)
     design.BackgroundColor = clWhite;
     design.BackgroundColorCaption = clBlue;
     design.Font.SetSize(18);
-    const QString longName = u"Reit- und Fahrverein Großenkneten und Umgebung"_s;
-    team.ShowTeamRanking(sv::test::MakeTable({{u"Platz"_s, u"Team"_s, u"Nr"_s, u"Name"_s},
-                                              {u"1"_s, u"A"_s, u"7"_s, longName}}),
-                         design);
+    // Wider than the window may grow (half the screen).
+    const QString longName = u"Reit- und Fahrverein Großenkneten und Umgebung von 1924 e. V. im Landkreis "
+                             u"Oldenburg, Abteilung Springen und Dressur"_s;
+    team.ShowTeamRanking(TeamTable({{u"001"_s, u"7"_s, longName, u"8.00"_s}}), design);
     EXPECT_EQ(team.MannschaftGrid->font().pointSize(), 12);
     EXPECT_EQ(team.MannschaftGrid->Colors().CaptionBack, QColor(Qt::blue));
     const int oneLine = sv::FontPixelHeight(team.MannschaftGrid->font());
-    if (team.MannschaftGrid->ColWidth(3) < sv::TextPixelWidth(team.MannschaftGrid->font(), longName))
-        EXPECT_GT(team.MannschaftGrid->RowHeight(1), oneLine + 4) << "a cut name wraps onto more lines";
+    ASSERT_LT(team.MannschaftGrid->ColWidth(2), sv::TextPixelWidth(team.MannschaftGrid->font(), longName));
+    EXPECT_GT(team.MannschaftGrid->RowHeight(1), oneLine + 4) << "the cut name wraps onto more lines";
+}
+
+// Too narrow: the team number goes first, then the name is narrowed; spare width goes
+// to the name and the result, never to place or number.
+TEST(FloatingWindows, TeamFitHidesTheNumberThenShrinksTheNameAndSpreadsFromTheName)
+{
+    sv::TFrmMannschaft team;
+    team.ShowTeamRanking(TeamTable({{u"001"_s, u"3"_s, u"Westfalen"_s, u"8.00"_s},
+                                    {u"002"_s, u"12"_s, u"Weser-Ems"_s, u"12.25"_s}}),
+                         TDesign());
+    TSvGrid& grid = *team.MannschaftGrid;
+    const int margin = sv::TFrmMannschaft::FitMargin;
+    QList<int> need;
+    int total = 0;
+    for (int col = 0; col < 4; ++col) {
+        need.append(DataWidth(grid, col, margin));
+        total += need.last() + TSvGrid::GridLineWidth;
+    }
+    ASSERT_GT(need[2], 30);
+    const auto fitAt = [&](int clientWidth) {
+        team.resize(team.width() + clientWidth - grid.ClientWidth(), team.height());
+        ASSERT_EQ(grid.ClientWidth(), clientWidth);
+        team.Fit();
+    };
+    struct Case
+    {
+        const char* name;
+        int clientWidth;
+        QList<int> widths; // -1: wider than its texts need
+    };
+    const Case cases[] = {
+        {"room to spare", total + 100, {need[0], need[1], -1, -1}},
+        {"number hidden", total - need[1] / 2, {need[0], 0, need[2], need[3]}},
+        {"name narrowed", total - need[1] - 21, {need[0], 0, need[2] - 22, need[3]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fitAt(c.clientWidth);
+        for (int col = 0; col < 4; ++col) {
+            if (c.widths[col] < 0)
+                EXPECT_GT(grid.ColWidth(col), need[col]) << col;
+            else
+                EXPECT_EQ(grid.ColWidth(col), c.widths[col]) << col;
+        }
+    }
+}
+
+// As large as its table: every row shown without scrolling or empty space below, no
+// column cut; a larger font or more teams make it larger. A caption wider than its data
+// wraps, which makes its row higher than one line.
+TEST(FloatingWindows, TeamWindowSizesItselfFromItsFontAndRows)
+{
+    const QStringList german{u"Pl."_s, u"Mannschaft Nr."_s, u"Mannschaft"_s, u"Ergebnis"_s};
+    struct Case
+    {
+        const char* name;
+        int points;
+        int teams;
+        QStringList captions;
+    };
+    const Case cases[] = {{"8 points, 2 teams", 8, 2, {}},
+                          {"8 points, 6 teams", 8, 6, {}},
+                          {"24 points, 2 teams", 24, 2, {}},
+                          {"14 points, 7 teams, German captions", 14, 7, german}};
+    QList<QSize> sizes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sv::TFrmMannschaft team;
+        TDesign design;
+        design.Font.SetSize(c.points);
+        QList<QStringList> teams;
+        for (int i = 1; i <= c.teams; ++i)
+            teams.append({u"00"_s + QString::number(i), QString::number(i),
+                          u"Mannschaft "_s + QString::number(i), u"12.25"_s});
+        team.ShowTeamRanking(c.captions.isEmpty() ? TeamTable(teams) : TeamTable(teams, c.captions), design);
+        const TSvGrid& grid = *team.MannschaftGrid;
+        int rows = 0;
+        for (int row = 0; row < grid.RowCount(); ++row)
+            rows += grid.RowHeight(row);
+        EXPECT_EQ(grid.ClientHeight(), rows);
+        for (int col = 0; col < grid.ColCount(); ++col)
+            EXPECT_GE(grid.ColWidth(col), DataWidth(grid, col, sv::TFrmMannschaft::FitMargin)) << col;
+        sizes.append(team.size());
+    }
+    EXPECT_GT(sizes[1].height(), sizes[0].height());
+    EXPECT_GT(sizes[2].height(), sizes[0].height());
+    EXPECT_GT(sizes[2].width(), sizes[0].width());
 }
 
 TEST(DesignColours, RgbValuesKeepRedInTheLowestByteAndSystemColoursFollowThePalette)
