@@ -12,9 +12,7 @@ QString joined(const QString& file, const QString& problem)
 } // namespace
 
 DataError::DataError(const QString& file, const QString& problem)
-    : Exception(joined(file, problem))
-    , m_file(file)
-    , m_problem(problem)
+    : Exception(joined(file, problem)), m_file(file), m_problem(problem)
 {
 }
 

@@ -6,7 +6,11 @@
 
 namespace sv {
 
-enum class TDatabaseMode { Normal, Export };
+enum class TDatabaseMode
+{
+    Normal,
+    Export
+};
 
 // The database folder and the tables of one mode. Normal mode reads DBPath itself;
 // export mode (a file "expfold.sel" in DBPath whose first line is not empty) reads the
@@ -15,13 +19,13 @@ struct TDatabaseTables
 {
     TDatabaseMode Mode = TDatabaseMode::Normal;
     QString Folder;
-    QString EventTable;       // "vaa.dbf" / "va1.dbf"
-    QString Suffix;           // of the per-event tables: "" / "1"
-    QString TestTable;        // "aufgaben.dbf" / none
-    QString LogoTable;        // "GRBMP.dbf" / none
-    QString CompetitionTable; // "PR.DBF"
-    QString DivisionTable;    // "PR1.DBF"
-    QString NotifyTable;      // "NOTIFY.DBF"
+    QString EventTable;                   // "vaa.dbf" / "va1.dbf"
+    QString Suffix;                       // of the per-event tables: "" / "1"
+    QString TestTable;                    // "aufgaben.dbf" / none
+    QString LogoTable;                    // "GRBMP.dbf" / none
+    QString CompetitionTable;             // "PR.DBF"
+    QString DivisionTable;                // "PR1.DBF"
+    QString NotifyTable;                  // "NOTIFY.DBF"
     TCharacterSet CharacterSet = csASCII; // of every data set of the mode
     bool IndexResetAllowed = false;       // of every data set of the mode
 };

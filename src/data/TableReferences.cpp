@@ -88,8 +88,8 @@ std::vector<TTableReference> FindTableReferences(const QString& sql)
             while (i < n && isWordChar(sql[i]))
                 ++i;
             const QStringView word = QStringView(sql).mid(start, i - start);
-            tableFollows = word.compare(u"FROM", Qt::CaseInsensitive) == 0
-                           || word.compare(u"JOIN", Qt::CaseInsensitive) == 0;
+            tableFollows = word.compare(u"FROM", Qt::CaseInsensitive) == 0 ||
+                           word.compare(u"JOIN", Qt::CaseInsensitive) == 0;
         } else {
             tableFollows = false;
             ++i;

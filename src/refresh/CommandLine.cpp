@@ -69,8 +69,8 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
 
     // Only a name with the configuration's extension is taken for a file still to be
     // made, so that a mistyped switch never becomes a file written at exit.
-    if (viewer.size() > 1
-        && (QFileInfo(viewer[1]).isFile() || viewer[1].endsWith(u".svcfg"_s, Qt::CaseInsensitive)))
+    if (viewer.size() > 1 &&
+        (QFileInfo(viewer[1]).isFile() || viewer[1].endsWith(u".svcfg"_s, Qt::CaseInsensitive)))
         line.ConfigFile = viewer[1];
 
     for (qsizetype i = 1; i < viewer.size(); ++i) {
@@ -102,7 +102,7 @@ QString TCommandLine::UsageText()
            "Options:\n"
            "  --once --dump FILE    one refresh without a window, written as JSON (- for standard output)\n"
            "  --view-width N        width in pixels the lists are built for (with --once)\n"
-           "  --screenshot FILE     open the display off screen, save a picture after the first refresh, end\n"
+           "  --screenshot FILE     open the display off screen, picture after the first refresh, end\n"
            "  --screenshot-each DIR a picture after each full refresh (off screen where no display is)\n"
            "  --headless            the display's refreshes without a window, one line per refresh\n"
            "  --dump-each DIR       with --headless, the JSON of each full rebuild into DIR\n"

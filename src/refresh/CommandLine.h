@@ -31,8 +31,8 @@ struct TCommandLine
     QString DumpEachDir;       // "--dump-each DIR": with --headless, the JSON of each full rebuild
     bool Help = false;         // "--help" or "-h": print UsageText() and end
     bool ShowVersion = false;  // "--version": print VersionLine() and end
-    QString HtmlDir;          // "--html DIR": with "--once", the result page into DIR
-    QString HtmlIndexDir;     // "--html-index DIR": the event index into DIR, no window
+    QString HtmlDir;           // "--html DIR": with "--once", the result page into DIR
+    QString HtmlIndexDir;      // "--html-index DIR": the event index into DIR, no window
 
     static TCommandLine Parse(const QStringList& arguments);
     // What "--help" prints: the configuration file, the switches and the options.

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QStringView>
 #include <QString>
+#include <QStringView>
 
 namespace sv {
 
 class LogFile;
 // The log title of an error that ended a refresh or reached the top of the program.
 inline constexpr QStringView GlobalErrorTitle = u"Global Error";
-
 
 // Writes a refresh problem (a vanished folder, an unreadable table) to the log once
 // when it starts and once when it ends, with how long it lasted, instead of at every

@@ -10,8 +10,10 @@ namespace {
 QPalette::ColorRole RoleOfSystemColor(TColor color)
 {
     switch (color) {
-    case clWindow: return QPalette::Base;
-    case clWindowText: return QPalette::Text;
+    case clWindow:
+        return QPalette::Base;
+    case clWindowText:
+        return QPalette::Text;
     case clBtnFace:
     case clMenu:
     case clMenuBar:
@@ -20,27 +22,39 @@ QPalette::ColorRole RoleOfSystemColor(TColor color)
     case clInactiveBorder:
     case clAppWorkSpace:
     case clBackground:
-    case cl3DLight: return QPalette::Button;
+    case cl3DLight:
+        return QPalette::Button;
     case clBtnText:
     case clMenuText:
     case clCaptionText:
-    case clInactiveCaptionText: return QPalette::ButtonText;
+    case clInactiveCaptionText:
+        return QPalette::ButtonText;
     case clHighlight:
     case clMenuHighlight:
     case clActiveCaption:
-    case clGradientActiveCaption: return QPalette::Highlight;
-    case clHighlightText: return QPalette::HighlightedText;
+    case clGradientActiveCaption:
+        return QPalette::Highlight;
+    case clHighlightText:
+        return QPalette::HighlightedText;
     case clBtnShadow:
     case clInactiveCaption:
-    case clGradientInactiveCaption: return QPalette::Mid;
-    case clGrayText: return QPalette::PlaceholderText;
-    case clBtnHighlight: return QPalette::Light;
+    case clGradientInactiveCaption:
+        return QPalette::Mid;
+    case clGrayText:
+        return QPalette::PlaceholderText;
+    case clBtnHighlight:
+        return QPalette::Light;
     case cl3DDkShadow:
-    case clWindowFrame: return QPalette::Shadow;
-    case clInfoText: return QPalette::ToolTipText;
-    case clInfoBk: return QPalette::ToolTipBase;
-    case clHotLight: return QPalette::Link;
-    default: return QPalette::Window;
+    case clWindowFrame:
+        return QPalette::Shadow;
+    case clInfoText:
+        return QPalette::ToolTipText;
+    case clInfoBk:
+        return QPalette::ToolTipBase;
+    case clHotLight:
+        return QPalette::Link;
+    default:
+        return QPalette::Window;
     }
 }
 

@@ -20,7 +20,8 @@ class TIntegerEdit final : public QLineEdit
     Q_OBJECT
 
 public:
-    enum TValidateOption {
+    enum TValidateOption
+    {
         veIgnore = 0x1,
         veOnOwnerCloseQuery = 0x2,
         veOnEnter = 0x4,
@@ -28,7 +29,8 @@ public:
         veOnKeyPress = 0x10,
     };
     Q_DECLARE_FLAGS(TValidate, TValidateOption)
-    enum TInvalidActionOption {
+    enum TInvalidActionOption
+    {
         vaIgnore = 0x1,
         vaNormalize = 0x2,
         vaIgnoreChar = 0x4,

@@ -18,8 +18,8 @@ TLogViewer::TLogViewer(const LogFile& log, QWidget* parent) : QDialog(parent)
     resize(800, 400);
     auto* layout = new QVBoxLayout(this);
     auto* table = new QTableWidget(int(log.Entries().size()), 4, this);
-    table->setHorizontalHeaderLabels({Translate(u"@Zeit@"_s), Translate(u"@Art@"_s), Translate(u"@Titel@"_s),
-                                      Translate(u"@Text@"_s)});
+    table->setHorizontalHeaderLabels(
+        {Translate(u"@Zeit@"_s), Translate(u"@Art@"_s), Translate(u"@Titel@"_s), Translate(u"@Text@"_s)});
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);

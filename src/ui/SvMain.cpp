@@ -39,10 +39,9 @@
 #include "ui/FraErgebnis.h"
 #include "ui/FraScoreboard.h"
 #include "ui/FraTimeTable.h"
-#include "ui/FrmSponsorenLogos.h"
-#include "ui/FrmSvOptionen.h"
 #include "ui/FrmMannschaft.h"
 #include "ui/FrmSponsorenLogos.h"
+#include "ui/FrmSvOptionen.h"
 #include "ui/FrmUebersicht.h"
 #include "ui/GridDrawCell.h"
 #include "ui/GridTools.h"
@@ -1207,7 +1206,8 @@ void TSvMain::ApplyOptions(const QString& configFile)
 
 void TSvMain::ApplyScreenSaver()
 {
-    if (const QString problem = m_screenSaver->SetActive(Settings().DeactivateScreenSaver); !problem.isEmpty())
+    if (const QString problem = m_screenSaver->SetActive(Settings().DeactivateScreenSaver);
+        !problem.isEmpty())
         LogError(lesWarning, u"Screen saver"_s, problem);
 }
 

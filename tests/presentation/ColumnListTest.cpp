@@ -70,12 +70,14 @@ TEST(ColumnList, ColumnsPerDisciplineAndJudgeCount)
         {"five judges", competition(u"DSG"_s, {}, 5, 0), 0,
          u"PLATZ,KOPFNR,PFNAM,NAME,DRE_E,DRE_H,DRE_C,DRE_M,DRE_B,STEXT,ZEITFEHL1,"_s + tail},
         {"driving", driving, 0, u"PLATZ,GESPANN,NAME,FEHLER,ZEITFEHL1,ZEIT1,STEXT,"_s + tail + u",KOPFNR"_s},
-        {"other type", competition(u"FDG"_s, {}, 0, 0), 0, u"PLATZ,GESPANN,NAME,STEXT,"_s + tail + u",KOPFNR"_s},
+        {"other type", competition(u"FDG"_s, {}, 0, 0), 0,
+         u"PLATZ,GESPANN,NAME,STEXT,"_s + tail + u",KOPFNR"_s},
         {"start list without start numbers", startList, 1,
          u"STARTNUM,STARTDS,KOPFNR,PFNAM,NAME,TEAM,VNAME,PLATZ,FEHLER,ZEITFEHL1,ZEIT1,"
          "STARTNAM,PSTARTNAM,STEXT,AUSGRUND,SBEREIT,STARTNUM,STARTNAM,PSTARTNAM,RPNR"_s},
         {"driving start list", driving, 1,
-         u"STARTNUM,STARTZEIT,GESPANN,NAME,TEAM,VNAME,PLATZ,FEHLER,ZEITFEHL1,ZEIT1,STEXT,"_s + tail + u",KOPFNR"_s},
+         u"STARTNUM,STARTZEIT,GESPANN,NAME,TEAM,VNAME,PLATZ,FEHLER,ZEITFEHL1,ZEIT1,STEXT,"_s + tail +
+             u",KOPFNR"_s},
     };
     for (const TColumnCase& c : cases) {
         SCOPED_TRACE(c.name);

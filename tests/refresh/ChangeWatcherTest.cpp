@@ -179,7 +179,7 @@ TEST(ChangeWatcherFolders, AFolderThatComesBackOrMovesIsWatchedAgain)
         const char* name;
         QString DBPath;
         std::function<void()> change; // what happens to the folder
-        QString notify;                // the table then written
+        QString notify;               // the table then written
     };
     const Case cases[] = {
         {"removed and restored", show,

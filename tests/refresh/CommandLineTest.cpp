@@ -22,9 +22,9 @@ TEST(CommandLineTest, ViewerArguments)
     ASSERT_TRUE(config.open());
     const QString program = u"sviewer"_s;
 
-    TCommandLine line = TCommandLine::Parse(
-        {program, config.fileName(), u"/debug"_s, u"/DateTime:2026-05-17 10:30:00"_s,
-         u"/DATETIME:2020-01-01T00:00:00"_s, u"/ShowAllEntries"_s});
+    TCommandLine line =
+        TCommandLine::Parse({program, config.fileName(), u"/debug"_s, u"/DateTime:2026-05-17 10:30:00"_s,
+                             u"/DATETIME:2020-01-01T00:00:00"_s, u"/ShowAllEntries"_s});
     EXPECT_EQ(line.ConfigFile, config.fileName());
     EXPECT_TRUE(line.Debug);
     EXPECT_TRUE(line.ShowAllEntries);
@@ -41,10 +41,9 @@ TEST(CommandLineTest, ViewerArguments)
     EXPECT_EQ(TCommandLine::Parse({program, u"nowhere.txt"_s}).ConfigFile, QString());
 
     // The headless options are taken out before the viewer's arguments are read.
-    line = TCommandLine::Parse({program, u"--once"_s, u"--dump"_s, u"out.json"_s,
-                                config.fileName(), u"--view-width"_s, u"800"_s,
-                                u"/SHOWCHANGELOG"_s, u"--html"_s, u"pages"_s, u"--html-index"_s,
-                                u"index"_s});
+    line = TCommandLine::Parse({program, u"--once"_s, u"--dump"_s, u"out.json"_s, config.fileName(),
+                                u"--view-width"_s, u"800"_s, u"/SHOWCHANGELOG"_s, u"--html"_s, u"pages"_s,
+                                u"--html-index"_s, u"index"_s});
     EXPECT_TRUE(line.Once);
     EXPECT_EQ(line.DumpFile, u"out.json"_s);
     EXPECT_EQ(line.ViewWidth, 800);

@@ -67,8 +67,10 @@ TEST_F(CurrentCompetitionTest, ClientFilterWithAndWithoutFallback)
         {"own client missing: no fallback", u"Ring1"_s, {{u"Ring2"_s, u"02B"_s}}, QString()},
         {"one of several clients", u"Ring1, Ring2"_s, {{u"Ring2"_s, u"02B"_s}}, u"02"_s},
         {"no client name: any client", QString(), {{u"Ring2"_s, u"02B"_s}}, u"02"_s},
-        {"no client name: empty client first", QString(),
-         {{u"Ring2"_s, u"02B"_s}, {QString(), u"01A"_s}}, u"01"_s},
+        {"no client name: empty client first",
+         QString(),
+         {{u"Ring2"_s, u"02B"_s}, {QString(), u"01A"_s}},
+         u"01"_s},
         {"no client name: 999 is no division", QString(), {{u"Ring2"_s, u"999"_s}}, QString()},
         {"blanks are no client name", u"  "_s, {{u"Ring2"_s, u"02B"_s}}, u"02"_s},
     };
@@ -108,8 +110,11 @@ TEST_F(CurrentCompetitionTest, TimetableCandidateBeatsNotificationAndTakesHighes
     AddPlaced(u"02"_s, u"A"_s, u"003"_s, u"1"_s);
     const int highest = AddPlaced(u"02"_s, u"A"_s, u"007"_s, u"2"_s);
     // Start number 009 has no result yet.
-    m_show->AddEntry({{u"PRNUM"_s, u"02"_s}, {u"ABTEILUNG"_s, u"A"_s}, {u"STARTNUM"_s, u"009"_s},
-                      {u"SBEREIT"_s, TShowFixture::Active()}, {u"IDCODE"_s, u"X9"_s}});
+    m_show->AddEntry({{u"PRNUM"_s, u"02"_s},
+                      {u"ABTEILUNG"_s, u"A"_s},
+                      {u"STARTNUM"_s, u"009"_s},
+                      {u"SBEREIT"_s, TShowFixture::Active()},
+                      {u"IDCODE"_s, u"X9"_s}});
     m_show->AddNotification(QString(), u"01A"_s, other);
     m_settings->ResultByTimeTable = true;
 
@@ -133,9 +138,9 @@ TEST_F(CurrentCompetitionTest, TimetableChoice)
 {
     // Divisions: number, start, court, skip mark of the competition.
     const std::vector<std::tuple<QString, QString, QString, QString>> divisions{
-        {u"01"_s, u"09:00:00"_s, u"A"_s, QString()},  {u"02"_s, u"09:30:00"_s, QString(), QString()},
-        {u"03"_s, u"10:00:00"_s, u"B"_s, QString()},  {u"04"_s, u"10:15:00"_s, u"Halle Nord"_s, QString()},
-        {u"05"_s, u"23:00:00"_s, u"A"_s, QString()},  {u"06"_s, u"10:20:00"_s, u"A"_s, u"AB"_s},
+        {u"01"_s, u"09:00:00"_s, u"A"_s, QString()}, {u"02"_s, u"09:30:00"_s, QString(), QString()},
+        {u"03"_s, u"10:00:00"_s, u"B"_s, QString()}, {u"04"_s, u"10:15:00"_s, u"Halle Nord"_s, QString()},
+        {u"05"_s, u"23:00:00"_s, u"A"_s, QString()}, {u"06"_s, u"10:20:00"_s, u"A"_s, u"AB"_s},
         {u"07"_s, u"10:25:00"_s, u"A"_s, u"REF"_s}};
     for (const auto& [prnr, startds, court, skip] : divisions) {
         TShowFixture::Values competition{{u"PRNR"_s, prnr}};
@@ -144,9 +149,12 @@ TEST_F(CurrentCompetitionTest, TimetableChoice)
         if (skip == u"REF"_s)
             competition.emplace_back(u"REFNUM"_s, u"4711"_s);
         m_show->AddCompetition(competition);
-        m_show->AddDivision({{u"PRNR"_s, prnr}, {u"ABTLG"_s, u"A"_s},
-                             {u"DATUM"_s, u"17.05.2026"_s}, {u"STARTDS"_s, startds},
-                             {u"PLATZTXT"_s, court}, {u"PRART"_s, u"SP"_s}});
+        m_show->AddDivision({{u"PRNR"_s, prnr},
+                             {u"ABTLG"_s, u"A"_s},
+                             {u"DATUM"_s, u"17.05.2026"_s},
+                             {u"STARTDS"_s, startds},
+                             {u"PLATZTXT"_s, court},
+                             {u"PRART"_s, u"SP"_s}});
     }
 
     struct Case

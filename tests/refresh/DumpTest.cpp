@@ -38,9 +38,9 @@ TEST_F(DumpTest, OnceDumpEndToEnd)
         return program.exitCode();
     };
 
-    ASSERT_EQ(run({u"--once"_s, u"--dump"_s, dumpFile, m_settings->ConfigFile,
-                   u"/DATETIME:2026-05-17T10:30:00"_s}),
-              0)
+    ASSERT_EQ(
+        run({u"--once"_s, u"--dump"_s, dumpFile, m_settings->ConfigFile, u"/DATETIME:2026-05-17T10:30:00"_s}),
+        0)
         << program.readAllStandardError().toStdString();
     QFile file(dumpFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -55,8 +55,8 @@ TEST_F(DumpTest, OnceDumpEndToEnd)
     const QJsonObject ranking = dump[u"ranking"_s].toObject();
     EXPECT_EQ(ranking[u"formatRows"_s].toInt(), 1);
     EXPECT_EQ(ranking[u"rows"_s].toArray().size(), 4);
-    for (const char* key : {"lastResult", "nextStarters", "startList", "team", "statistics",
-                            "jumpOffPanel", "logos", "highlightedRanking", "highlightedStartList"})
+    for (const char* key : {"lastResult", "nextStarters", "startList", "team", "statistics", "jumpOffPanel",
+                            "logos", "highlightedRanking", "highlightedStartList"})
         EXPECT_TRUE(dump.contains(QString::fromLatin1(key))) << key;
 
     // A refresh that fails: exit status 1 and the message on standard error.

@@ -29,7 +29,8 @@ void RefreshTestBase::TearDown()
 TRefreshCycle& RefreshTestBase::Cycle()
 {
     if (!m_cycle)
-        m_cycle = std::make_unique<TRefreshCycle>(*m_settings, [this] { return m_now; }, nullptr);
+        m_cycle = std::make_unique<TRefreshCycle>(
+            *m_settings, [this] { return m_now; }, nullptr);
     return *m_cycle;
 }
 
@@ -48,12 +49,18 @@ TRefreshResult RefreshTestBase::Refresh(bool force, int jumpOffParticipants)
 void RefreshTestBase::AddJumping(const QString& prnr, const QString& abtlg, const QString& startds,
                                  const QString& court)
 {
-    m_show->AddCompetition({{u"PRNR"_s, prnr}, {u"PRFBEZ"_s, u"Springprüfung Kl. L"_s},
-                            {u"DIS"_s, u"spr"_s}, {u"SFTP"_s, u" "_s}});
-    m_show->AddDivision({{u"PRNR"_s, prnr}, {u"ABTLG"_s, abtlg},
+    m_show->AddCompetition({{u"PRNR"_s, prnr},
+                            {u"PRFBEZ"_s, u"Springprüfung Kl. L"_s},
+                            {u"DIS"_s, u"spr"_s},
+                            {u"SFTP"_s, u" "_s}});
+    m_show->AddDivision({{u"PRNR"_s, prnr},
+                         {u"ABTLG"_s, abtlg},
                          {u"DATUM"_s, m_now.date().toString(u"dd.MM.yyyy"_s)},
-                         {u"STARTDS"_s, startds}, {u"PLATZTXT"_s, court}, {u"PRART"_s, u"sp"_s},
-                         {u"SPEZIAL"_s, u"01"_s}, {u"ANZRI"_s, u"1"_s}});
+                         {u"STARTDS"_s, startds},
+                         {u"PLATZTXT"_s, court},
+                         {u"PRART"_s, u"sp"_s},
+                         {u"SPEZIAL"_s, u"01"_s},
+                         {u"ANZRI"_s, u"1"_s}});
 }
 
 int RefreshTestBase::AddPlaced(const QString& prnr, const QString& abtlg, const QString& startnum,

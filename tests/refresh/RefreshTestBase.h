@@ -26,13 +26,12 @@ protected:
     TRefreshResult Refresh(bool force = false, int jumpOffParticipants = 0);
 
     // A jumping division 01/A with competition row, on court A at 10:00 today.
-    void AddJumping(const QString& prnr = QStringLiteral("01"),
-                    const QString& abtlg = QStringLiteral("A"),
+    void AddJumping(const QString& prnr = QStringLiteral("01"), const QString& abtlg = QStringLiteral("A"),
                     const QString& startds = QStringLiteral("10:00:00"),
                     const QString& court = QStringLiteral("A"));
     // A placed starter of the division; returns its record number.
-    int AddPlaced(const QString& prnr, const QString& abtlg, const QString& startnum,
-                  const QString& place, const QString& name = QStringLiteral("Meier, Anna"));
+    int AddPlaced(const QString& prnr, const QString& abtlg, const QString& startnum, const QString& place,
+                  const QString& name = QStringLiteral("Meier, Anna"));
 
     QTemporaryDir m_dataDir;
     std::unique_ptr<TShowFixture> m_show;

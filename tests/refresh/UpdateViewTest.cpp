@@ -5,11 +5,11 @@
 #include <QFile>
 
 #include "RefreshTestBase.h"
+#include "TestPaths.h"
 #include "i18n/Translation.h"
 #include "refresh/CommandLine.h"
 #include "refresh/OutageLog.h"
 #include "support/LogFile.h"
-#include "TestPaths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,8 +47,7 @@ TEST_F(UpdateViewTest, FullRebuildFillsContextAndCaption)
 
     const TRefreshResult result = Refresh();
     ASSERT_EQ(result.Decision, TRefreshDecision::FullRebuild) << result.ErrorText.toStdString();
-    EXPECT_EQ(result.Caption,
-              u"RivavaZerire [123-Aachen] - [{Prüfung Nr.}: 01-Springprüfung Kl. L]"_s);
+    EXPECT_EQ(result.Caption, u"RivavaZerire [123-Aachen] - [{Prüfung Nr.}: 01-Springprüfung Kl. L]"_s);
     const TCompetitionContext& c = result.Context;
     EXPECT_EQ(c.PRART, u"SP"_s);
     EXPECT_EQ(c.DIS, u"SPR"_s);
@@ -139,7 +138,9 @@ TEST_F(UpdateViewTest, BreakList)
         QStringList expected;
     };
     const std::vector<Case> cases{
-        {"last duration serves the rest", u" 5, 10,12"_s, u"00:10,00:30:00"_s,
+        {"last duration serves the rest",
+         u" 5, 10,12"_s,
+         u"00:10,00:30:00"_s,
          {u"5=Pause 00:10 Min."_s, u"10=Pause 00:30:00 Std."_s, u"12=Pause 00:30:00 Std."_s}},
         {"no durations", u"3,x"_s, QString(), {u"3="_s, u"0="_s}},
         {"duration of other length", u"4"_s, u"10"_s, {u"4=Pause"_s}},
@@ -149,8 +150,11 @@ TEST_F(UpdateViewTest, BreakList)
         m_show = std::make_unique<TShowFixture>();
         m_settings->DBPath = m_show->Folder();
         m_show->AddCompetition({{u"PRNR"_s, u"01"_s}});
-        m_show->AddDivision({{u"PRNR"_s, u"01"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"SP"_s},
-                             {u"PAUSEN"_s, c.PAUSEN}, {u"PAUSZEIT"_s, c.PAUSZEIT}});
+        m_show->AddDivision({{u"PRNR"_s, u"01"_s},
+                             {u"ABTLG"_s, u"A"_s},
+                             {u"PRART"_s, u"SP"_s},
+                             {u"PAUSEN"_s, c.PAUSEN},
+                             {u"PAUSZEIT"_s, c.PAUSZEIT}});
         m_show->AddNotification(QString(), u"01A"_s, AddPlaced(u"01"_s, u"A"_s, u"001"_s, u"1"_s));
         m_cycle.reset();
         EXPECT_EQ(Refresh().Context.BreakList, c.expected);
@@ -193,8 +197,11 @@ TEST_F(UpdateViewTest, TestDataAndDisciplineKind)
         m_show->AddTest(u"L3"_s, 9, 3, 0);
         m_settings->DBPath = m_show->Folder();
         m_show->AddCompetition({{u"PRNR"_s, u"01"_s}, {u"DIS"_s, c.DIS}});
-        m_show->AddDivision({{u"PRNR"_s, u"01"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, c.PRART},
-                             {u"ANZRI"_s, c.ANZRI}, {u"AUFGABE"_s, c.AUFGABE},
+        m_show->AddDivision({{u"PRNR"_s, u"01"_s},
+                             {u"ABTLG"_s, u"A"_s},
+                             {u"PRART"_s, c.PRART},
+                             {u"ANZRI"_s, c.ANZRI},
+                             {u"AUFGABE"_s, c.AUFGABE},
                              {u"MAXPKT1"_s, u"340"_s}});
         m_show->AddNotification(QString(), u"01A"_s, AddPlaced(u"01"_s, u"A"_s, u"001"_s, u"1"_s));
         m_cycle.reset();
@@ -213,8 +220,12 @@ TEST_F(UpdateViewTest, ExportMode)
     m_show = std::make_unique<TShowFixture>(TDatabaseMode::Export);
     m_settings->DBPath = m_show->Folder();
     m_show->AddCompetition({{u"PRNR"_s, u"01"_s}, {u"DIS"_s, u"RPF"_s}});
-    m_show->AddDivision({{u"PRNR"_s, u"01"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"DSG"_s},
-                         {u"ANZRI"_s, u"1"_s}, {u"AUFGABE"_s, u"A5"_s}, {u"MAXPKT1"_s, u"10"_s}});
+    m_show->AddDivision({{u"PRNR"_s, u"01"_s},
+                         {u"ABTLG"_s, u"A"_s},
+                         {u"PRART"_s, u"DSG"_s},
+                         {u"ANZRI"_s, u"1"_s},
+                         {u"AUFGABE"_s, u"A5"_s},
+                         {u"MAXPKT1"_s, u"10"_s}});
     m_show->AddTest(u"A5"_s, 7, 1, 1);
     m_show->AddLogo(u"01"_s, u"A"_s, u"logo.png"_s);
     m_show->AddNotification(QString(), u"01A"_s,
@@ -234,17 +245,31 @@ TEST_F(UpdateViewTest, DrivingTakesTheTurnout)
 {
     m_show->AddCompetition({{u"PRNR"_s, u"05"_s}});
     m_show->AddDivision({{u"PRNR"_s, u"05"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"FAH"_s}});
-    const int last = m_show->AddEntry({{u"IDCODE"_s, u"D1"_s}, {u"PRNUM"_s, u"05"_s},
-                                       {u"ABTEILUNG"_s, u"A"_s}, {u"STARTNUM"_s, u"003"_s},
-                                       {u"SBEREIT"_s, TShowFixture::Active()}, {u"PLATZ"_s, u"1"_s},
-                                       {u"KOPFNR"_s, u"H1"_s}, {u"PFNAM"_s, u"Lotte"_s},
-                                       {u"NAME"_s, u"Kutscher, Karl"_s}, {u"RUENUM"_s, u"G7"_s}});
-    m_show->AddTurnout({{u"PRNUM"_s, u"05"_s}, {u"ABTEILUNG"_s, u"A"_s}, {u"GESPANN"_s, u"G2"_s},
-                        {u"STARTNUM"_s, u"001"_s}, {u"KOPFNR"_s, u"T2"_s}, {u"RPNR"_s, u"P2"_s}});
-    const int turnout = m_show->AddTurnout(
-        {{u"PRNUM"_s, u"05"_s}, {u"ABTEILUNG"_s, u"A"_s}, {u"GESPANN"_s, u"G7"_s},
-         {u"STARTNUM"_s, u"003"_s}, {u"STARTNAM"_s, u"Kutscher"_s}, {u"KOPFNR"_s, u"T7"_s},
-         {u"RPNR"_s, u"P7"_s}, {u"SBEREIT"_s, TShowFixture::Active()}, {u"PLATZ"_s, u"1"_s}});
+    const int last = m_show->AddEntry({{u"IDCODE"_s, u"D1"_s},
+                                       {u"PRNUM"_s, u"05"_s},
+                                       {u"ABTEILUNG"_s, u"A"_s},
+                                       {u"STARTNUM"_s, u"003"_s},
+                                       {u"SBEREIT"_s, TShowFixture::Active()},
+                                       {u"PLATZ"_s, u"1"_s},
+                                       {u"KOPFNR"_s, u"H1"_s},
+                                       {u"PFNAM"_s, u"Lotte"_s},
+                                       {u"NAME"_s, u"Kutscher, Karl"_s},
+                                       {u"RUENUM"_s, u"G7"_s}});
+    m_show->AddTurnout({{u"PRNUM"_s, u"05"_s},
+                        {u"ABTEILUNG"_s, u"A"_s},
+                        {u"GESPANN"_s, u"G2"_s},
+                        {u"STARTNUM"_s, u"001"_s},
+                        {u"KOPFNR"_s, u"T2"_s},
+                        {u"RPNR"_s, u"P2"_s}});
+    const int turnout = m_show->AddTurnout({{u"PRNUM"_s, u"05"_s},
+                                            {u"ABTEILUNG"_s, u"A"_s},
+                                            {u"GESPANN"_s, u"G7"_s},
+                                            {u"STARTNUM"_s, u"003"_s},
+                                            {u"STARTNAM"_s, u"Kutscher"_s},
+                                            {u"KOPFNR"_s, u"T7"_s},
+                                            {u"RPNR"_s, u"P7"_s},
+                                            {u"SBEREIT"_s, TShowFixture::Active()},
+                                            {u"PLATZ"_s, u"1"_s}});
     m_show->AddNotification(QString(), u"05A"_s, last);
 
     TRefreshResult result = Refresh();
@@ -270,8 +295,11 @@ TEST_F(UpdateViewTest, DrivingTakesTheTurnout)
 TEST_F(UpdateViewTest, JumpOffPanel)
 {
     m_show->AddCompetition({{u"PRNR"_s, u"01"_s}});
-    m_show->AddDivision({{u"PRNR"_s, u"01"_s}, {u"ABTLG"_s, u"A"_s}, {u"PRART"_s, u"SP"_s},
-                         {u"STECHYN"_s, u"j"_s}, {u"ANZSTECH"_s, u"1"_s}});
+    m_show->AddDivision({{u"PRNR"_s, u"01"_s},
+                         {u"ABTLG"_s, u"A"_s},
+                         {u"PRART"_s, u"SP"_s},
+                         {u"STECHYN"_s, u"j"_s},
+                         {u"ANZSTECH"_s, u"1"_s}});
     const int last = AddPlaced(u"01"_s, u"A"_s, u"001"_s, u"1"_s);
     AddPlaced(u"01"_s, u"A"_s, u"002"_s, u"2"_s);
     AddPlaced(u"01"_s, u"A"_s, u"003"_s, u"3"_s);
@@ -311,7 +339,8 @@ TEST_F(UpdateViewTest, AnOutageIsLoggedWhenItStartsAndEnds)
     AddJumping();
     m_show->AddNotification(QString(), u"01A"_s, AddPlaced(u"01"_s, u"A"_s, u"001"_s, u"1"_s));
     LogFile log(QDir(m_dataDir.path()).filePath(u"SViewer.log"_s));
-    TRefreshCycle cycle(*m_settings, [this] { return m_now; }, &log);
+    TRefreshCycle cycle(
+        *m_settings, [this] { return m_now; }, &log);
     const QString divisions = QDir(m_show->Folder()).filePath(u"PR1.DBF"_s);
     const QString folder = m_show->Folder();
 
@@ -323,16 +352,21 @@ TEST_F(UpdateViewTest, AnOutageIsLoggedWhenItStartsAndEnds)
         QStringList titles; // the log's entries after three refreshes
     };
     const Step steps[] = {
-        {"folder gone", [&] { m_settings->DBPath = folder + u"/gone"_s; }, TRefreshDecision::NoTables,
+        {"folder gone",
+         [&] { m_settings->DBPath = folder + u"/gone"_s; },
+         TRefreshDecision::NoTables,
          {u"Global Error"_s}},
         {"division table missing",
          [&] {
              m_settings->DBPath = folder;
              ASSERT_TRUE(QFile::rename(divisions, divisions + u".away"_s));
          },
-         TRefreshDecision::Failed, {u"Global Error"_s, u"Resolved"_s, u"Global Error"_s}},
-        {"all well", [&] { ASSERT_TRUE(QFile::rename(divisions + u".away"_s, divisions)); },
-         TRefreshDecision::Skipped, {u"Global Error"_s, u"Resolved"_s, u"Global Error"_s, u"Resolved"_s}},
+         TRefreshDecision::Failed,
+         {u"Global Error"_s, u"Resolved"_s, u"Global Error"_s}},
+        {"all well",
+         [&] { ASSERT_TRUE(QFile::rename(divisions + u".away"_s, divisions)); },
+         TRefreshDecision::Skipped,
+         {u"Global Error"_s, u"Resolved"_s, u"Global Error"_s, u"Resolved"_s}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -374,7 +408,8 @@ TEST_F(UpdateViewTest, FailuresAndRetries)
     const QString divisions = QDir(m_show->Folder()).filePath(u"PR1.DBF"_s);
     ASSERT_TRUE(QFile::rename(divisions, divisions + u".away"_s));
     LogFile log(QDir(m_dataDir.path()).filePath(u"SViewer.log"_s));
-    TRefreshCycle cycle(*m_settings, [this] { return m_now; }, &log);
+    TRefreshCycle cycle(
+        *m_settings, [this] { return m_now; }, &log);
     result = cycle.UpdateView({});
     EXPECT_EQ(result.Decision, TRefreshDecision::Failed);
     EXPECT_FALSE(result.ErrorText.isEmpty());

@@ -23,11 +23,8 @@ TEST(IntegerEdit, TypingDropsLettersAndLeavingNormalises)
         bool valid;
     };
     const Case cases[] = {
-        {u"+12"_s, u"12"_s, 12, true},
-        {u"007"_s, u"7"_s, 7, true},
-        {u"0"_s, QString(), 0, true},
-        {u" "_s, QString(), 0, true},
-        {u"1-2"_s, u"1-2"_s, 0, false},
+        {u"+12"_s, u"12"_s, 12, true}, {u"007"_s, u"7"_s, 7, true},    {u"0"_s, QString(), 0, true},
+        {u" "_s, QString(), 0, true},  {u"1-2"_s, u"1-2"_s, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

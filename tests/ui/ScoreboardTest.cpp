@@ -175,7 +175,9 @@ TEST(ScoreboardPage, HidesTheOperatorsChromeOnlyWhileShownFullScreen)
     EXPECT_TRUE(test::Child<QAction>(*main, u"AScoreboard"_s)->isChecked());
     ASSERT_EQ(test::Child<QTabWidget>(*main, u"PageControl1"_s)->count(), 2);
     test::Child<QTabWidget>(*main, u"PageControl1"_s)->setCurrentIndex(1);
-    ASSERT_EQ(test::Child<QTabWidget>(*main, u"PageControl1"_s)->currentWidget()->findChild<TFraScoreboard*>(), main->Scoreboard());
+    ASSERT_EQ(
+        test::Child<QTabWidget>(*main, u"PageControl1"_s)->currentWidget()->findChild<TFraScoreboard*>(),
+        main->Scoreboard());
 
     EXPECT_TRUE(main->menuBar()->isVisible()) << "a window, not full screen";
     main->showMaximized();

@@ -179,8 +179,10 @@ TEST(LogoWindow, RotatesWithThePagesOfTheDemoShow)
     main->UpdateView(true);
     auto* window = dynamic_cast<TFraLogo*>(main->LogoWindow());
     ASSERT_NE(window, nullptr) << "the running division of the demo show has logos";
-    EXPECT_EQ(sv::test::Child<TLogoPanel>(*main, u"PnLeft"_s)->File1(), QDir(folder).filePath(u"logos/sponsor1.png"_s));
-    EXPECT_EQ(sv::test::Child<TLogoPanel>(*main, u"PnLeft"_s)->File2(), QDir(folder).filePath(u"logos/sponsor4.png"_s));
+    EXPECT_EQ(sv::test::Child<TLogoPanel>(*main, u"PnLeft"_s)->File1(),
+              QDir(folder).filePath(u"logos/sponsor1.png"_s));
+    EXPECT_EQ(sv::test::Child<TLogoPanel>(*main, u"PnLeft"_s)->File2(),
+              QDir(folder).filePath(u"logos/sponsor4.png"_s));
     EXPECT_FALSE(sv::test::Child<TLogoPanel>(*main, u"PnLeft"_s)->isVisible());
 
     const int pages = sv::test::Child<QTabWidget>(*main, u"PageControl1"_s)->count();

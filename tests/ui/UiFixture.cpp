@@ -43,8 +43,8 @@ QString TUiFixture::CreateShow()
 void TUiFixture::WriteConfig(const QString& dbPath, const QList<std::pair<QString, QString>>& viewer)
 {
     QString text = u"<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\r\n<settings>\r\n"
-                   "  <Common>\r\n    <DBPath>"_s
-        + dbPath + u"</DBPath>\r\n  </Common>\r\n  <Viewer>\r\n"_s;
+                   "  <Common>\r\n    <DBPath>"_s +
+                   dbPath + u"</DBPath>\r\n  </Common>\r\n  <Viewer>\r\n"_s;
     for (const auto& [name, value] : viewer) {
         if (name == u"Size"_s)
             text += u"    <Size>"_s + value + u"</Size>\r\n"_s;

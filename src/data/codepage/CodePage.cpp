@@ -12,7 +12,9 @@ namespace {
 
 using HighHalf = std::array<char16_t, 128>;
 
-// Bytes 0x80-0xFF of code page 850 (the lower half is ASCII in both pages).
+// Bytes 0x80-0xFF of code page 850 (the lower half is ASCII in both pages), eight to a
+// line as code page charts print them.
+// clang-format off
 constexpr HighHalf cp850 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -31,6 +33,7 @@ constexpr HighHalf cp850 = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // Windows-1252 is the support layer's; its high half is taken from there.
 HighHalf windows1252HighHalf()
@@ -119,7 +122,7 @@ void appendUtf8(QByteArrayView bytes, TCharacterSet charset, QByteArray& out)
 {
     const Utf8Half& half = utf8Half(charset);
     const qsizetype start = out.size();
-    out.resize(start + 3 * bytes.size());   // within the capacity once out has grown
+    out.resize(start + 3 * bytes.size()); // within the capacity once out has grown
     char* dst = out.data() + start;
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);

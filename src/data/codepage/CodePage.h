@@ -9,7 +9,11 @@ namespace sv {
 
 // How a table stores its text: csASCII in the OEM code page 850 (normal mode),
 // csANSI in Windows-1252 (export mode).
-enum TCharacterSet { csASCII, csANSI };
+enum TCharacterSet
+{
+    csASCII,
+    csANSI
+};
 
 namespace codepage {
 

@@ -92,8 +92,7 @@ DbfWriter DbfWriter::create(const QString& path, const std::vector<DbfField>& fi
 }
 
 DbfWriter::DbfWriter(const QString& path, TCharacterSet charset)
-    : m_file(std::make_unique<QFile>(path))
-    , m_charset(charset)
+    : m_file(std::make_unique<QFile>(path)), m_charset(charset)
 {
     if (!m_file->open(QIODevice::ReadWrite))
         throw DataError(path, u"cannot be opened for writing: "_s + m_file->errorString());
@@ -217,14 +216,15 @@ QByteArray DbfWriter::encodeValue(const DbfField& f, const QString& text) const
 {
     const QString value = text.trimmed();
     const auto refuse = [&] {
-        return DataError(m_file->fileName(),
-                         u"value \"%1\" does not fit field %2 (%3 %4)"_s.arg(text, f.name, QChar::fromLatin1(f.type))
-                             .arg(f.length));
+        return DataError(m_file->fileName(), u"value \"%1\" does not fit field %2 (%3 %4)"_s
+                                                 .arg(text, f.name, QChar::fromLatin1(f.type))
+                                                 .arg(f.length));
     };
     bool ok = true;
     QByteArray bytes;
     switch (f.type) {
-    case 'N': case 'F':
+    case 'N':
+    case 'F':
         if (value.size() > f.length)
             throw refuse();
         return value.toLatin1().rightJustified(f.length, ' ');
@@ -238,7 +238,8 @@ QByteArray DbfWriter::encodeValue(const DbfField& f, const QString& text) const
             throw refuse();
         return QByteArray(1, char(c.unicode())).leftJustified(f.length, ' ', true);
     }
-    case 'I': case '+': {
+    case 'I':
+    case '+': {
         const int n = value.isEmpty() ? 0 : value.toInt(&ok);
         if (!ok || f.length != 4)
             throw refuse();
@@ -273,7 +274,8 @@ QByteArray DbfWriter::encodeValue(const DbfField& f, const QString& text) const
         const std::int64_t ms = stamp.time().msecsSinceStartOfDay();
         return le(std::uint32_t(stamp.date().toJulianDay()), 4) + le(std::uint32_t(ms % msPerDay), 4);
     }
-    case 'O': case '@':
+    case 'O':
+    case '@':
         throw refuse();
     default:
         return codepage::encode(text, m_charset).leftJustified(f.length, ' ', true);

@@ -1,0 +1,25 @@
+cmake_minimum_required(VERSION 3.25)
+# Run with cmake -P: SOURCE_DIR (the repository) and CLANG_FORMAT. Fails, naming the
+# files, when a C++ file differs from what clang-format makes of it with the
+# repository's .clang-format.
+set(files "")
+foreach(folder src tools tests bench fuzz)
+  file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  list(APPEND files ${found})
+endforeach()
+if(NOT files)
+  message(FATAL_ERROR "No C++ files found under ${SOURCE_DIR}")
+endif()
+execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${files}
+  RESULT_VARIABLE result ERROR_VARIABLE report OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  string(REGEX MATCHALL "[^\n]+:[0-9]+:[0-9]+: error: code should be clang-formatted" faults "${report}")
+  list(TRANSFORM faults REPLACE ":[0-9]+:[0-9]+: error: .*" "")
+  list(TRANSFORM faults REPLACE "^${SOURCE_DIR}/" "")
+  list(REMOVE_DUPLICATES faults)
+  if(NOT faults)
+    message(FATAL_ERROR "clang-format failed:\n${report}")
+  endif()
+  list(JOIN faults "\n  " shown)
+  message(FATAL_ERROR "Not formatted (run clang-format -i on them):\n  ${shown}")
+endif()
