@@ -187,7 +187,7 @@ TEST_F(DesignTemplateTest, ArenaTemplatesAreReadableWhereverTheirColoursMeet)
     // Read from the stands: large type, and every text colour clear on each background
     // it is drawn on. The caption colour titles the frame's groups on the plain
     // background as well as the grids' caption rows.
-    for (const QString name : {u"Arena dark"_s, u"Arena light"_s}) {
+    for (const QString& name : {u"Arena dark"_s, u"Arena light"_s}) {
         SCOPED_TRACE(name.toStdString());
         TSvSettings settings;
         ASSERT_EQ(settings.LoadDesignTemplate(sv::test::sourceDir() + u"/templates/"_s + name + u".svclr"_s),
