@@ -81,7 +81,7 @@ QString startTime(const TCompetitionContext& context, const TSelvanDataSet& reco
 {
     if (!context.HasStartInterval)
         return {};
-    const QString text =
+    QString text =
         TrimControls(FieldText(record, context.DisciplineKind == dkDriving ? u"STARTZEIT" : u"STARTDS"))
             .toString();
     try {
@@ -214,7 +214,7 @@ TNextStarterSelection NextStarterSelection(const TCompetitionContext& context, c
 QString ClubOrNation(const TSelvanDataSet& record)
 {
     // Riders from abroad (club key beginning with 9) show their nation.
-    const QString club = FieldText(record, u"VNAME");
+    QString club = FieldText(record, u"VNAME");
     if (club.isEmpty() || FieldText(record, u"VSCHL").startsWith(u'9'))
         return FieldText(record, u"TEAM");
     return club;

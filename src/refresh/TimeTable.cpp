@@ -64,12 +64,12 @@ QString ResolvePicturePath(const QString& stored, const QString& dataFolder)
     static const QRegularExpression drive(u"^[A-Za-z]:"_s);
     const bool windowsPath = stored.contains(u'\\') || drive.match(stored).hasMatch();
     const QString path = QDir::fromNativeSeparators(QString(stored).replace(u'\\', u'/'));
-    const QString direct = QDir(dataFolder).filePath(path);
+    QString direct = QDir(dataFolder).filePath(path);
     if (QFileInfo::exists(direct) || !windowsPath)
         return direct;
     const QString name = path.section(u'/', -1);
     for (const QString& folder : {dataFolder, QDir(dataFolder).filePath(u"logos"_s)}) {
-        const QString candidate = QDir(folder).filePath(name);
+        QString candidate = QDir(folder).filePath(name);
         if (QFileInfo::exists(candidate))
             return candidate;
     }
