@@ -93,7 +93,8 @@ public:
 QString Element(const QByteArray& file, const QString& name)
 {
     const QRegularExpression element(u"<"_s + name + u">([^<]*)</"_s + name + u'>');
-    return element.match(QString::fromLatin1(file)).captured(1);
+    // A long value stands on a line of its own; the settings reader trims it as well.
+    return element.match(QString::fromLatin1(file)).captured(1).trimmed();
 }
 
 QByteArray Contents(const QString& path)
@@ -274,16 +275,18 @@ TEST_F(OptionsDialog, TemplatesShippedSavedAndChosenAgain)
     auto* bold = Child<QCheckBox>(*dialog, u"cbBold"_s);
     Choose(templates, u"default"_s + predefined);
     ASSERT_FALSE(bold->isChecked());
+    // The font dialog offers only faces the machine has: the project's fonts hold a bold
+    // serif face but no italic one.
     QFont serif(u"DejaVu Serif"_s, 20);
-    serif.setItalic(true);
+    serif.setBold(true);
     m_answers.Font = serif;
     Child<QPushButton>(*dialog, u"btnFontDialog"_s)->click();
     EXPECT_EQ(Child<QFontComboBox>(*dialog, u"cbbFont"_s)->currentText(), u"DejaVu Serif"_s);
     EXPECT_EQ(Child<QSpinBox>(*dialog, u"spSize"_s)->value(), 20);
-    auto* italic = Child<QCheckBox>(*dialog, u"cbItalic"_s);
-    EXPECT_TRUE(italic->isChecked());
+    EXPECT_TRUE(bold->isChecked());
     EXPECT_TRUE(dialog->DesignModified());
-    bold->click();
+    auto* italic = Child<QCheckBox>(*dialog, u"cbItalic"_s);
+    italic->click();
 
     QTemporaryDir elsewhere;
     const struct
