@@ -9,7 +9,7 @@
 #include "presentation/RankingList.h"
 #include "presentation/Standings.h"
 #include "presentation/StartList.h"
-#include "ui/FraScoreboard.h"
+#include "ui/pages/FraScoreboard.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,8 +5,8 @@
 
 #include "app/Headless.h"
 #include "refresh/CommandLine.h"
-#include "ui/Application.h"
-#include "ui/FraScoreboard.h"
+#include "ui/pages/FraScoreboard.h"
+#include "ui/window/Application.h"
 
 int main(int argc, char** argv)
 {

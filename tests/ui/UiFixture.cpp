@@ -8,7 +8,7 @@
 #include "TestPaths.h"
 #include "i18n/Translation.h"
 #include "support/Grid.h"
-#include "ui/MessageTools.h"
+#include "ui/dialogs/MessageTools.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "refresh/CommandLine.h"
-#include "ui/SvMain.h"
+#include "ui/window/SvMain.h"
 
 namespace sv {
 class TGrid;

@@ -20,7 +20,7 @@
 #endif
 
 #include "support/ProgramInfo.h"
-#include "ui/ZQLinkLabel.h"
+#include "ui/widgets/ZQLinkLabel.h"
 #include "update/HttpClient.h"
 
 using namespace Qt::StringLiterals;

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "ui/AboutBoxDlg.h"
+#include "ui/dialogs/AboutBoxDlg.h"
 
 class QLabel;
 class QTreeWidget;

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "ui/AboutBox.h"
-#include "ui/ModalDialog.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/ModalDialog.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ui/UpdateFormTools.h"
+#include "ui/dialogs/UpdateFormTools.h"
 #include "update/AutoUpdate.h"
 
 using namespace Qt::StringLiterals;

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/UpdateFormTools.h"
+#include "ui/dialogs/UpdateFormTools.h"
 #include "update/AutoUpdate.h"
 
 using namespace Qt::StringLiterals;

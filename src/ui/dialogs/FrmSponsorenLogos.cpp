@@ -1,4 +1,4 @@
-#include "ui/FrmSponsorenLogos.h"
+#include "ui/dialogs/FrmSponsorenLogos.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,7 +18,7 @@
 #include "presentation/PresentationData.h"
 #include "refresh/TimeTable.h"
 #include "support/Tools.h"
-#include "ui/FormTranslation.h"
+#include "ui/window/FormTranslation.h"
 
 using namespace Qt::StringLiterals;
 

@@ -40,13 +40,13 @@
 #include "i18n/Translation.h"
 #include "publish/Upload.h"
 #include "refresh/DataFolder.h"
-#include "ui/ColorComboBox.h"
-#include "ui/DesignColors.h"
-#include "ui/FormTranslation.h"
-#include "ui/IntegerEdit.h"
-#include "ui/MessageTools.h"
-#include "ui/ModalDialog.h"
-#include "ui/Resources.h"
+#include "ui/dialogs/MessageTools.h"
+#include "ui/dialogs/ModalDialog.h"
+#include "ui/widgets/ColorComboBox.h"
+#include "ui/widgets/DesignColors.h"
+#include "ui/widgets/IntegerEdit.h"
+#include "ui/window/FormTranslation.h"
+#include "ui/window/Resources.h"
 
 using namespace Qt::StringLiterals;
 

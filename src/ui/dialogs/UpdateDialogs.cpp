@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "ui/FrmNoSetupForm.h"
-#include "ui/FrmSetupNewForm.h"
-#include "ui/FrmSetupProgressForm.h"
-#include "ui/MessageTools.h"
-#include "ui/ModalDialog.h"
+#include "ui/dialogs/FrmNoSetupForm.h"
+#include "ui/dialogs/FrmSetupNewForm.h"
+#include "ui/dialogs/FrmSetupProgressForm.h"
+#include "ui/dialogs/MessageTools.h"
+#include "ui/dialogs/ModalDialog.h"
 #include "update/AutoUpdate.h"
 
 using namespace Qt::StringLiterals;

@@ -1,10 +1,10 @@
-#include "ui/FraLogo.h"
+#include "ui/floating/FraLogo.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "ui/PictureTools.h"
+#include "ui/widgets/PictureTools.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "ui/SponsorLogoView.h"
+#include "ui/floating/SponsorLogoView.h"
 
 class QLabel;
 class QVariantAnimation;

@@ -7,10 +7,10 @@
 
 #include "config/Design.h"
 #include "core/DesignFont.h"
-#include "ui/DesignColors.h"
-#include "ui/FormTranslation.h"
-#include "ui/GridTools.h"
-#include "ui/SvGrid.h"
+#include "ui/widgets/DesignColors.h"
+#include "ui/widgets/GridTools.h"
+#include "ui/widgets/SvGrid.h"
+#include "ui/window/FormTranslation.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/FloatingWindow.h"
+#include "ui/floating/FloatingWindow.h"
 
 namespace sv {
 

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "ui/FrmMannschaft.h"
+#include "ui/floating/FrmMannschaft.h"
 
 using namespace Qt::StringLiterals;
 

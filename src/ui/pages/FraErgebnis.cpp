@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "support/Grid.h"
-#include "ui/FormTranslation.h"
-#include "ui/GridTools.h"
-#include "ui/SvGrid.h"
+#include "ui/widgets/GridTools.h"
+#include "ui/widgets/SvGrid.h"
+#include "ui/window/FormTranslation.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "ui/FraScoreboard.h"
+#include "ui/pages/FraScoreboard.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,7 +8,7 @@
 
 #include "core/DesignFont.h"
 #include "i18n/Translation.h"
-#include "ui/DesignColors.h"
+#include "ui/widgets/DesignColors.h"
 
 using namespace Qt::StringLiterals;
 

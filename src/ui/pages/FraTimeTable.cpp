@@ -1,4 +1,4 @@
-#include "ui/FraTimeTable.h"
+#include "ui/pages/FraTimeTable.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -10,8 +10,8 @@
 #include "core/DesignFont.h"
 #include "refresh/TimeTable.h"
 #include "support/Exception.h"
-#include "ui/GridTools.h"
-#include "ui/PictureTools.h"
+#include "ui/widgets/GridTools.h"
+#include "ui/widgets/PictureTools.h"
 
 using namespace Qt::StringLiterals;
 

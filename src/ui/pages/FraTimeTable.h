@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "ui/SvGrid.h"
+#include "ui/widgets/SvGrid.h"
 
 class QLabel;
 class QSplitter;

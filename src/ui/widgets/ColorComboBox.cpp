@@ -4,8 +4,8 @@
 #include <QPixmap>
 
 #include "i18n/Translation.h"
-#include "ui/DesignColors.h"
-#include "ui/ModalDialog.h"
+#include "ui/dialogs/ModalDialog.h"
+#include "ui/widgets/DesignColors.h"
 
 using namespace Qt::StringLiterals;
 

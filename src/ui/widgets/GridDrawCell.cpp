@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "ui/SvGrid.h"
+#include "ui/widgets/SvGrid.h"
 
 namespace sv {
 

@@ -6,7 +6,7 @@
 #include "core/DesignFont.h"
 #include "support/ColumnFit.h"
 #include "support/Grid.h"
-#include "ui/SvGrid.h"
+#include "ui/widgets/SvGrid.h"
 
 using namespace Qt::StringLiterals;
 

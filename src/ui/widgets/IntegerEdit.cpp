@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "ui/MessageTools.h"
+#include "ui/dialogs/MessageTools.h"
 
 using namespace Qt::StringLiterals;
 

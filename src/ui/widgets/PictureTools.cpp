@@ -1,4 +1,4 @@
-#include "ui/PictureTools.h"
+#include "ui/widgets/PictureTools.h"
 
 #include <QImageReader>
 

@@ -16,12 +16,12 @@
 #include "refresh/CommandLine.h"
 #include "refresh/ViewerStart.h"
 #include "support/LogFile.h"
-#include "ui/FraLogo.h"
-#include "ui/FrmMannschaft.h"
-#include "ui/FrmUebersicht.h"
-#include "ui/MessageTools.h"
-#include "ui/Resources.h"
-#include "ui/SvMain.h"
+#include "ui/dialogs/MessageTools.h"
+#include "ui/floating/FraLogo.h"
+#include "ui/floating/FrmMannschaft.h"
+#include "ui/floating/FrmUebersicht.h"
+#include "ui/window/Resources.h"
+#include "ui/window/SvMain.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
-#include "ui/LogoPanel.h"
+#include "ui/window/LogoPanel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/PictureTools.h"
+#include "ui/widgets/PictureTools.h"
 
 using namespace Qt::StringLiterals;
 

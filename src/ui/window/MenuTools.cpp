@@ -5,7 +5,7 @@
 #include <QMenuBar>
 #include <QVariant>
 
-#include "ui/FormTranslation.h"
+#include "ui/window/FormTranslation.h"
 
 namespace sv {
 

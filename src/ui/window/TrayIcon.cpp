@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 
-#include "ui/Resources.h"
+#include "ui/window/Resources.h"
 
 namespace sv {
 

@@ -31,10 +31,10 @@
 #include "config/SvSettings.h"
 #include "core/ViewTimer.h"
 #include "i18n/Translation.h"
-#include "ui/ColorComboBox.h"
-#include "ui/FrmSvOptionen.h"
-#include "ui/IntegerEdit.h"
-#include "ui/ModalDialog.h"
+#include "ui/dialogs/FrmSvOptionen.h"
+#include "ui/dialogs/ModalDialog.h"
+#include "ui/widgets/ColorComboBox.h"
+#include "ui/widgets/IntegerEdit.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

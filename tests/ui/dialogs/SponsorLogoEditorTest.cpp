@@ -13,7 +13,7 @@
 #include <QTableWidget>
 
 #include "UiFixture.h"
-#include "ui/FrmSponsorenLogos.h"
+#include "ui/dialogs/FrmSponsorenLogos.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

@@ -26,13 +26,13 @@
 #include "i18n/Translation.h"
 #include "support/LogFile.h"
 #include "support/ProgramInfo.h"
-#include "ui/AboutBox.h"
-#include "ui/AboutBoxDlg.h"
-#include "ui/FrmNoSetupForm.h"
-#include "ui/FrmSetupNewForm.h"
-#include "ui/FrmSetupProgressForm.h"
-#include "ui/ModalDialog.h"
-#include "ui/UpdateDialogs.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/AboutBoxDlg.h"
+#include "ui/dialogs/FrmNoSetupForm.h"
+#include "ui/dialogs/FrmSetupNewForm.h"
+#include "ui/dialogs/FrmSetupProgressForm.h"
+#include "ui/dialogs/ModalDialog.h"
+#include "ui/dialogs/UpdateDialogs.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

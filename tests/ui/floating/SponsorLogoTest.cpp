@@ -13,10 +13,10 @@
 #include <QTimer>
 
 #include "UiFixture.h"
-#include "ui/FraErgebnis.h"
-#include "ui/FraLogo.h"
-#include "ui/LogoPanel.h"
-#include "ui/SvGrid.h"
+#include "ui/floating/FraLogo.h"
+#include "ui/pages/FraErgebnis.h"
+#include "ui/widgets/SvGrid.h"
+#include "ui/window/LogoPanel.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

@@ -13,13 +13,13 @@
 #include "config/SvSettings.h"
 #include "core/DesignFont.h"
 #include "support/Grid.h"
-#include "ui/DesignColors.h"
-#include "ui/FraErgebnis.h"
-#include "ui/FrmMannschaft.h"
-#include "ui/FrmUebersicht.h"
-#include "ui/GridDrawCell.h"
-#include "ui/GridTools.h"
-#include "ui/SvGrid.h"
+#include "ui/floating/FrmMannschaft.h"
+#include "ui/floating/FrmUebersicht.h"
+#include "ui/pages/FraErgebnis.h"
+#include "ui/widgets/DesignColors.h"
+#include "ui/widgets/GridDrawCell.h"
+#include "ui/widgets/GridTools.h"
+#include "ui/widgets/SvGrid.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

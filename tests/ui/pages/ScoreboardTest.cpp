@@ -20,7 +20,7 @@
 #include "data/dbf/DbfWriter.h"
 #include "i18n/Translation.h"
 #include "refresh/RefreshCycle.h"
-#include "ui/FraScoreboard.h"
+#include "ui/pages/FraScoreboard.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

@@ -8,7 +8,7 @@
 
 #include "UiFixture.h"
 #include "refresh/TimeTable.h"
-#include "ui/FraTimeTable.h"
+#include "ui/pages/FraTimeTable.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "ui/IntegerEdit.h"
+#include "ui/widgets/IntegerEdit.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,9 +10,9 @@
 #include "UiFixture.h"
 #include "config/SvSettings.h"
 #include "core/DesignFont.h"
-#include "ui/DesignColors.h"
-#include "ui/FrmMannschaft.h"
-#include "ui/FrmUebersicht.h"
+#include "ui/floating/FrmMannschaft.h"
+#include "ui/floating/FrmUebersicht.h"
+#include "ui/widgets/DesignColors.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

@@ -19,10 +19,10 @@
 #include "core/ViewerCore.h"
 #include "i18n/Translation.h"
 #include "support/LogFile.h"
-#include "ui/FraErgebnis.h"
-#include "ui/FraTimeTable.h"
-#include "ui/SponsorLogoView.h"
-#include "ui/SvGrid.h"
+#include "ui/floating/SponsorLogoView.h"
+#include "ui/pages/FraErgebnis.h"
+#include "ui/pages/FraTimeTable.h"
+#include "ui/widgets/SvGrid.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;

@@ -18,7 +18,7 @@
 #include "i18n/Translation.h"
 #include "refresh/CommandLine.h"
 #include "support/LogFile.h"
-#include "ui/Application.h"
+#include "ui/window/Application.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
