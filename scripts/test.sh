@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Builds every test under AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# the whole suite, the short fuzz runs included, then the static checks. Safe to run
-# again.
+# the whole suite, the short fuzz runs included. Safe to run again. The static
+# checks are a separate step (scripts/tidy.sh) that CI runs after this one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)"
 ctest --preset ci -j "$(nproc)"
-bash scripts/tidy.sh
