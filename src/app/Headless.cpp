@@ -51,7 +51,7 @@ QString RefreshLine(const TRefreshResult& result)
 class TDumpSeries
 {
 public:
-    explicit TDumpSeries(const QString& folder) : m_folder(folder)
+    TDumpSeries(const QString& folder, TDumpParts parts) : m_folder(folder), m_parts(parts)
     {
         QDir().mkpath(folder);
         static const QRegularExpression numbered(u"^(\\d{6})\\.json$"_s);
@@ -65,7 +65,7 @@ public:
     QString Write(const TRefreshResult& result)
     {
         const QString name = u"%1.json"_s.arg(m_last + 1, 6, 10, QChar(u'0'));
-        QString error = WriteDumpFile(result, QDir(m_folder).filePath(name));
+        QString error = WriteDumpFile(result, m_parts, QDir(m_folder).filePath(name));
         if (error.isEmpty())
             ++m_last;
         return error;
@@ -73,6 +73,7 @@ public:
 
 private:
     QString m_folder;
+    TDumpParts m_parts;
     int m_last = 0;
 };
 
@@ -137,7 +138,7 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
 
     std::optional<TDumpSeries> dumps;
     if (!commandLine.DumpEachDir.isEmpty())
-        dumps.emplace(commandLine.DumpEachDir);
+        dumps.emplace(commandLine.DumpEachDir, DumpPartsFor(core.Settings()));
     QObject::connect(&core, &TViewerCore::Refreshed, &core, [&](const TRefreshResult& result) {
         PrintLine(stdout, RefreshLine(result));
         if (dumps && result.Decision == TRefreshDecision::FullRebuild) {

@@ -12,76 +12,6 @@ namespace sv {
 
 namespace {
 
-// The tournament system may store a logo with its full path (either separator).
-QString FileNameOnly(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
-
-QJsonObject RowToJson(const TBoardRow& row)
-{
-    return {{u"place"_s, row.Place},
-            {u"horse"_s, row.Horse},
-            {u"rider"_s, row.Rider},
-            {u"nation"_s, row.Nation},
-            {u"figures"_s, QJsonArray::fromStringList(row.Figures)},
-            {u"lastResult"_s, row.LastResult}};
-}
-
-QString ScoringName(TScoring scoring)
-{
-    switch (scoring) {
-    case TScoring::None:
-        return u"none"_s;
-    case TScoring::FaultsAndTime:
-        return u"faultsAndTime"_s;
-    case TScoring::Marks:
-        return u"marks"_s;
-    case TScoring::Percentage:
-        return u"percentage"_s;
-    }
-    return {};
-}
-
-// The arena board's texts, and the figures behind what it takes to lead.
-QJsonObject BoardToJson(const TBoardModel& board)
-{
-    QJsonArray rows;
-    for (const TBoardRow& row : board.Rows)
-        rows.append(RowToJson(row));
-    QJsonArray next;
-    for (const TBoardNext& starter : board.Next) {
-        next.append(QJsonObject{{u"startNumber"_s, starter.StartNumber},
-                                {u"startTime"_s, starter.StartTime},
-                                {u"horse"_s, starter.Horse},
-                                {u"rider"_s, starter.Rider},
-                                {u"nation"_s, starter.Nation}});
-    }
-    const TLeadTarget& lead = board.Standings.ToLead;
-    return {
-        {u"empty"_s, board.Empty},
-        {u"division"_s, board.Division},
-        {u"title"_s, board.Title},
-        {u"round"_s, board.Round},
-        {u"progress"_s, board.Progress},
-        {u"figureCaptions"_s, QJsonArray::fromStringList(board.FigureCaptions)},
-        {u"rows"_s, rows},
-        {u"hasLastResult"_s, board.HasLastResult},
-        {u"lastResult"_s, board.HasLastResult ? QJsonValue(RowToJson(board.LastResult)) : QJsonValue()},
-        {u"lastResultText"_s, board.LastResultText},
-        {u"toLead"_s, board.ToLead},
-        {u"lead"_s, QJsonObject{{u"known"_s, lead.Known},
-                                {u"scoring"_s, ScoringName(lead.Scoring)},
-                                {u"faults"_s, lead.Faults},
-                                {u"time"_s, lead.Time},
-                                {u"score"_s, lead.Score},
-                                {u"percent"_s, lead.Percent},
-                                {u"forJumpOff"_s, lead.ForJumpOff}}},
-        {u"next"_s, next},
-    };
-}
-
 bool CarriesState(const TRefreshResult& result)
 {
     return result.Decision == TRefreshDecision::FullRebuild ||
@@ -92,12 +22,11 @@ bool CarriesState(const TRefreshResult& result)
 
 QJsonObject FeedContent(const TRefreshResult& result)
 {
-    QJsonObject content = RefreshResultToJson(result);
+    QJsonObject content = RefreshResultToJson(result, {.Board = true});
     QJsonArray logos;
     for (const QString& logo : result.Logos)
         logos.append(FileNameOnly(logo));
     content.insert(u"logos"_s, logos);
-    content.insert(u"board"_s, BoardToJson(result.Board));
     return content;
 }
 

@@ -1,5 +1,6 @@
 #include "refresh/RefreshDump.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include "i18n/Translation.h"
 #include "refresh/CommandLine.h"
 #include "refresh/RefreshCycle.h"
+#include "refresh/TimeTable.h"
 #include "support/Exception.h"
 #include "support/Tools.h"
 
@@ -70,12 +72,43 @@ QJsonObject ContextToJson(const TCompetitionContext& c, bool divisionKnown)
     return json;
 }
 
+QJsonObject BoardRowToJson(const TBoardRow& row)
+{
+    return {{u"place"_s, row.Place},
+            {u"horse"_s, row.Horse},
+            {u"rider"_s, row.Rider},
+            {u"nation"_s, row.Nation},
+            {u"figures"_s, QJsonArray::fromStringList(row.Figures)},
+            {u"lastResult"_s, row.LastResult}};
+}
+
+QString ScoringName(TScoring scoring)
+{
+    switch (scoring) {
+    case TScoring::None:
+        return u"none"_s;
+    case TScoring::FaultsAndTime:
+        return u"faultsAndTime"_s;
+    case TScoring::Marks:
+        return u"marks"_s;
+    case TScoring::Percentage:
+        return u"percentage"_s;
+    }
+    return {};
+}
+
 void PrintError(const QString& message)
 {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 } // namespace
+
+QString FileNameOnly(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
 
 QString DecisionName(TRefreshDecision decision)
 {
@@ -94,7 +127,71 @@ QString DecisionName(TRefreshDecision decision)
     return {};
 }
 
-QJsonObject RefreshResultToJson(const TRefreshResult& result)
+TDumpParts DumpPartsFor(const TSvSettings& settings)
+{
+    return {.Board = settings.ShowScoreboard || settings.FeedPort > 0, .TimeTable = settings.ShowTimeTable};
+}
+
+QJsonObject BoardToJson(const TBoardModel& board)
+{
+    QJsonArray rows;
+    for (const TBoardRow& row : board.Rows)
+        rows.append(BoardRowToJson(row));
+    QJsonArray next;
+    for (const TBoardNext& starter : board.Next) {
+        next.append(QJsonObject{{u"startNumber"_s, starter.StartNumber},
+                                {u"startTime"_s, starter.StartTime},
+                                {u"horse"_s, starter.Horse},
+                                {u"rider"_s, starter.Rider},
+                                {u"nation"_s, starter.Nation}});
+    }
+    const TLeadTarget& lead = board.Standings.ToLead;
+    return {
+        {u"empty"_s, board.Empty},
+        {u"division"_s, board.Division},
+        {u"title"_s, board.Title},
+        {u"round"_s, board.Round},
+        {u"progress"_s, board.Progress},
+        {u"figureCaptions"_s, QJsonArray::fromStringList(board.FigureCaptions)},
+        {u"rows"_s, rows},
+        {u"hasLastResult"_s, board.HasLastResult},
+        {u"lastResult"_s, board.HasLastResult ? QJsonValue(BoardRowToJson(board.LastResult)) : QJsonValue()},
+        {u"lastResultText"_s, board.LastResultText},
+        {u"toLead"_s, board.ToLead},
+        {u"lead"_s, QJsonObject{{u"known"_s, lead.Known},
+                                {u"scoring"_s, ScoringName(lead.Scoring)},
+                                {u"faults"_s, lead.Faults},
+                                {u"time"_s, lead.Time},
+                                {u"score"_s, lead.Score},
+                                {u"percent"_s, lead.Percent},
+                                {u"forJumpOff"_s, lead.ForJumpOff}}},
+        {u"next"_s, next},
+    };
+}
+
+QJsonObject TimeTableToJson(const TTimeTableData& table)
+{
+    // Without a window there is no font to choose the narrow layout by; the wide one
+    // holds every text.
+    constexpr bool eightColumns = true;
+    QJsonArray rows;
+    for (const TTimeTableEntry& entry : table.Entries)
+        rows.append(QJsonArray::fromStringList(TimeTableRow(entry, eightColumns)));
+    const bool due = table.Highlighted >= 0 && table.Highlighted < int(table.Entries.size());
+    return {
+        {u"headings"_s, QJsonArray::fromStringList(TimeTableHeaders(eightColumns))},
+        {u"rows"_s, rows},
+        {u"highlighted"_s, due ? table.Highlighted : -1},
+        {u"heading"_s, due ? table.Heading : QString()},
+        {u"info"_s,
+         due ? TimeTableInfo(table.Entries[std::size_t(table.Highlighted)], eightColumns) : QString()},
+        {u"infoText"_s, table.InfoText},
+        {u"sponsorPicture"_s, FileNameOnly(table.SponsorPicture)},
+        {u"error"_s, table.ErrorText},
+    };
+}
+
+QJsonObject RefreshResultToJson(const TRefreshResult& result, TDumpParts parts)
 {
     const bool divisionKnown =
         result.Decision == TRefreshDecision::FullRebuild || result.Decision == TRefreshDecision::Skipped;
@@ -126,6 +223,10 @@ QJsonObject RefreshResultToJson(const TRefreshResult& result)
                         {u"missing"_s, s.Missing}, {u"caption"_s, s.Caption},   {u"label"_s, s.Label}};
     }
     json.insert(u"statistics"_s, statistics);
+    if (parts.Board)
+        json.insert(u"board"_s, BoardToJson(result.Board));
+    if (parts.TimeTable && result.TimeTable)
+        json.insert(u"timeTable"_s, TimeTableToJson(*result.TimeTable));
     return json;
 }
 
@@ -153,22 +254,25 @@ int RunOnceDump(const TCommandLine& commandLine, const TSvSettings& settings, Lo
     }
 
     if (commandLine.DumpFile == u"-"_s) {
-        const QByteArray json = QJsonDocument(RefreshResultToJson(result)).toJson(QJsonDocument::Indented);
+        const QByteArray json = QJsonDocument(RefreshResultToJson(result, DumpPartsFor(settings)))
+                                    .toJson(QJsonDocument::Indented);
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         std::fflush(stdout);
         return 0;
     }
-    if (const QString error = WriteDumpFile(result, commandLine.DumpFile); !error.isEmpty()) {
+    if (const QString error = WriteDumpFile(result, DumpPartsFor(settings), commandLine.DumpFile);
+        !error.isEmpty()) {
         PrintError(error);
         return 1;
     }
     return 0;
 }
 
-QString WriteDumpFile(const TRefreshResult& result, const QString& file)
+QString WriteDumpFile(const TRefreshResult& result, TDumpParts parts, const QString& file)
 {
     try {
-        WriteFileAtomically(file, QJsonDocument(RefreshResultToJson(result)).toJson(QJsonDocument::Indented));
+        WriteFileAtomically(
+            file, QJsonDocument(RefreshResultToJson(result, parts)).toJson(QJsonDocument::Indented));
     } catch (const Exception& error) {
         return error.Message();
     }

@@ -7,6 +7,8 @@
 
 #include "RefreshTestBase.h"
 #include "TestPaths.h"
+#include "refresh/RefreshDump.h"
+#include "refresh/TimeTable.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +66,56 @@ TEST_F(DumpTest, OnceDumpEndToEnd)
     m_settings->SaveSettings();
     EXPECT_EQ(run({u"--once"_s, u"--dump"_s, dumpFile, m_settings->ConfigFile}), 1);
     EXPECT_FALSE(program.readAllStandardError().trimmed().isEmpty());
+}
+
+// The board and the timetable are in the dump exactly when a page or the feed shows
+// them, built as the feed and the timetable page build them.
+TEST_F(DumpTest, BoardAndTimeTableFollowTheOpenPages)
+{
+    AddJumping(u"01"_s, u"A"_s, u"10:00:00"_s, u"A"_s);
+    AddPlaced(u"01"_s, u"A"_s, u"001"_s, u"2"_s, u"Abel, Bernd"_s);
+    m_show->AddNotification(QString(), u"01A"_s,
+                            AddPlaced(u"01"_s, u"A"_s, u"002"_s, u"1"_s, u"Meier, Anna"_s));
+    const struct
+    {
+        bool scoreboard;
+        int feedPort;
+        bool timeTable;
+    } cases[] = {
+        {false, 0, false}, {true, 0, false}, {false, 8080, false}, {false, 0, true}, {true, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scoreboard << ' ' << c.feedPort << ' ' << c.timeTable);
+        m_settings->ShowScoreboard = c.scoreboard;
+        m_settings->FeedPort = c.feedPort;
+        m_settings->ShowTimeTable = c.timeTable;
+        m_cycle.reset();
+        const TRefreshResult result = Refresh(true);
+        const QJsonObject dump = RefreshResultToJson(result, DumpPartsFor(*m_settings));
+
+        ASSERT_EQ(dump.contains(u"board"_s), c.scoreboard || c.feedPort > 0);
+        if (dump.contains(u"board"_s)) {
+            const QJsonObject board = dump[u"board"_s].toObject();
+            EXPECT_EQ(board, BoardToJson(result.Board));
+            const QJsonArray rows = board[u"rows"_s].toArray();
+            ASSERT_EQ(rows.size(), 2);
+            EXPECT_EQ(rows[0].toObject()[u"place"_s].toString(), u"1."_s);
+            EXPECT_TRUE(board[u"hasLastResult"_s].toBool());
+        }
+
+        ASSERT_EQ(dump.contains(u"timeTable"_s), c.timeTable);
+        if (c.timeTable) {
+            ASSERT_TRUE(result.TimeTable.has_value());
+            const QJsonObject table = dump[u"timeTable"_s].toObject();
+            EXPECT_EQ(table[u"headings"_s].toArray().size(), TimeTableHeaders(true).size());
+            const QJsonArray rows = table[u"rows"_s].toArray();
+            ASSERT_EQ(rows.size(), qsizetype(result.TimeTable->Entries.size()));
+            ASSERT_FALSE(rows.isEmpty());
+            EXPECT_EQ(rows[0].toArray().size(), TimeTableHeaders(true).size());
+            EXPECT_EQ(table[u"highlighted"_s].toInt(), result.TimeTable->Highlighted);
+            EXPECT_EQ(table[u"infoText"_s].toString(), result.TimeTable->InfoText);
+            EXPECT_TRUE(table[u"error"_s].toString().isEmpty());
+        }
+    }
 }
 
 } // namespace
