@@ -4,11 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/time.h>
 
 #include "BenchSupport.h"
 #include "ShowCreator.h"
@@ -34,6 +37,10 @@ struct TLargeShow
         sv::showsim::ShowOptions options;
         options.size = sv::showsim::ShowSize::Large;
         info = sv::showsim::createShow(dir.path(), options);
+        // A show folder as the display meets it during a show: its files were made
+        // a while ago, and only the tables' contents change.
+        const timeval made[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        utimes(QFile::encodeName(dir.path()).constData(), made);
         settings = std::make_unique<sv::TSvSettings>();
         settings->SetDefaults();
         settings->DBPath = dir.path();

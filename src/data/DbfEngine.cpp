@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -101,10 +102,18 @@ QString TDbfEngine::ResolveTable(const QString& folder, const QString& name)
     if (isTable(dir.filePath(fileName)))
         return dir.filePath(fileName);
     // The folder is often a Windows share: the tournament system does not care how a
-    // name is written.
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& entry : entries) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0 && isTable(dir.filePath(entry)))
+    // name is written. Names only and unsorted, since this runs at every refresh for
+    // "expfold.sel", which is usually not there.
+    QStringList matches;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+         it.hasNext();) {
+        it.next();
+        if (const QString entry = it.fileName(); entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            matches.append(entry);
+    }
+    matches.sort();
+    for (const QString& entry : std::as_const(matches)) {
+        if (isTable(dir.filePath(entry)))
             return dir.filePath(entry);
     }
     if (!notRegular.isEmpty())

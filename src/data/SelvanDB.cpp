@@ -4,9 +4,12 @@
 #include <climits>
 #include <cmath>
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include "data/DataError.h"
 #include "data/DbfEngine.h"
@@ -490,6 +493,32 @@ QString TSelvanTable::SourceName() const
     return QDir(DatabaseName).filePath(TableName);
 }
 
+std::optional<TSelvanRecord> TSelvanRecord::Read(const QString& folder, const QString& tableName,
+                                                 TCharacterSet characterSet, int recno)
+{
+    QByteArray buffer;
+    // A chunk of one record: the header comes with the first read anyway.
+    DbfRecordReader reader(TDbfEngine::ResolveTable(folder, tableName), buffer, 1);
+    const QByteArrayView record = reader.record(recno);
+    if (record.isEmpty() || DbfFile::IsDeletedRecord(record))
+        return std::nullopt;
+    TSelvanRecord result;
+    result.m_source = QDir(folder).filePath(tableName);
+    result.m_header = reader.header();
+    result.m_record = record.toByteArray();
+    result.m_characterSet = characterSet;
+    result.m_recno = recno;
+    return result;
+}
+
+QString TSelvanRecord::FieldText(QStringView name) const
+{
+    const int index = DbfFile::findField(m_header.fields, name);
+    if (index < 0)
+        throw DataError(m_source, u"no field \"%1\""_s.arg(name));
+    return m_header.text(m_record, index, m_characterSet);
+}
+
 // ---------------------------------------------------------------- free functions
 
 QString FieldText(const TSelvanDataSet& dataSet, QStringView name)
@@ -511,16 +540,49 @@ int FieldsWidth(const TSelvanDataSet& dataSet, const std::function<int(const QSt
     return width;
 }
 
-QString ExportFolder(const QString& folder)
+namespace {
+
+// Where "expfold.sel" lies in folder, empty when it is not there. Finding it lists the
+// folder (the name may be written in any letter case), and the refresh asks every
+// second. A folder whose modification time is unchanged has no new or removed file,
+// so the last answer stands, for ten seconds at most, and only when the folder had
+// been unchanged for two seconds before that listing: file times may be as coarse as
+// two seconds, and a file made in the same tick leaves the time as it was.
+QString ExportSelectionFile(const QString& folder)
 {
-    if (folder.isEmpty())
-        return {};
+    struct TLastLook
+    {
+        QString Folder;
+        QDateTime Modified;
+        bool Settled = false;
+        QDeadlineTimer Expiry;
+        QString Path;
+    };
+    static QMutex mutex;
+    static TLastLook last;
+    const QDateTime modified = QFileInfo(folder).lastModified();
+    const QMutexLocker lock(&mutex);
+    if (last.Settled && last.Folder == folder && last.Modified == modified && !last.Expiry.hasExpired())
+        return last.Path;
     QString path;
     try {
         path = TDbfEngine::ResolveTable(folder, u"expfold.sel"_s);
     } catch (const DataError&) {
-        return {};
     }
+    const bool settled = modified.isValid() && modified.secsTo(QDateTime::currentDateTimeUtc()) >= 2;
+    last = {folder, modified, settled, QDeadlineTimer(10000), path};
+    return path;
+}
+
+} // namespace
+
+QString ExportFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString path = ExportSelectionFile(folder);
+    if (path.isEmpty())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -227,6 +228,31 @@ private:
     mutable QByteArray m_kept; // the bytes of record m_keptRecord
     State m_state = State::Browse;
     std::map<int, QString> m_pending; // field index -> new text
+};
+
+// One record of a table found by its physical number, as a notification's SATZ
+// names it, read without a scan of the table: the refresh looks at it every second,
+// also when nothing changed.
+class TSelvanRecord
+{
+public:
+    // Empty when the record is deleted or the file ends before it; a DataError when
+    // the file is no table.
+    static std::optional<TSelvanRecord> Read(const QString& folder, const QString& tableName,
+                                             TCharacterSet characterSet, int recno);
+
+    int RecNo() const { return m_recno; }
+    // An unknown field name is a DataError, as with the data sets.
+    QString FieldText(QStringView name) const;
+
+private:
+    TSelvanRecord() = default;
+
+    QString m_source;
+    DbfHeader m_header;
+    QByteArray m_record;
+    TCharacterSet m_characterSet = csASCII;
+    int m_recno = 0;
 };
 
 // The same readers as free functions, as the list builders use them.

@@ -112,6 +112,16 @@ TSelvanTable& TRefreshCycle::StarterTable(const QString& tableName)
     return table;
 }
 
+const std::optional<TSelvanRecord>& TRefreshCycle::StarterRecord(int recno)
+{
+    // The notification's record is read for the division and again for the last
+    // result: once is enough within one refresh.
+    if (!m_starterRecord || m_starterRecord->first != recno)
+        m_starterRecord.emplace(recno, TSelvanRecord::Read(m_tables.Folder, m_eventTables.Starters,
+                                                           m_tables.CharacterSet, recno));
+    return m_starterRecord->second;
+}
+
 bool TRefreshCycle::OpenEventTables()
 {
     m_openError.clear();
@@ -192,6 +202,7 @@ int TRefreshCycle::FindCurrentCompetition(QString& PRNR, QString& ABTLG)
     }
     PRNR.clear();
     ABTLG.clear();
+    m_starterRecord.reset();
     if (m_settings.ResultByTimeTable)
         FindCompetitionByTimeTable(PRNR, ABTLG);
 
@@ -235,10 +246,10 @@ int TRefreshCycle::FindCurrentCompetition(QString& PRNR, QString& ABTLG)
         bool belongs = notifiedPRNR.isEmpty() && notifiedABTLG.isEmpty();
         if (N != 0) {
             // SATZ is the physical record number; a deleted or missing record belongs
-            // to no division. The table stays open for the last result of this refresh.
-            TSelvanTable& table = StarterTable(m_eventTables.Starters);
-            belongs = table.SetRecNo(N) && table.FieldText(u"PRNUM") == notifiedPRNR &&
-                      table.FieldText(u"ABTEILUNG") == notifiedABTLG;
+            // to no division.
+            const std::optional<TSelvanRecord>& record = StarterRecord(N);
+            belongs = record && record->FieldText(u"PRNUM") == notifiedPRNR &&
+                      record->FieldText(u"ABTEILUNG") == notifiedABTLG;
         }
         if (!belongs) {
             N = 0; // the record belongs to another division: the notification is ignored
@@ -438,24 +449,24 @@ void TRefreshCycle::ReadLastResult(TCompetitionContext& context)
     const int N = context.LastResultRecord;
     if (N == 0)
         return;
-    TSelvanTable& table = StarterTable(m_eventTables.Starters);
-    if (!table.SetRecNo(N))
+    const std::optional<TSelvanRecord>& table = StarterRecord(N);
+    if (!table)
         return;
     // The last-result row shows the notified record even before it has a place (its
     // marks, its result text); only a placed or eliminated one is highlighted as such.
-    context.LastEntryRecord = table.RecNo();
-    const QString SBEREIT = table.FieldText(u"SBEREIT");
-    const bool placed = SBEREIT == QString(QChar(StartStateActive)) && !table.FieldText(u"PLATZ").isEmpty();
-    const bool out = SBEREIT == QString(QChar(StartStateOut)) && !table.FieldText(u"AUSGRUND").isEmpty();
+    context.LastEntryRecord = table->RecNo();
+    const QString SBEREIT = table->FieldText(u"SBEREIT");
+    const bool placed = SBEREIT == QString(QChar(StartStateActive)) && !table->FieldText(u"PLATZ").isEmpty();
+    const bool out = SBEREIT == QString(QChar(StartStateOut)) && !table->FieldText(u"AUSGRUND").isEmpty();
     if (placed || out) {
-        context.LastHeadNumber = table.FieldText(u"KOPFNR");
-        context.LastHorseName = table.FieldText(u"PFNAM");
-        context.LastRiderName = TightenComma(table.FieldText(u"NAME"));
-        context.LastSTARTNUM = table.FieldText(u"STARTNUM");
-        context.LastSTARTNAM = table.FieldText(u"STARTNAM");
+        context.LastHeadNumber = table->FieldText(u"KOPFNR");
+        context.LastHorseName = table->FieldText(u"PFNAM");
+        context.LastRiderName = TightenComma(table->FieldText(u"NAME"));
+        context.LastSTARTNUM = table->FieldText(u"STARTNUM");
+        context.LastSTARTNAM = table->FieldText(u"STARTNAM");
         context.LastKOPFNR = context.LastHeadNumber;
-        context.LastRPNR = table.FieldText(u"RPNR");
-        context.LastRUENUM = table.FieldText(u"RUENUM");
+        context.LastRPNR = table->FieldText(u"RPNR");
+        context.LastRUENUM = table->FieldText(u"RUENUM");
     }
 }
 

@@ -228,12 +228,16 @@ private:
     TPresentationData& Data();
     // The starter table open on tableName; opened only when it is not already.
     TSelvanTable& StarterTable(const QString& tableName);
+    // Record recno of the entries table, read alone; empty when deleted or missing.
+    const std::optional<TSelvanRecord>& StarterRecord(int recno);
 
     const TSvSettings& m_settings;
     TClock m_clock;
     TOutageLog m_outage;
     TListSwitches m_switches;
 
+    // The entries table's record last read in this refresh, by its number.
+    std::optional<std::pair<int, std::optional<TSelvanRecord>>> m_starterRecord;
     TDatabaseTables m_tables;
     TEventTables m_eventTables;
     TSelvanTable m_eventTable;

@@ -122,6 +122,34 @@ TEST_F(SelvanDataSets, TableCountsLiveRecordsAndReportsPhysicalNumbers)
     EXPECT_EQ(table.RecNo(), 0);
 }
 
+// One record read by its physical number, without opening the table: the same texts
+// as the table gives, nothing for a deleted or missing record.
+TEST_F(SelvanDataSets, RecordReadAloneByPhysicalNumber)
+{
+    const struct
+    {
+        int recno;
+        QString idcode; // empty: no record
+    } cases[] = {{5, u"E5"_s}, {8, u"E8"_s}, {6, {}}, {99, {}}, {0, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recno);
+        const std::optional<TSelvanRecord> record =
+            TSelvanRecord::Read(event.path(), u"123VAPR.DBF"_s, csASCII, c.recno);
+        ASSERT_EQ(record.has_value(), !c.idcode.isEmpty());
+        if (record) {
+            EXPECT_EQ(record->RecNo(), c.recno);
+            EXPECT_EQ(record->FieldText(u"idcode"), c.idcode);
+            EXPECT_THROW(record->FieldText(u"NOSUCH"), DataError);
+        }
+    }
+    const std::optional<TSelvanRecord> third =
+        TSelvanRecord::Read(event.path(), u"123vapr.dbf"_s, csASCII, 3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->FieldText(u"NAME"), u"Weber, Tom"_s);
+    EXPECT_EQ(third->FieldText(u"PLATZ"), QString());
+    EXPECT_THROW(TSelvanRecord::Read(event.path(), u"nosuch.dbf"_s, csASCII, 1), DataError);
+}
+
 TEST_F(SelvanDataSets, LogoTableInsertEditDeleteWithFilter)
 {
     table.TableName = u"GRBMP.DBF"_s;
