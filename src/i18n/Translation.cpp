@@ -125,6 +125,8 @@ void SwitchLanguage(const QString& code)
     c.language = code;
     load(c);
     loadQtTranslation(code);
+    QLocale::setDefault(isPlainCode(code) ? QLocale(code.section(u'.', 0, 0).section(u'@', 0, 0))
+                                          : QLocale::c());
 }
 
 QString StartLanguage(const QString& configured)

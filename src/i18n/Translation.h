@@ -17,7 +17,8 @@ QString Translate(const QString& id);
 QString TranslateInDomain(const QString& domain, const QString& id);
 // From now on every domain uses the catalogues of code; a code without
 // catalogues shows the ids. Qt's own texts (dialog buttons) follow through Qt's
-// translations where the system has them.
+// translations where the system has them, and QLocale() formats numbers, dates,
+// times, day and month names as the language writes them (C for a code Qt does not know).
 void SwitchLanguage(const QString& code);
 // The language a start uses: configured when the settings name one; otherwise the
 // environment's language when our catalogues serve it, and English when they do not

@@ -222,7 +222,7 @@ QString FormatResultNumber(double value, int decimals, bool grouped)
 
 QString FormatLocalNumber(double value, int decimals)
 {
-    return FormatResultNumber(value, decimals, false).replace(u'.', QLocale::system().decimalPoint());
+    return FormatResultNumber(value, decimals, false).replace(u'.', QLocale().decimalPoint());
 }
 
 } // namespace sv

@@ -37,7 +37,7 @@ QString GetResultText(const QString& PRART, const QString& DIS, const QString& S
 // Picture formats "#0.0", "#0.00", "#,##0.00", "#,##0.000": digits after the point,
 // grouping by thousands or not, halves rounded away from zero, "." and ",".
 QString FormatResultNumber(double value, int decimals, bool grouped);
-// The same rounding without grouping, with the system's decimal separator (the
+// The same rounding without grouping, with the display language's decimal separator (the
 // percentages and shares on screen).
 QString FormatLocalNumber(double value, int decimals);
 

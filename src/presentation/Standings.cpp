@@ -77,7 +77,7 @@ QString DisplayNumber(double value, int decimals, bool trim)
         if (text.endsWith(u'.'))
             text.chop(1);
     }
-    return text.replace(u'.', QLocale(CurrentLanguage()).decimalPoint());
+    return text.replace(u'.', QLocale().decimalPoint());
 }
 
 TResultFigures ResultFiguresOf(const TCompetitionContext& context, const TStarterRecord& record)

@@ -288,7 +288,7 @@ void TAutoUpdate::OnWork(qint64 received, qint64 expected)
         const double perMs = double(received - m_lastCount) / double(now - m_lastTick);
         const QString total = expected > 0 ? QString::number(expected) : QString::number(received);
         emit SizeText(QString::number(received) + u" / "_s + total + u' ' + bytes + u" ("_s +
-                      QLocale::system().toString(perMs, 'f', 2) + u" KB/s)"_s);
+                      QLocale().toString(perMs, 'f', 2) + u" KB/s)"_s);
         m_lastTick = now;
         m_lastCount = received;
     }

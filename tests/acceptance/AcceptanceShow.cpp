@@ -188,13 +188,13 @@ std::string RenderObject(const QJsonObject& object)
 std::string WithSystemDecimal(const char* text)
 {
     static const QRegularExpression percentage(u"(\\d)\\.(\\d+ %)"_s);
-    const QString separated = u"\\1"_s + QLocale::system().decimalPoint() + u"\\2"_s;
+    const QString separated = u"\\1"_s + QLocale().decimalPoint() + u"\\2"_s;
     return QString::fromUtf8(text).replace(percentage, separated).toStdString();
 }
 
 QString SystemDecimal(QString number)
 {
-    return number.replace(u'.', QLocale::system().decimalPoint());
+    return number.replace(u'.', QLocale().decimalPoint());
 }
 
 } // namespace sv::acceptance

@@ -81,11 +81,11 @@ std::string Render(const QJsonObject& list);
 // One line "key: value" per member, values as compact JSON, keys sorted.
 std::string RenderObject(const QJsonObject& object);
 
-// Expected text with every percentage ("66.250 %") written with the system's
+// Expected text with every percentage ("66.250 %") written with the display language's
 // decimal separator, as the lists show them.
 std::string WithSystemDecimal(const char* text);
 
-// A number written with the system's decimal separator, as percentages and the
+// A number written with the display language's decimal separator, as percentages and the
 // starter share are shown.
 QString SystemDecimal(QString number);
 

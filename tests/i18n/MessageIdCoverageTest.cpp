@@ -114,29 +114,33 @@ TEST(MessageIdCoverage, FindsIdsOnlyWhereTheyAre)
                            u"@Datei %s existiert nicht@:7"_s, u"@Nach Zahl@:8"_s, u"@Nach Zeichen@:9"_s}));
 }
 
-// Every message id written in the program's sources has a German translation.
-TEST(MessageIdCoverage, EveryIdHasAGermanTranslation)
+// Every message id written in the program's sources has a translation in German, the
+// key language, and in every other language shipped.
+TEST(MessageIdCoverage, EveryIdHasATranslationInEveryLanguage)
 {
     SetLocaleFolder(sv::test::stageDir() + u"/locale"_s);
-    SwitchLanguage(u"de"_s);
-    ASSERT_NE(Translate(u"@Abbrechen@"_s), u"@Abbrechen@"_s) << "no German catalogue staged";
+    const QStringList languages = LanguagesOfDomain(u"default"_s);
+    ASSERT_TRUE(languages.contains(u"de"_s)) << "no German catalogue staged";
 
     const QString root = sv::test::sourceDir() + u"/src"_s;
+    QList<std::pair<QString, FoundId>> found;
     QDirIterator files(root, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
-    int scanned = 0;
-    QStringList missing;
     while (files.hasNext()) {
         const QString path = files.next();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        ++scanned;
-        for (const FoundId& id : messageIds(QString::fromUtf8(file.readAll()))) {
-            if (Translate(id.id) == id.id)
-                missing.append(path.mid(root.size() + 1) + u':' + QString::number(id.line) + u' ' + id.id);
-        }
+        for (const FoundId& id : messageIds(QString::fromUtf8(file.readAll())))
+            found.append({path.mid(root.size() + 1), id});
     }
+    EXPECT_FALSE(found.isEmpty());
+    QStringList missing;
+    for (const QString& language : languages) {
+        SwitchLanguage(language);
+        for (const auto& [path, id] : found)
+            if (Translate(id.id) == id.id)
+                missing.append(language + u' ' + path + u':' + QString::number(id.line) + u' ' + id.id);
+    }
+    SwitchLanguage(u"C"_s);
     SetLocaleFolder(QString());
-    EXPECT_GT(scanned, 0);
-    EXPECT_TRUE(missing.isEmpty()) << "ids without German translation:\n"
-                                   << missing.join(u'\n').toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << "ids without translation:\n" << missing.join(u'\n').toStdString();
 }

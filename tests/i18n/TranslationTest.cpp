@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
 #include "TestPaths.h"
+#include "i18n/HelpPage.h"
 #include "i18n/Translation.h"
 
 using namespace Qt::StringLiterals;
@@ -51,6 +54,60 @@ TEST_F(Translation, LanguagesFallbackAndUnknownIds)
         SwitchLanguage(c.code);
         EXPECT_EQ(CurrentLanguage(), c.code);
         EXPECT_EQ(Translate(c.id), c.text);
+    }
+}
+
+// Numbers, day and month names follow the display language, not the machine's locale.
+TEST_F(Translation, FormatsFollowTheLanguage)
+{
+    const struct
+    {
+        QString code;
+        QString date;
+        QString number;
+    } cases[] = {
+        {u"de_DE.UTF-8"_s, u"Sonntag, 13. Dezember"_s, u"1.234,5"_s},
+        {u"en"_s, u"Sunday, 13. December"_s, u"1,234.5"_s},
+        {u"fr"_s, u"dimanche, 13. décembre"_s, u"1\u202f234,5"_s},
+        {u"nl"_s, u"zondag, 13. december"_s, u"1.234,5"_s},
+        {u"it"_s, u"domenica, 13. dicembre"_s, u"1.234,5"_s},
+        {u"sv"_s, u"söndag, 13. december"_s, u"1\u00a0234,5"_s},
+        {u"da"_s, u"søndag, 13. december"_s, u"1.234,5"_s},
+        {u"C"_s, u"Sunday, 13. December"_s, u"1234.5"_s},
+        {u"xx_YY"_s, u"Sunday, 13. December"_s, u"1234.5"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        SwitchLanguage(c.code);
+        EXPECT_EQ(QLocale().toString(QDate(2026, 12, 13), u"dddd, d. MMMM"_s), c.date);
+        EXPECT_EQ(QLocale().toString(1234.5, 'f', 1), c.number);
+    }
+}
+
+// German help in help/, the other languages' in help/<language>/, English where a
+// language has none of its own.
+TEST_F(Translation, HelpPageInTheDisplayLanguage)
+{
+    QTemporaryDir program;
+    for (const QString& page : {u"help/index.html"_s, u"help/en/index.html"_s, u"help/it/index.html"_s}) {
+        QDir().mkpath(program.filePath(page.section(u'/', 0, -2)));
+        QFile file(program.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct
+    {
+        QString code;
+        QString page;
+    } cases[] = {
+        {u"de"_s, u"help/index.html"_s},       {u"de_AT.UTF-8"_s, u"help/index.html"_s},
+        {u"en_GB"_s, u"help/en/index.html"_s}, {u"it"_s, u"help/it/index.html"_s},
+        {u"fr"_s, u"help/en/index.html"_s},    {u"C"_s, u"help/en/index.html"_s},
+        {u"../it"_s, u"help/en/index.html"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        SwitchLanguage(c.code);
+        EXPECT_EQ(HelpPage(program.path(), u"index.html"_s), program.filePath(c.page));
     }
 }
 

@@ -128,7 +128,7 @@ QString StagedLocaleFolder()
 
 QString Local(QString number)
 {
-    return number.replace(u'.', QLocale::system().decimalPoint());
+    return number.replace(u'.', QLocale().decimalPoint());
 }
 
 QString Render(const TGrid& grid)

@@ -73,7 +73,7 @@ private:
 // folder beside the tests' folder.
 QString StagedLocaleFolder();
 
-// A number as the system writes it ("." becomes the system's decimal separator).
+// A number as the display language writes it ("." becomes its decimal separator).
 QString Local(QString number);
 
 // The whole table as text: cells joined by " | ", one line per row.

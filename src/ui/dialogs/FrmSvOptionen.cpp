@@ -37,6 +37,7 @@
 
 #include "config/SvSettings.h"
 #include "core/DesignFont.h"
+#include "i18n/HelpPage.h"
 #include "i18n/Translation.h"
 #include "publish/Upload.h"
 #include "refresh/DataFolder.h"
@@ -1034,8 +1035,7 @@ void TFrmSvOptionen::saveBtnClick()
 
 void TFrmSvOptionen::hlpBtnClick()
 {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QDir(m_programFolder).filePath(u"help/einstellungen.html"_s)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPage(m_programFolder, u"einstellungen.html"_s)));
 }
 
 // Showing and closing ---------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "core/ViewerCore.h"
 #include "core/WindowPlacement.h"
 #include "data/TableNames.h"
+#include "i18n/HelpPage.h"
 #include "i18n/Translation.h"
 #include "publish/Publisher.h"
 #include "support/LogFile.h"
@@ -539,7 +540,7 @@ void TSvMain::FormCreate(const QStringList& startProblems)
 
         ApplyScreenSaver();
 
-        m_state.HelpFile = QDir(m_programFolder).filePath(u"help/index.html"_s);
+        m_state.HelpFile = HelpPage(m_programFolder, u"index.html"_s);
         if (!QFileInfo::exists(m_state.HelpFile)) {
             const QString problem = Translate(u"@Hilfe-Datei nicht gefunden@"_s) + u" "_s + m_state.HelpFile;
             LogError(lesWarning, u"Help"_s, problem);
@@ -1066,7 +1067,8 @@ void TSvMain::poContextPopup(const QPoint& pos)
 
 void TSvMain::AInhaltExecute()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_state.HelpFile));
+    // The language may have changed since the start.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPage(m_programFolder, u"index.html"_s)));
 }
 
 void TSvMain::AShowLogExecute()

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +23,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -485,6 +488,37 @@ TEST_F(OptionsDialog, SettingsCommandPausesTheTimersAndAppliesOnlyOk)
         EXPECT_TRUE(update->Enabled());
         EXPECT_TRUE(force->Enabled());
         EXPECT_EQ(force->Interval(), c.forceInterval);
+    }
+}
+
+// In every language the dialog speaks that language, and its language box names every
+// language in it with the language's own flag. A picture of each page is kept in the
+// build folder to be looked at (text fits or is cut by the layout's own rule).
+TEST_F(OptionsDialog, InEveryLanguageWithItsFlags)
+{
+    const QStringList languages = LanguagesOfDomain(u"default"_s);
+    ASSERT_GE(languages.size(), 7);
+    const QImage missing = QIcon(u":/pictures/Missing.png"_s).pixmap(QSize(24, 16)).toImage();
+    const QString folder = QDir(test::stageDir()).filePath(u"../screenshots"_s);
+    QDir().mkpath(folder);
+    for (const QString& language : languages) {
+        SCOPED_TRACE(language.toStdString());
+        SwitchLanguage(language);
+        auto dialog = Open();
+        EXPECT_EQ(Child<QPushButton>(*dialog, u"abbrBtn"_s)->text(), Translate(u"@Abbrechen@"_s));
+        auto* box = Child<QComboBox>(*dialog, u"cbLanguages"_s);
+        ASSERT_EQ(box->count(), languages.size());
+        for (int i = 0; i < box->count(); ++i) {
+            const QString code = box->itemData(i).toString();
+            EXPECT_NE(box->itemText(i), code);
+            EXPECT_EQ(box->itemText(i), TranslateInDomain(u"languagecodes"_s, code));
+            EXPECT_NE(box->itemIcon(i).pixmap(QSize(24, 16)).toImage(), missing) << code.toStdString();
+        }
+        auto* pages = Child<QTabWidget>(*dialog, u"PageControl1"_s);
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            dialog->grab().save(QDir(folder).filePath(u"options-%1-%2.png"_s.arg(language).arg(page)));
+        }
     }
 }
 
