@@ -3,6 +3,7 @@
 # one-line description; plain lines are paragraphs, a line ending in ":" starts a section,
 # an indented line is an entry whose term ends at the first two blanks.
 # cmake -DPROGRAM=path/to/sviewer -DVERSION=x.y.z -DOUTPUT=sviewer.1 -P HelpToMan.cmake
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --help failed: ${status}")
