@@ -52,7 +52,12 @@ desktop-file-validate "$work/root/usr/share/applications/de.zq_turnier.sviewer.d
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/de.zq_turnier.sviewer.metainfo.xml" || fail "metainfo"
 
 echo "== service unit"
-if ! systemd-analyze verify --root="$work/root" --man=no "sviewer-headless@show.service"; then
+# Verified as installed, but with the program where the package was unpacked (this machine
+# need not have it in /usr/bin) and without asking man for the manual page.
+mkdir "$work/unit"
+sed "s|/usr/bin/sviewer|$work/root/usr/bin/sviewer|" "$work/root/lib/systemd/system/sviewer-headless@.service" \
+  >"$work/unit/sviewer-headless@.service"
+if ! (cd "$work/unit" && systemd-analyze verify --man=no ./sviewer-headless@show.service); then
   fail "systemd-analyze verify"
 fi
 
