@@ -45,7 +45,7 @@ version=$(sed -n 's/^project(SViewer VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "dependencies not computed from the libraries"
 
 echo "== lintian"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 echo "== desktop entry, AppStream metadata"
 desktop-file-validate "$work/root/usr/share/applications/de.zq_turnier.sviewer.desktop" || fail "desktop entry"
