@@ -17,6 +17,8 @@ packages=(
   fonts-dejavu-core
   # Qt's own dialog texts in the display's language.
   qt6-translations-l10n
+  # The headless display reports to systemd; the Debian package and its checks.
+  libsystemd-dev dpkg-dev lintian desktop-file-utils appstream systemd man-db
 )
 
 missing=()

@@ -9,6 +9,10 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#ifdef SVIEWER_HAVE_SYSTEMD
+#include <systemd/sd-daemon.h>
+#endif
+
 #include "config/SvSettings.h"
 #include "core/DesignFont.h"
 #include "core/StopSignals.h"
@@ -44,6 +48,15 @@ QString RefreshLine(const TRefreshResult& result)
     if (!result.StatusText.isEmpty())
         line += u' ' + result.StatusText;
     return line;
+}
+
+// Tells the service manager how the display is doing when it runs as a systemd service
+// (Type=notify); anywhere else, and in a build without libsystemd, it does nothing.
+void NotifyServiceManager([[maybe_unused]] const char* state)
+{
+#ifdef SVIEWER_HAVE_SYSTEMD
+    sd_notify(0, state);
+#endif
 }
 
 // The numbered dumps of "--dump-each": counted on after the highest number already in
@@ -139,7 +152,12 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
     std::optional<TDumpSeries> dumps;
     if (!commandLine.DumpEachDir.isEmpty())
         dumps.emplace(commandLine.DumpEachDir, DumpPartsFor(core.Settings()));
+    bool ready = false;
     QObject::connect(&core, &TViewerCore::Refreshed, &core, [&](const TRefreshResult& result) {
+        // Ready once the first refresh is done; each refresh after that feeds the watchdog,
+        // so a refresh that hangs gets the service restarted.
+        NotifyServiceManager(ready ? "WATCHDOG=1" : "READY=1\nWATCHDOG=1");
+        ready = true;
         PrintLine(stdout, RefreshLine(result));
         if (dumps && result.Decision == TRefreshDecision::FullRebuild) {
             if (const QString error = dumps->Write(result); !error.isEmpty())
@@ -152,6 +170,7 @@ int RunHeadless(const TCommandLine& commandLine, int& argc, char** argv)
         report(GlobalErrorTitle.toString(), QString::fromUtf8(error.what()));
     }
     const int status = StopRequested() ? 0 : application.exec();
+    NotifyServiceManager("STOPPING=1");
     core.DisableTimers();
     core.SaveSettings();
     return status;

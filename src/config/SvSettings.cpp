@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <utility>
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include "config/TextForms.h"
 #include "i18n/Translation.h"
 #include "support/Exception.h"
+#include "support/ProgramInfo.h"
 #include "support/Tools.h"
 #include "support/XmlParser.h"
 
@@ -302,6 +302,7 @@ void TSvSettings::SetDefaults()
     UpdateURL = DefaultUpdateURL();
     FeedPort = 0;
     FeedAddress = u"127.0.0.1"_s;
+    StartWithDesktop = false;
     SetDefaultDesign();
 }
 
@@ -412,6 +413,7 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
     const TXMLTag* feed = Child(viewer, u"Feed"_s);
     ReadInteger(feed, u"Port"_s, FeedPort);
     ReadText(feed, u"Address"_s, FeedAddress);
+    ReadBool(viewer, u"StartWithDesktop"_s, StartWithDesktop);
 
     if (Template.isEmpty())
         Template = GetDefaultTemplateFile();
@@ -478,6 +480,7 @@ void TSvSettings::SaveSettings() const
     TXMLTag* feed = AddElement(viewer, u"Feed"_s);
     AddValue(feed, u"Port"_s, FeedPort);
     AddValue(feed, u"Address"_s, FeedAddress);
+    AddValue(viewer, u"StartWithDesktop"_s, StartWithDesktop);
 
     if (!m_keptFile.isEmpty() && m_keptFile == ConfigFile)
         throw EInOutError(
@@ -611,7 +614,7 @@ QString GetDefaultConfigFile()
 
 QString GetTemplateFolder()
 {
-    return TemplateFolderOf(QCoreApplication::applicationDirPath());
+    return TemplateFolderOf(ProgramDataFolder());
 }
 
 QString TemplateFolderOf(const QString& programFolder)

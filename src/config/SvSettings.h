@@ -97,6 +97,9 @@ public:
     // address it listens on ("0.0.0.0" for every network of the computer).
     int FeedPort = 0;
     QString FeedAddress;
+    // An autostart entry of the desktop starts the display with this file when the user
+    // logs in (element Viewer/StartWithDesktop).
+    bool StartWithDesktop = false;
 
     // Every setting to its default, then SetDefaultDesign. ConfigFile, DataDir, HtmlDir
     // and InstanceGuid stay.
@@ -149,7 +152,7 @@ QString DefaultUpdateURL();
 // SVIEWER_DATA_DIR replaces it when set.
 QString GetDataFolder();
 QString GetDefaultConfigFile();
-// The predefined design templates beside the program, without trailing separator.
+// The predefined design templates of the program, without trailing separator.
 QString GetTemplateFolder();
 // The same for the program in programFolder.
 QString TemplateFolderOf(const QString& programFolder);

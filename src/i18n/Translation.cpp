@@ -15,6 +15,8 @@
 #include <boost/locale/gnu_gettext.hpp>
 #include <boost/locale/message.hpp>
 
+#include "support/ProgramInfo.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -199,7 +201,7 @@ QString LocaleFolder()
     const Catalogues& c = catalogues();
     if (!c.folder.isEmpty())
         return c.folder;
-    return QCoreApplication::applicationDirPath() + u"/locale"_s;
+    return ProgramDataFolder() + u"/locale"_s;
 }
 
 void SetLocaleFolder(const QString& folder)

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include "config/SvSettings.h"
@@ -11,6 +10,7 @@
 #include "refresh/CommandLine.h"
 #include "refresh/RefreshCycle.h"
 #include "refresh/RefreshDump.h"
+#include "support/ProgramInfo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +49,7 @@ int RunInto(const TCommandLine& commandLine, const QString& folder, const TSvSet
 
 QString StyleSheetFolder()
 {
-    return QCoreApplication::applicationDirPath() + u"/styles"_s;
+    return ProgramDataFolder() + u"/styles"_s;
 }
 
 int RunOnceHtml(const TCommandLine& commandLine, const TSvSettings& settings, LogFile* log,

@@ -89,25 +89,39 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
 
 QString TCommandLine::UsageText()
 {
+    // Also the source of the manual page: the packaging turns each heading into a section
+    // and each indented line into an entry, the term split from its text by two blanks.
     return u"Usage: sviewer [CONFIG.svcfg] [switches] [options]\n"
+           "The live results display of an equestrian show.\n"
            "\n"
-           "CONFIG.svcfg            the configuration file (default: SViewer.svcfg in the data folder)\n"
+           "It watches the tournament system's folder of dBase tables and shows the running\n"
+           "division full screen: the ranking with the last result, the start list, the next\n"
+           "starters and the time table. It can also write the result pages, upload them and\n"
+           "serve a live feed, with a window or as a service without one.\n"
+           "\n"
+           "Arguments:\n"
+           "  CONFIG.svcfg            the configuration file (default: SViewer.svcfg in the data folder)\n"
            "\n"
            "Switches:\n"
-           "  /DATETIME:YYYY-MM-DD HH:MM:SS   run as if it were that moment\n"
-           "  /DEBUG                the start list shows the status columns SBEREIT and AUSGRUND\n"
-           "  /SHOWALLENTRIES       the start list is not restricted to entries with a start status\n"
-           "  /SHOWCHANGELOG        show the version history at start\n"
+           "  /DATETIME:YYYY-MM-DD HH:MM:SS  run as if it were that moment\n"
+           "  /DEBUG                  the start list shows the status columns SBEREIT and AUSGRUND\n"
+           "  /SHOWALLENTRIES         the start list is not restricted to entries with a start status\n"
+           "  /SHOWCHANGELOG          show the version history at start\n"
            "\n"
            "Options:\n"
-           "  --once --dump FILE    one refresh without a window, written as JSON (- for standard output)\n"
-           "  --view-width N        width in pixels the lists are built for (with --once)\n"
-           "  --screenshot FILE     open the display off screen, picture after the first refresh, end\n"
-           "  --screenshot-each DIR a picture after each full refresh (off screen where no display is)\n"
-           "  --headless            the display's refreshes without a window, one line per refresh\n"
-           "  --dump-each DIR       with --headless, the JSON of each full rebuild into DIR\n"
-           "  --version             the program's version\n"
-           "  --help, -h            this text\n"_s;
+           "  --once --dump FILE      one refresh without a window, written as JSON (- for standard output)\n"
+           "  --once --html DIR       one refresh without a window, the result page written into DIR\n"
+           "  --html-index DIR        the event index with the pages of every division written into DIR\n"
+           "  --view-width N          width in pixels the lists are built for (with --once)\n"
+           "  --screenshot FILE       open the display off screen, picture after the first refresh, end\n"
+           "  --screenshot-each DIR   a picture after each full refresh (off screen where no display is)\n"
+           "  --headless              the display's refreshes without a window, one line per refresh\n"
+           "  --dump-each DIR         with --headless, the JSON of each full rebuild into DIR\n"
+           "  --version               the program's version\n"
+           "  --help, -h              this text\n"
+           "\n"
+           "Environment:\n"
+           "  SVIEWER_DATA_DIR        replaces the data folder (default: ZQ/Turnier in $XDG_DATA_HOME)\n"_s;
 }
 
 QString TCommandLine::VersionLine()

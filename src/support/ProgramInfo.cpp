@@ -1,5 +1,9 @@
 #include "support/ProgramInfo.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace sv {
@@ -12,6 +16,15 @@ QString ProgramName()
 QString ProgramVersionText()
 {
     return QStringLiteral(SVIEWER_VERSION);
+}
+
+QString ProgramDataFolder()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    // The templates are always shipped, so they tell the two layouts apart.
+    if (QFileInfo(programFolder + u"/templates"_s).isDir())
+        return programFolder;
+    return QDir::cleanPath(programFolder + u'/' + QStringLiteral(SVIEWER_DATA_FROM_PROGRAM));
 }
 
 } // namespace sv

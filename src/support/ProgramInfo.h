@@ -9,5 +9,10 @@ QString ProgramName();
 // The build's project version as the build gives it ("0.1.0"): the about box, the
 // log's start entry and "--version" all show this one.
 QString ProgramVersionText();
+// The folder of the files the program ships (catalogues, templates, styles, help, version
+// history, feed schema), without trailing separator: the program's own folder when they
+// stand beside it (a build, an unpacked copy), else the installed data folder
+// (share/sviewer beside the bin folder).
+QString ProgramDataFolder();
 
 } // namespace sv

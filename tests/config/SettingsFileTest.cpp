@@ -78,6 +78,7 @@ const QByteArray FreshStartFile = R"(<?xml version="1.0" standalone="yes"?>
       <Port>0</Port>
       <Address>127.0.0.1</Address>
     </Feed>
+    <StartWithDesktop>false</StartWithDesktop>
   </Viewer>
 </settings>)";
 
@@ -101,7 +102,7 @@ auto Persistent(const TSvSettings& s)
         s.AutoScrollInterval, s.Ftp.Host, s.Ftp.Port, s.Ftp.Username, s.Ftp.Password, s.Ftp.Upload,
         s.Ftp.DefaultDirectory, s.AutoUpdate, s.StyleSheet, s.Language, s.ResultByTimeTable,
         s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage, s.ShowScoreboard, s.UpdateURL,
-        s.FeedPort, s.FeedAddress);
+        s.FeedPort, s.FeedAddress, s.StartWithDesktop);
 }
 
 } // namespace
@@ -169,6 +170,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesARoundTrip)
     written.UpdateURL = u"http://updates.example.org/sv"_s;
     written.FeedPort = 8080;
     written.FeedAddress = u"0.0.0.0"_s;
+    written.StartWithDesktop = true;
     written.SaveSettings();
 
     TSvSettings read;

@@ -11,6 +11,7 @@
 #include "TestPaths.h"
 #include "i18n/HelpPage.h"
 #include "i18n/Translation.h"
+#include "support/ProgramInfo.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
@@ -178,10 +179,10 @@ TEST_F(Translation, QtTextsFollowTheLanguage)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
 }
 
-TEST(TranslationStart, LocaleFolderIsBesideTheProgram)
+TEST(TranslationStart, LocaleFolderIsInTheProgramsDataFolder)
 {
     SetLocaleFolder(QString());
-    EXPECT_EQ(LocaleFolder(), QCoreApplication::applicationDirPath() + u"/locale"_s);
+    EXPECT_EQ(LocaleFolder(), ProgramDataFolder() + u"/locale"_s);
 }
 
 TEST(TranslationStart, EnvironmentLanguage)

@@ -35,6 +35,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "config/Autostart.h"
 #include "config/SvSettings.h"
 #include "core/DesignFont.h"
 #include "i18n/HelpPage.h"
@@ -262,6 +263,9 @@ void TFrmSvOptionen::CreateCommonPage(QTabWidget* pages)
     cbDeactivateScreenSaver = Named(new QCheckBox(page), u"cbDeactivateScreenSaver"_s);
     SetTextId(cbDeactivateScreenSaver, u"@Bildschirmschoner deaktivieren:@"_s);
     grid->addWidget(cbDeactivateScreenSaver, 6, 0, 1, 2);
+    cbStartWithDesktop = Named(new QCheckBox(page), u"cbStartWithDesktop"_s);
+    SetTextId(cbStartWithDesktop, u"@Mit dem Desktop starten@"_s);
+    grid->addWidget(cbStartWithDesktop, 6, 2, 1, 2);
     grid->addWidget(Caption(u"@Anzeige auf Monitor@"_s, page), 7, 0);
     SpEMonitorNum = Named(new QSpinBox(page), u"SpEMonitorNum"_s);
     grid->addWidget(SpEMonitorNum, 7, 1);
@@ -562,6 +566,7 @@ void TFrmSvOptionen::SettingsToControls()
     spInterval->setValue(s.UpdateInterval / MsPerSecond);
     spInterval2->setValue(s.UpdateInterval2 / MsPerSecond);
     cbDeactivateScreenSaver->setChecked(s.DeactivateScreenSaver);
+    cbStartWithDesktop->setChecked(s.StartWithDesktop);
     cbChangeView->setChecked(s.ChangeView);
     SpChangeInterval->setValue(s.ChangeViewInterval / MsPerSecond);
     cbAutoScroll->setChecked(s.AutoScroll);
@@ -623,6 +628,7 @@ void TFrmSvOptionen::ControlsToSettings()
     s.UpdateInterval = spInterval->value() * MsPerSecond;
     s.UpdateInterval2 = spInterval2->value() * MsPerSecond;
     s.DeactivateScreenSaver = cbDeactivateScreenSaver->isChecked();
+    s.StartWithDesktop = cbStartWithDesktop->isChecked();
     s.ChangeView = cbChangeView->isChecked();
     s.ChangeViewInterval = SpChangeInterval->value() * MsPerSecond;
     s.AutoScroll = cbAutoScroll->isChecked();
@@ -1007,6 +1013,8 @@ void TFrmSvOptionen::okBtnClick()
     ControlsToSettings();
     try {
         m_settings->SaveSettings();
+        SetStartWithDesktop(m_settings->StartWithDesktop, QCoreApplication::applicationFilePath(),
+                            m_settings->ConfigFile);
     } catch (const std::exception& error) {
         ShowMessageCentered(QString::fromUtf8(error.what()));
         return;

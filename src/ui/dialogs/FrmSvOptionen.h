@@ -128,6 +128,7 @@ private:
     QSpinBox* spInterval = nullptr;
     QSpinBox* spInterval2 = nullptr;
     QCheckBox* cbDeactivateScreenSaver = nullptr;
+    QCheckBox* cbStartWithDesktop = nullptr;
     QCheckBox* cbChangeView = nullptr;
     QSpinBox* SpChangeInterval = nullptr;
     QCheckBox* cbAutoScroll = nullptr;

@@ -16,6 +16,7 @@
 #include "refresh/CommandLine.h"
 #include "refresh/ViewerStart.h"
 #include "support/LogFile.h"
+#include "support/ProgramInfo.h"
 #include "ui/dialogs/MessageTools.h"
 #include "ui/floating/FraLogo.h"
 #include "ui/floating/FrmMannschaft.h"
@@ -149,7 +150,7 @@ int RunDisplay(const TCommandLine& commandLine, QApplication& application)
         PrintLine(stderr, QString::fromUtf8(error.what()));
         return 1;
     }
-    TSvMain main(std::move(start), commandLine, QApplication::applicationDirPath());
+    TSvMain main(std::move(start), commandLine, ProgramDataFolder());
     TFrmUebersicht overview;
     TFrmMannschaft team;
     main.SetSideWindows(&overview, &team);

@@ -31,6 +31,7 @@
 #include "ShowFixture.h"
 #include "TestPaths.h"
 #include "UiFixture.h"
+#include "config/Autostart.h"
 #include "config/SvSettings.h"
 #include "core/ViewTimer.h"
 #include "i18n/Translation.h"
@@ -523,3 +524,24 @@ TEST_F(OptionsDialog, InEveryLanguageWithItsFlags)
 }
 
 } // namespace
+
+TEST_F(OptionsDialog, StartWithTheDesktopWritesAndRemovesTheAutostartEntry)
+{
+    const QTemporaryDir userConfig;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
+    m_fixture.WriteConfig(m_fixture.CreateShow());
+    const QString entry = AutostartEntryFile(m_fixture.ConfigFile(), AutostartFolder());
+    ASSERT_TRUE(entry.startsWith(userConfig.path() + u"/autostart/"_s)) << entry.toStdString();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "ticked" : "unticked");
+        auto dialog = Open();
+        Child<QCheckBox>(*dialog, u"cbStartWithDesktop"_s)->setChecked(on);
+        Child<QPushButton>(*dialog, u"okBtn"_s)->click();
+        EXPECT_EQ(Element(Contents(m_fixture.ConfigFile()), u"StartWithDesktop"_s),
+                  on ? u"true"_s : u"false"_s);
+        EXPECT_EQ(QFileInfo::exists(entry), on);
+        if (on)
+            EXPECT_TRUE(Contents(entry).contains(QFile::encodeName(m_fixture.ConfigFile())));
+    }
+    qunsetenv("XDG_CONFIG_HOME");
+}
