@@ -15,6 +15,8 @@
 #include <boost/locale/gnu_gettext.hpp>
 #include <boost/locale/message.hpp>
 
+#include "i18n/LanguageScope.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -125,6 +127,20 @@ void SwitchLanguage(const QString& code)
     c.language = code;
     load(c);
     loadQtTranslation(code);
+}
+
+TLanguageScope::TLanguageScope(const QString& code) : m_previous(started().language)
+{
+    Catalogues& c = catalogues();
+    c.language = code;
+    load(c);
+}
+
+TLanguageScope::~TLanguageScope()
+{
+    Catalogues& c = catalogues();
+    c.language = m_previous;
+    load(c);
 }
 
 QString StartLanguage(const QString& configured)
