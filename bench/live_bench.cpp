@@ -3,8 +3,9 @@
 // Chromium shows the new last result: watcher, light refresh, page and feed.json written
 // and uploaded to a local FTP server (pyftpdlib), the page polling the uploaded folder over
 // a local web server (Python's http.server) every Arg seconds. One measurement per
-// result, 20 results: read the median and the 95th percentile. "page_work_ms" is the
-// most the page spent on one new state (parse, render); a poll answered 304 costs less.
+// result, 20 results at random moments of the polling cycle: read the median and the 95th
+// percentile. "page_work_*" is what the page spent on each new state (choosing the
+// language, rendering); a poll answered 304 costs next to nothing.
 #include <algorithm>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
@@ -106,9 +108,11 @@ void BM_NotificationToLivePage(benchmark::State& state)
 
     QEventLoop loop;
     std::vector<double> latencies;
-    double pageWorkMs = 0;
+    std::vector<double> pageWork;
     int turn = 0;
     for (auto _ : state) {
+        // Results come at any moment of the page's polling cycle.
+        sv::bench::RunEvents(loop, int(QRandomGenerator::global()->bounded(int(state.range(0)) * 1000)));
         const QString before = browser.Evaluate(u"document.getElementById('rider').textContent"_s).toString();
         const qint64 written = QDateTime::currentMSecsSinceEpoch();
         show.Notify(++turn % 2 ? show.otherResult : show.info.runningSatz);
@@ -120,14 +124,18 @@ void BM_NotificationToLivePage(benchmark::State& state)
         }
         const double ms = browser.Evaluate(u"window.riderChangedAt"_s).toDouble() - double(written);
         latencies.push_back(ms);
-        pageWorkMs = std::max(pageWorkMs, browser.Evaluate(u"svFeed.lastWorkMs()"_s).toDouble());
+        pageWork.push_back(browser.Evaluate(u"svFeed.lastWorkMs()"_s).toDouble());
         state.SetIterationTime(ms / 1000);
     }
     if (!latencies.empty()) {
-        std::sort(latencies.begin(), latencies.end());
-        state.counters["median_ms"] = latencies[latencies.size() / 2];
-        state.counters["p95_ms"] = latencies[std::min(latencies.size() - 1, latencies.size() * 95 / 100)];
-        state.counters["page_work_ms"] = pageWorkMs;
+        const auto at = [](std::vector<double>& values, size_t percent) {
+            std::sort(values.begin(), values.end());
+            return values[std::min(values.size() - 1, values.size() * percent / 100)];
+        };
+        state.counters["median_ms"] = at(latencies, 50);
+        state.counters["p95_ms"] = at(latencies, 95);
+        state.counters["page_work_median_ms"] = at(pageWork, 50);
+        state.counters["page_work_max_ms"] = at(pageWork, 100);
     }
     sv::bench::RunEvents(loop, 200);
     ftp.kill();

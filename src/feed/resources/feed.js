@@ -91,8 +91,13 @@ const svFeed = (() => {
         const date = Date.parse(response.headers.get("Date"));
         if (Number.isFinite(date)) serverOffsetMs = date - Date.now();
         if (response.status !== 304) {
-          etag = response.headers.get("ETag");
-          modified = response.headers.get("Last-Modified");
+          // A file written in the second of the answer may be written again within that
+          // second without a new Last-Modified (nor the ETag many servers make of it):
+          // such an answer validates nothing, the next request asks afresh.
+          const lastModified = response.headers.get("Last-Modified");
+          const settled = !lastModified || date - Date.parse(lastModified) >= 1000;
+          etag = settled ? response.headers.get("ETag") : null;
+          modified = settled ? lastModified : null;
           render(await response.json());
         }
         failures = 0;
