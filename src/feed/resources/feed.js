@@ -15,6 +15,7 @@ const svFeed = (() => {
   let online = true;
   let serverOffsetMs = 0; // the server's clock minus this device's
   let lastWorkMs = 0;
+  let numbers = { lang: null }; // the age's number format, made once per language
 
   // The address's options: lang=, theme=dark|light, rows= (top places), scale=.
   function number(name, min, max) {
@@ -125,8 +126,8 @@ const svFeed = (() => {
     const notice = document.getElementById("notice");
     if (!age || !notice || !state) return;
     const texts = language(state).texts;
-    const format = (template, value) =>
-      (template || "%1").replace("%1", new Intl.NumberFormat(root.lang).format(value));
+    if (numbers.lang !== root.lang) numbers = { lang: root.lang, format: new Intl.NumberFormat(root.lang).format };
+    const format = (template, value) => (template || "%1").replace("%1", numbers.format(value));
     const seconds = Math.max(0, Math.round((Date.now() + serverOffsetMs - Date.parse(state.updated)) / 1000));
     age.textContent = seconds < 120 ? format(texts.updatedSeconds, seconds)
                                     : format(texts.updatedMinutes, Math.floor(seconds / 60));
