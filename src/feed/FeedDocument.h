@@ -3,15 +3,21 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QString>
 
 namespace sv {
 
 struct TRefreshResult;
 
+// "major.minor" of feed.schema.json: a minor version adds fields; renaming or removing
+// one takes a new major version.
+inline constexpr QLatin1StringView FeedSchemaVersion("1.0");
+
 // What the live feed says about a refresh: the same content as the "--once --dump"
 // file plus "board", the arena board's texts with the derived values (top places,
-// what it takes to lead, next starters). Sponsor logos are named by file name only,
-// since the folders of the show computer are nobody's business on the web.
+// what it takes to lead, next starters), "language", the display's, and "languages",
+// the board and the pages' texts in every language of the catalogues. Sponsor logos are named by file name
+// only, since the folders of the show computer are nobody's business on the web.
 QJsonObject FeedContent(const TRefreshResult& result);
 
 // The feed file "feed.json": content plus "sequence" and "updated" (ISO 8601, UTC),

@@ -25,7 +25,10 @@ constexpr int CloseGraceMs = 2000;
 
 } // namespace
 
-TFeedServer::TFeedServer(TFeedLimits limits, QObject* parent) : QObject(parent), m_limits(limits) {}
+TFeedServer::TFeedServer(TFeedLimits limits, QObject* parent)
+    : QObject(parent), m_limits(limits), m_boardsFolder(GetDataFolder() + u"boards"_s)
+{
+}
 
 TFeedServer::~TFeedServer()
 {
@@ -35,7 +38,7 @@ TFeedServer::~TFeedServer()
 bool TFeedServer::Listen(const QHostAddress& address, quint16 port)
 {
     Close();
-    m_http = std::make_unique<TFeedHttpServer>([this] { return m_document.Json(); });
+    m_http = std::make_unique<TFeedHttpServer>([this] { return m_document.Json(); }, m_boardsFolder);
     m_tcp = new TFeedTcpServer(m_limits, m_http.get());
     if (!m_tcp->listen(address, port)) {
         m_error = m_tcp->errorString();

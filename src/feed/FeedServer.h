@@ -56,6 +56,10 @@ public:
     // Returns the message for the log when the server cannot listen, else empty.
     QString Apply(const TSvSettings& settings);
 
+    // Where the show's own boards are ("boards" in the data folder unless set); takes
+    // effect with the next Listen.
+    void SetBoardsFolder(const QString& folder) { m_boardsFolder = folder; }
+
     int WebSocketClients() const { return int(m_clients.size()); }
     const TFeedDocument& Document() const { return m_document; }
 
@@ -74,6 +78,7 @@ private:
     TFeedTcpServer* m_tcp = nullptr; // owned by m_http
     std::vector<QWebSocket*> m_clients;
     QString m_error;
+    QString m_boardsFolder;
     QHostAddress m_address;
     quint16 m_port = 0;
 };

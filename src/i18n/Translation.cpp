@@ -15,6 +15,7 @@
 #include <boost/locale/gnu_gettext.hpp>
 #include <boost/locale/message.hpp>
 
+#include "i18n/LanguageScope.h"
 #include "support/ProgramInfo.h"
 
 #ifdef Q_OS_WIN
@@ -129,6 +130,20 @@ void SwitchLanguage(const QString& code)
     loadQtTranslation(code);
     QLocale::setDefault(isPlainCode(code) ? QLocale(code.section(u'.', 0, 0).section(u'@', 0, 0))
                                           : QLocale::c());
+}
+
+TLanguageScope::TLanguageScope(const QString& code) : m_previous(started().language)
+{
+    Catalogues& c = catalogues();
+    c.language = code;
+    load(c);
+}
+
+TLanguageScope::~TLanguageScope()
+{
+    Catalogues& c = catalogues();
+    c.language = m_previous;
+    load(c);
 }
 
 QString StartLanguage(const QString& configured)

@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLocale>
 
 #include "config/SvSettings.h"
 #include "data/TableNames.h"
 #include "feed/FeedDocument.h"
+#include "feed/FeedResources.h"
 #include "i18n/Translation.h"
 #include "presentation/PresentationData.h"
 #include "publish/HtmlText.h"
@@ -183,7 +185,21 @@ TPageWrite TPublisher::Publish(const TRefreshResult& result)
         // The live state beside the page, so that any web host serves it to phones and
         // overlays without a connection into the show's network.
         const QString feedPath = QDir(Folder()).filePath(u"feed.json"_s);
-        WriteFileAtomically(feedPath, FeedJson(FeedContent(result), ++m_feedSequence, m_clock().toUTC()));
+        QJsonObject feed = FeedContent(result);
+        // The live page tells a display that stopped from one that has nothing new.
+        if (m_settings.UpdateInterval2 > 0)
+            feed.insert(u"republishSeconds"_s, std::max(1, m_settings.UpdateInterval2 / 1000));
+        WriteFileAtomically(feedPath, FeedJson(feed, ++m_feedSequence, m_clock().toUTC()));
+        const bool liveNew = !m_liveFolders.contains(result.Context.VNR);
+        if (liveNew) {
+            for (const TLiveFile& live : LivePageFiles()) {
+                const QString path = QDir(Folder()).filePath(live.Name);
+                WriteFileAtomically(path, live.Bytes);
+                if (m_settings.Ftp.Upload)
+                    files << TUploadFile{live.Name, path, live.Bytes};
+            }
+            m_liveFolders.insert(result.Context.VNR);
+        }
         emit PageWritten(write.Path);
         if (m_settings.Ftp.Upload) {
             files << FileToSend(feedPath);

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -53,8 +54,9 @@ public:
     // and after the StyleSheet setting changed.
     void StyleSheetSettingChanged();
 
-    // After every refresh: a full rebuild writes the current division's page and,
-    // with Upload on, hands the style sheet (when it changed) and the page over.
+    // After every refresh: a full rebuild writes the current division's page,
+    // "feed.json" and, once per event, the live page ("live.html" and its files), and
+    // with Upload on hands the style sheet (when it changed) and these files over.
     TPageWrite Publish(const TRefreshResult& result);
 
     // The event index: "index.html" with every division of the event, each with its
@@ -109,7 +111,8 @@ private:
     bool m_styleSheetMissingLogged = false;
     bool m_plainFtpLogged = false;
     bool m_uploadFailed = false;
-    qint64 m_feedSequence = 0; // of the "feed.json" written beside the pages
+    qint64 m_feedSequence = 0;   // of the "feed.json" written beside the pages
+    QSet<QString> m_liveFolders; // events whose folder has the live page
     TUploadQueue m_queue;
     std::unique_ptr<TIndexRun> m_index;
 };

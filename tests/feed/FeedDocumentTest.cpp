@@ -5,7 +5,9 @@
 
 #include "FeedTestBase.h"
 #include "QtPrinters.h"
+#include "TestPaths.h"
 #include "feed/FeedDocument.h"
+#include "i18n/Translation.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
@@ -70,4 +72,35 @@ TEST_F(FeedDocumentTest, LogosAreNamedWithoutTheirFolders)
     const QJsonObject content = FeedContent(result);
     EXPECT_EQ(content[u"logos"_s].toArray(),
               QJsonArray({u"Sponsor 1.png"_s, u"sponsor2.jpg"_s, u"plain.bmp"_s}));
+}
+
+// Each screen may ask for its own language: the board comes in every language of the
+// catalogues, built from the same figures, while the display keeps its own.
+TEST_F(FeedDocumentTest, BoardInEveryLanguageOfTheCatalogues)
+{
+    SetLocaleFolder(stageDir() + u"/locale"_s);
+    SwitchLanguage(u"de"_s);
+    const QJsonObject content = FeedContent(Refresh(true));
+    EXPECT_EQ(CurrentLanguage(), u"de"_s);
+    EXPECT_EQ(content[u"language"_s].toString(), u"de"_s);
+    const QJsonObject languages = content[u"languages"_s].toObject();
+    QStringList found = LanguagesOfDomain(u"default"_s);
+    found.sort();
+    EXPECT_EQ(languages.keys(), found);
+    EXPECT_EQ(languages[u"de"_s][u"board"_s].toObject(), content[u"board"_s].toObject());
+    const QJsonObject en = languages[u"en"_s][u"board"_s].toObject();
+    const QJsonObject de = content[u"board"_s].toObject();
+    EXPECT_NE(en[u"division"_s], de[u"division"_s]);
+    EXPECT_NE(en[u"progress"_s], de[u"progress"_s]);
+    EXPECT_NE(en[u"figureCaptions"_s], de[u"figureCaptions"_s]);
+    // Numbers in each language's format: 61.20 s in English, 61,20 s in German.
+    const auto time = [](const QJsonObject& board) {
+        return board[u"rows"_s][0][u"figures"_s][1].toString();
+    };
+    EXPECT_TRUE(time(en).contains(u'.')) << time(en).toStdString();
+    EXPECT_TRUE(time(de).contains(u',')) << time(de).toStdString();
+    EXPECT_EQ(languages[u"en"_s][u"texts"_s][u"stopped"_s].toString(),
+              u"The display has stopped publishing results"_s);
+    EXPECT_EQ(Parse(FeedJson(content, 1, Noon))[u"schemaVersion"_s].toString(), FeedSchemaVersion);
+    SetLocaleFolder({});
 }

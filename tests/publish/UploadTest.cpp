@@ -104,6 +104,32 @@ TEST_F(Upload, ByteForByteIntoTheEventFolder)
     }
 }
 
+// The live page goes into each event folder once, with the first page; feed.json
+// goes with every page.
+TEST_F(Upload, LivePageOncePerEventFolder)
+{
+    FtpServer server(m_server.path(), u"rider"_s, Password);
+    ASSERT_GT(server.Port(), 0);
+    m_settings->Ftp.Port = server.Port();
+    const auto publisher = NewPublisher();
+    ASSERT_FALSE(publisher->Publish(Refresh(*m_settings)).Path.isEmpty());
+    ASSERT_TRUE(publisher->WaitForUploads());
+    const QStringList live = {u"live.html"_s, u"live.js"_s, u"live-feed.js"_s, u"live.css"_s};
+    for (const QString& name : live) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(ReadAll(ServerFile(u"VA415/"_s + name)).isEmpty());
+        QFile::remove(ServerFile(u"VA415/"_s + name));
+    }
+    EXPECT_TRUE(ReadAll(ServerFile(u"VA415/live.html"_s)).isEmpty());
+    QFile::remove(ServerFile(u"VA415/feed.json"_s));
+
+    publisher->Publish(Refresh(*m_settings));
+    ASSERT_TRUE(publisher->WaitForUploads());
+    EXPECT_FALSE(ReadAll(ServerFile(u"VA415/feed.json"_s)).isEmpty());
+    for (const QString& name : live)
+        EXPECT_FALSE(QFile::exists(ServerFile(u"VA415/"_s + name))) << name.toStdString();
+}
+
 // A server that offers TLS gets the login and the pages encrypted; nothing is said.
 TEST_F(Upload, ExplicitTlsWhenOffered)
 {

@@ -6,19 +6,18 @@
   const $ = (id) => document.getElementById(id);
   const { el, fill } = svFeed;
 
-  svFeed.onState((state) => {
-    const board = svFeed.board(state);
+  svFeed.onState(({ board, caption }) => {
     document.body.classList.toggle("idle", board.empty);
     $("empty").classList.toggle("hidden", !board.empty);
-    $("empty").textContent = board.empty ? state.caption : "";
+    $("empty").textContent = board.empty ? caption : "";
 
     $("division").textContent = board.empty ? "" : board.division;
     $("title").textContent = board.empty ? "" : [board.title, board.round].filter(Boolean).join(" – ");
     $("progress").textContent = board.empty ? "" : board.progress;
 
     fill($("captions"), [el("th", "p"), el("th", "n"), el("th", "h"), el("th", "c"),
-                         ...board.figureCaptions.map((caption) => el("th", "f", caption))]);
-    fill($("rows"), board.rows.map((row) => {
+                         ...board.figureCaptions.map((text) => el("th", "f", text))]);
+    fill($("rows"), svFeed.rows(board).map((row) => {
       const line = el("tr", row.lastResult ? "mark" : "");
       line.append(el("td", "p", row.place), el("td", "n", row.rider), el("td", "h", row.horse),
                   el("td", "c", row.nation), ...row.figures.map((figure) => el("td", "f", figure)));

@@ -8,21 +8,20 @@
 
   // The stage keeps its 1920x1080 composition at any source size (720p, 4K).
   function fit() {
-    const scale = Math.min(window.innerWidth / 1920, window.innerHeight / 1080);
+    const scale = Math.min(window.innerWidth / 1920, window.innerHeight / 1080) * (svFeed.options.scale || 1);
     $("stage").style.transform = "scale(" + scale + ")";
   }
   window.addEventListener("resize", fit);
   fit();
 
-  svFeed.onState((state) => {
-    const board = svFeed.board(state);
+  svFeed.onState(({ board }) => {
     $("third").classList.toggle("hidden", board.empty);
     if (board.empty) return;
 
     const hasLast = svFeed.showLastAndLead(board);
     $("division").textContent = [board.division, board.title, board.round].filter(Boolean).join("  ");
 
-    svFeed.fill($("top"), board.rows.slice(0, TopCount).map((row) => {
+    svFeed.fill($("top"), svFeed.rows(board, TopCount).map((row) => {
       const item = svFeed.el("li", row.lastResult ? "row mark" : "row");
       item.append(svFeed.el("span", "p", row.place), svFeed.el("span", "n", row.rider),
                   svFeed.el("span", "h", row.horse), svFeed.el("span", "f", row.figures.join(" / ")));

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace sv {
+
+// While it lives, Translate, TranslateInDomain and CurrentLanguage work in code
+// (texts built for a reader who chose another language, such as a web page's);
+// Qt's own texts stay. Scopes nest; each restores what was before it.
+class TLanguageScope final
+{
+public:
+    explicit TLanguageScope(const QString& code);
+    ~TLanguageScope();
+    TLanguageScope(const TLanguageScope&) = delete;
+    TLanguageScope& operator=(const TLanguageScope&) = delete;
+
+private:
+    QString m_previous;
+};
+
+} // namespace sv
