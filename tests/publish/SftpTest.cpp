@@ -14,6 +14,7 @@
 #include "PublishFixture.h"
 #include "config/SvSettings.h"
 #include "publish/Publisher.h"
+#include "publish/Upload.h"
 #include "support/LogFile.h"
 
 using namespace Qt::StringLiterals;
@@ -113,12 +114,37 @@ public:
     QString Problem() const { return m_problem; }
     int Port() const { return m_port; }
     QString Home() const { return m_dir.filePath(u"home"_s); }
+    // The host key's fingerprint as OpenSSH's own tool shows it ("SHA256:...").
+    QString Fingerprint() const
+    {
+        QProcess keygen;
+        keygen.start(u"ssh-keygen"_s,
+                     {u"-l"_s, u"-E"_s, u"sha256"_s, u"-f"_s, m_dir.filePath(u"host.pub"_s)});
+        keygen.waitForFinished(30000);
+        return QString::fromLatin1(keygen.readAllStandardOutput()).section(u' ', 1, 1);
+    }
 
 private:
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
     QString m_problem;
+};
+
+// The test's own home folder (with the login key) for the object's life.
+class HomeAt
+{
+public:
+    explicit HomeAt(const QString& folder) : m_saved(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(folder));
+    }
+    ~HomeAt() { qputenv("HOME", m_saved); }
+    HomeAt(const HomeAt&) = delete;
+    HomeAt& operator=(const HomeAt&) = delete;
+
+private:
+    QByteArray m_saved;
 };
 
 // A host written "sftp://name" uploads by SFTP with the same layout: the event
@@ -142,16 +168,14 @@ TEST_F(Sftp, UploadsIntoTheEventFolder)
     settings->Ftp.DefaultDirectory = remote.path();
     LogFile log(logDir.filePath(u"SViewer.log"_s));
 
-    const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(server.Home()));
     bool uploaded = false;
     {
+        const HomeAt home(server.Home());
         TPublisher publisher(*settings, &log, StyleFolder());
         publisher.SetOutputFolder(pages.path());
         publisher.Publish(Refresh(*settings));
         uploaded = publisher.WaitForUploads();
     }
-    qputenv("HOME", home);
 
     ASSERT_TRUE(uploaded) << (log.Entries().isEmpty() ? std::string()
                                                       : log.Entries().last().Text.toStdString());
@@ -160,6 +184,75 @@ TEST_F(Sftp, UploadsIntoTheEventFolder)
         EXPECT_FALSE(ReadAll(pages.filePath(name)).isEmpty());
         EXPECT_EQ(ReadAll(remote.filePath(u"VA415/"_s + name)), ReadAll(pages.filePath(name)));
     }
+}
+
+// The server's host key: with none trusted the first upload trusts the key it meets
+// (logged, kept in the settings) and the connection check shows it; a server showing
+// another key is refused with a clear message for the log and the status bar, and
+// nothing is sent to it.
+TEST_F(Sftp, HostKeyTrustedOnFirstUseAndHeldToIt)
+{
+    SshServer server;
+    if (!server.Problem().isEmpty())
+        GTEST_SKIP() << "no SFTP server on this machine: " << server.Problem().toStdString();
+    const QString fingerprint = server.Fingerprint();
+    ASSERT_TRUE(fingerprint.startsWith(u"SHA256:"_s)) << fingerprint.toStdString();
+
+    TJumpingShow show;
+    const auto settings = Settings(show);
+    QTemporaryDir remote;
+    QTemporaryDir pages;
+    QTemporaryDir logDir;
+    settings->Ftp.Host = u"sftp://127.0.0.1"_s;
+    settings->Ftp.Port = server.Port();
+    settings->Ftp.Username = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+    settings->Ftp.Upload = true;
+    settings->Ftp.DefaultDirectory = remote.path();
+    LogFile log(logDir.filePath(u"SViewer.log"_s));
+    const HomeAt home(server.Home());
+    const auto texts = [&log](const QString& title) {
+        QStringList found;
+        for (const TLogEntry& entry : log.Entries()) {
+            if (entry.Title == title)
+                found << entry.Text;
+        }
+        return found;
+    };
+
+    {
+        TPublisher publisher(*settings, &log, StyleFolder());
+        publisher.SetOutputFolder(pages.path());
+        QObject::connect(
+            &publisher, &TPublisher::ServerKeyLearned,
+            [&](const QString& host, const QString& key) { LearnServerKey(settings->Ftp, host, key); });
+        publisher.Publish(Refresh(*settings));
+        ASSERT_TRUE(publisher.WaitForUploads()) << texts(u"Ftp-Error"_s).join(u'\n').toStdString();
+        publisher.Publish(Refresh(*settings));
+        EXPECT_TRUE(publisher.WaitForUploads()) << "the key learnt is the one held to";
+    }
+    EXPECT_EQ(settings->Ftp.HostKey, fingerprint);
+    ASSERT_EQ(texts(u"Ftp"_s).size(), 1);
+    EXPECT_TRUE(texts(u"Ftp"_s).first().contains(fingerprint));
+    EXPECT_EQ(CheckConnection(TUploadTarget::FromSettings(settings->Ftp, {}), {}).KeySeen, fingerprint);
+
+    QDir(remote.filePath(u"VA415"_s)).removeRecursively();
+    settings->Ftp.HostKey = u"SHA256:"_s + QString(43, u'A');
+    QStringList status;
+    {
+        TPublisher publisher(*settings, &log, StyleFolder());
+        publisher.SetOutputFolder(pages.path());
+        QObject::connect(&publisher, &TPublisher::UploadRefused,
+                         [&status](const QString& text) { status << text; });
+        publisher.Publish(Refresh(*settings));
+        EXPECT_FALSE(publisher.WaitForUploads());
+    }
+    ASSERT_EQ(texts(u"Ftp-Error"_s).size(), 1);
+    EXPECT_TRUE(texts(u"Ftp-Error"_s).first().contains(fingerprint))
+        << texts(u"Ftp-Error"_s).first().toStdString();
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_TRUE(status.first().contains(settings->Ftp.HostKey));
+    EXPECT_FALSE(QFile::exists(remote.filePath(u"VA415"_s)));
+    EXPECT_EQ(settings->Ftp.HostKey, u"SHA256:"_s + QString(43, u'A'));
 }
 
 } // namespace
