@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 namespace sv::test {
 namespace {
 
-using Sftp = PublishTest;
-
 int FreePort()
 {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -147,6 +145,29 @@ private:
     QByteArray m_saved;
 };
 
+// A show whose pages go by SFTP into a folder of the test's own, with a log of its own.
+class Sftp : public PublishTest
+{
+protected:
+    std::unique_ptr<TSvSettings> PointAt(const SshServer& server)
+    {
+        auto settings = Settings(m_show);
+        settings->Ftp.Host = u"sftp://127.0.0.1"_s;
+        settings->Ftp.Port = server.Port();
+        settings->Ftp.Username = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        settings->Ftp.Password = ScramblePassword(u"unused"_s);
+        settings->Ftp.Upload = true;
+        settings->Ftp.DefaultDirectory = m_remote.path();
+        return settings;
+    }
+
+    TJumpingShow m_show;
+    QTemporaryDir m_remote;
+    QTemporaryDir m_pages;
+    QTemporaryDir m_logDir;
+    LogFile m_log{m_logDir.filePath(u"SViewer.log"_s)};
+};
+
 // A host written "sftp://name" uploads by SFTP with the same layout: the event
 // folder made below the base folder, the pages byte for byte.
 TEST_F(Sftp, UploadsIntoTheEventFolder)
@@ -155,34 +176,23 @@ TEST_F(Sftp, UploadsIntoTheEventFolder)
     if (!server.Problem().isEmpty())
         GTEST_SKIP() << "no SFTP server on this machine: " << server.Problem().toStdString();
 
-    TJumpingShow show;
-    const auto settings = Settings(show);
-    QTemporaryDir remote;
-    QTemporaryDir pages;
-    QTemporaryDir logDir;
-    settings->Ftp.Host = u"sftp://127.0.0.1"_s;
-    settings->Ftp.Port = server.Port();
-    settings->Ftp.Username = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
-    settings->Ftp.Password = ScramblePassword(u"unused"_s);
-    settings->Ftp.Upload = true;
-    settings->Ftp.DefaultDirectory = remote.path();
-    LogFile log(logDir.filePath(u"SViewer.log"_s));
+    const auto settings = PointAt(server);
 
     bool uploaded = false;
     {
         const HomeAt home(server.Home());
-        TPublisher publisher(*settings, &log, StyleFolder());
-        publisher.SetOutputFolder(pages.path());
+        TPublisher publisher(*settings, &m_log, StyleFolder());
+        publisher.SetOutputFolder(m_pages.path());
         publisher.Publish(Refresh(*settings));
         uploaded = publisher.WaitForUploads();
     }
 
-    ASSERT_TRUE(uploaded) << (log.Entries().isEmpty() ? std::string()
-                                                      : log.Entries().last().Text.toStdString());
+    ASSERT_TRUE(uploaded) << (m_log.Entries().isEmpty() ? std::string()
+                                                        : m_log.Entries().last().Text.toStdString());
     for (const QString& name : {u"VA415_05_B.html"_s, u"style.css"_s}) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_FALSE(ReadAll(pages.filePath(name)).isEmpty());
-        EXPECT_EQ(ReadAll(remote.filePath(u"VA415/"_s + name)), ReadAll(pages.filePath(name)));
+        EXPECT_FALSE(ReadAll(m_pages.filePath(name)).isEmpty());
+        EXPECT_EQ(ReadAll(m_remote.filePath(u"VA415/"_s + name)), ReadAll(m_pages.filePath(name)));
     }
 }
 
@@ -198,21 +208,11 @@ TEST_F(Sftp, HostKeyTrustedOnFirstUseAndHeldToIt)
     const QString fingerprint = server.Fingerprint();
     ASSERT_TRUE(fingerprint.startsWith(u"SHA256:"_s)) << fingerprint.toStdString();
 
-    TJumpingShow show;
-    const auto settings = Settings(show);
-    QTemporaryDir remote;
-    QTemporaryDir pages;
-    QTemporaryDir logDir;
-    settings->Ftp.Host = u"sftp://127.0.0.1"_s;
-    settings->Ftp.Port = server.Port();
-    settings->Ftp.Username = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
-    settings->Ftp.Upload = true;
-    settings->Ftp.DefaultDirectory = remote.path();
-    LogFile log(logDir.filePath(u"SViewer.log"_s));
+    const auto settings = PointAt(server);
     const HomeAt home(server.Home());
-    const auto texts = [&log](const QString& title) {
+    const auto texts = [this](const QString& title) {
         QStringList found;
-        for (const TLogEntry& entry : log.Entries()) {
+        for (const TLogEntry& entry : m_log.Entries()) {
             if (entry.Title == title)
                 found << entry.Text;
         }
@@ -220,8 +220,8 @@ TEST_F(Sftp, HostKeyTrustedOnFirstUseAndHeldToIt)
     };
 
     {
-        TPublisher publisher(*settings, &log, StyleFolder());
-        publisher.SetOutputFolder(pages.path());
+        TPublisher publisher(*settings, &m_log, StyleFolder());
+        publisher.SetOutputFolder(m_pages.path());
         QObject::connect(
             &publisher, &TPublisher::ServerKeyLearned,
             [&](const QString& host, const QString& key) { LearnServerKey(settings->Ftp, host, key); });
@@ -235,12 +235,12 @@ TEST_F(Sftp, HostKeyTrustedOnFirstUseAndHeldToIt)
     EXPECT_TRUE(texts(u"Ftp"_s).first().contains(fingerprint));
     EXPECT_EQ(CheckConnection(TUploadTarget::FromSettings(settings->Ftp, {}), {}).KeySeen, fingerprint);
 
-    QDir(remote.filePath(u"VA415"_s)).removeRecursively();
+    QDir(m_remote.filePath(u"VA415"_s)).removeRecursively();
     settings->Ftp.HostKey = u"SHA256:"_s + QString(43, u'A');
     QStringList status;
     {
-        TPublisher publisher(*settings, &log, StyleFolder());
-        publisher.SetOutputFolder(pages.path());
+        TPublisher publisher(*settings, &m_log, StyleFolder());
+        publisher.SetOutputFolder(m_pages.path());
         QObject::connect(&publisher, &TPublisher::UploadRefused,
                          [&status](const QString& text) { status << text; });
         publisher.Publish(Refresh(*settings));
@@ -251,7 +251,7 @@ TEST_F(Sftp, HostKeyTrustedOnFirstUseAndHeldToIt)
         << texts(u"Ftp-Error"_s).first().toStdString();
     ASSERT_EQ(status.size(), 1);
     EXPECT_TRUE(status.first().contains(settings->Ftp.HostKey));
-    EXPECT_FALSE(QFile::exists(remote.filePath(u"VA415"_s)));
+    EXPECT_FALSE(QFile::exists(m_remote.filePath(u"VA415"_s)));
     EXPECT_EQ(settings->Ftp.HostKey, u"SHA256:"_s + QString(43, u'A'));
 }
 
