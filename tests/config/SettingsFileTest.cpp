@@ -568,8 +568,11 @@ TEST_F(SettingsFileTest, DamagedFilesNeverBreakTheReading)
     const auto check = [&](const QByteArray& bytes) {
         writeFile(u"damaged.svcfg"_s, bytes);
         const QString report = settings.LoadSettings();
+        // A parse error, or (a flipped tag name leaving no settings element) the file
+        // kept unchanged.
         if (!report.isEmpty())
-            EXPECT_TRUE(report.contains(u" error raised, with message : "_s))
+            EXPECT_TRUE(report.contains(u" error raised, with message : "_s) ||
+                        report.contains(u"bleibt unverändert"_s))
                 << report.left(200).toStdString();
     };
     for (qsizetype cut = 0; cut < whole.size(); cut += 5)
