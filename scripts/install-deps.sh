@@ -9,7 +9,7 @@ packages=(
   # so --no-install-recommends leaves them out; llvm-14 symbolizes sanitizer reports.
   libclang-rt-14-dev llvm-14
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
-  libsqlite3-dev libcurl4-openssl-dev libboost-locale-dev gettext
+  libsqlite3-dev libcurl4-openssl-dev libssl-dev libboost-locale-dev gettext
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb xauth python3 python3-pyftpdlib python3-openssl python3-dbfread chromium
   openssh-server openssl

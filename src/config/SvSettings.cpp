@@ -397,6 +397,8 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
         Ftp.Upload = TextToBool(upload->GetText()) && hasHost;
     }
     ReadText(ftp, u"DefaultDirectory"_s, Ftp.DefaultDirectory);
+    ReadText(ftp, u"HostKey"_s, Ftp.HostKey);
+    ReadText(ftp, u"TlsTrust"_s, Ftp.TlsTrust);
 
     ReadText(Child(viewer, u"HTML"_s), u"StyleSheet"_s, StyleSheet);
     ReadText(viewer, u"UpdateURL"_s, UpdateURL);
@@ -466,6 +468,8 @@ void TSvSettings::SaveSettings() const
     AddValue(ftp, u"Password"_s, EncodePassword(Ftp.Password));
     AddValue(ftp, u"Upload"_s, Ftp.Upload);
     AddValue(ftp, u"DefaultDirectory"_s, Ftp.DefaultDirectory);
+    AddValue(ftp, u"HostKey"_s, Ftp.HostKey);
+    AddValue(ftp, u"TlsTrust"_s, Ftp.TlsTrust);
 
     AddValue(AddElement(viewer, u"HTML"_s), u"StyleSheet"_s, StyleSheet);
 

@@ -32,6 +32,11 @@ struct RFtp
     QString Password;
     bool Upload = false;
     QString DefaultDirectory;
+    // The server the pages go to, as trusted: for SFTP the host key's fingerprint
+    // ("SHA256:..."), for FTPS the pinned public key ("sha256//...") or a file of
+    // certificates. Empty until the first connection, which stores what it met.
+    QString HostKey;
+    QString TlsTrust;
 };
 
 // Every setting of one viewer installation, read from and written to its configuration

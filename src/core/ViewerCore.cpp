@@ -12,6 +12,7 @@
 #include "feed/FeedServer.h"
 #include "publish/PublishRuns.h"
 #include "publish/Publisher.h"
+#include "publish/Upload.h"
 #include "refresh/ChangeWatcher.h"
 #include "refresh/RefreshDump.h"
 #include "support/LogFile.h"
@@ -59,6 +60,12 @@ TViewerCore::TViewerCore(TViewerStart start, const TCommandLine& commandLine, QO
         if (HtmlOutputOf(*m_settings))
             m_publisher->Publish(result);
     });
+    // The first connection's server key is trusted from then on.
+    connect(m_publisher, &TPublisher::ServerKeyLearned, this,
+            [this](const QString& host, const QString& key) {
+                if (LearnServerKey(m_settings->Ftp, host, key))
+                    SaveSettings();
+            });
 
     ApplyTimerSettings();
 }

@@ -117,7 +117,7 @@ void TFeedServer::TakeWebSockets()
         client->setParent(this);
         m_tcp->Upgraded(*client);
         if (int(m_clients.size()) >= m_limits.WebSocketClients) {
-            qCInfo(lcFeed) << "refused a WebSocket client from" << client->peerAddress() << ": too many";
+            Refused(client->peerAddress());
             // 1013 "try again later" would fit better, but Qt's own clients take it for
             // a protocol error.
             connect(client, &QWebSocket::disconnected, client, &QObject::deleteLater);
@@ -130,6 +130,19 @@ void TFeedServer::TakeWebSockets()
         connect(client, &QWebSocket::disconnected, this, [this, client] { Drop(client); });
         m_clients.push_back(client);
         Send(client, QString::fromUtf8(m_document.Json()));
+    }
+}
+
+void TFeedServer::Refused(const QHostAddress& from)
+{
+    if (m_refused++ == 0) {
+        m_refusedFrom = from.toString();
+        QTimer::singleShot(m_limits.RefusalLogMs, this, [this] {
+            qCInfo(lcFeed).noquote() << "refused" << m_refused << "WebSocket client(s), the first from"
+                                     << m_refusedFrom << "within" << m_limits.RefusalLogMs
+                                     << "ms: too many clients";
+            m_refused = 0;
+        });
     }
 }
 

@@ -23,10 +23,13 @@ class TFeedTcpServer;
 struct TFeedLimits
 {
     int WebSocketClients = 64;
-    int Connections = 128;        // open TCP connections of every kind, WebSockets included
-    qint64 RequestBytes = 16384;  // request line, headers and body of one request
-    qint64 QueuedBytes = 8 << 20; // unsent messages of one WebSocket client before it is dropped
-    int IdleMs = 15000;           // an HTTP connection without a request for this long is closed
+    int Connections = 128;          // open TCP connections of every kind, WebSockets included
+    qint64 RequestBytes = 16384;    // request line, headers and body of one request
+    qint64 QueuedBytes = 8 << 20;   // unsent messages of one WebSocket client before it is dropped
+    int IdleMs = 15000;             // an HTTP connection without a request for this long is closed
+    int HeadMs = 5000;              // a request's head must be whole this long after its first byte
+    int ConnectionsPerAddress = 16; // so that one machine cannot take every connection
+    int RefusalLogMs = 10000;       // refused WebSocket clients are logged once per such burst
 };
 
 // The live feed: a small web server that serves the running division as JSON
@@ -71,12 +74,16 @@ private:
     void TakeWebSockets();
     void Send(QWebSocket* client, const QString& message);
     void Drop(QWebSocket* client);
+    // Counts a refused client; the first of a burst starts the burst's one log line.
+    void Refused(const QHostAddress& from);
 
     TFeedLimits m_limits;
     TFeedDocument m_document;
     std::unique_ptr<TFeedHttpServer> m_http;
     TFeedTcpServer* m_tcp = nullptr; // owned by m_http
     std::vector<QWebSocket*> m_clients;
+    int m_refused = 0; // in the running burst
+    QString m_refusedFrom;
     QString m_error;
     QString m_boardsFolder;
     QHostAddress m_address;

@@ -79,10 +79,14 @@ TPublisher::~TPublisher() = default;
 
 TPublisher::TPublisher(const TSvSettings& settings, LogFile* log, const QString& styleFolder, QObject* parent)
     : QObject(parent), m_settings(settings), m_log(log), m_styleFolder(styleFolder),
-      m_clock([] { return QDateTime::currentDateTime(); })
+      m_clock([] { return QDateTime::currentDateTime(); }), m_writeOutage(log),
+      m_uploadOutage(log, u"Ftp-Error"_s)
 {
     connect(&m_queue, &TUploadQueue::Reported, this, &TPublisher::OnReported);
     connect(&m_queue, &TUploadQueue::Sent, this, &TPublisher::FilesSent);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(5000);
+    connect(&m_retry, &QTimer::timeout, this, &TPublisher::WriteDue);
 }
 
 void TPublisher::SetOutputFolder(const QString& folder)
@@ -95,9 +99,10 @@ void TPublisher::SetClock(std::function<QDateTime()> clock)
     m_clock = std::move(clock);
 }
 
-void TPublisher::SetTrustedCertificates(const QString& caFile)
+void TPublisher::SetRetryDelays(std::chrono::milliseconds failure, std::chrono::milliseconds refused)
 {
-    m_caFile = caFile;
+    m_retry.setInterval(failure);
+    m_queue.SetRetryDelays(failure, refused);
 }
 
 void TPublisher::StyleSheetSettingChanged()
@@ -153,6 +158,17 @@ QString TPublisher::SavePageOf(const TRefreshResult& result, bool finished)
     return path;
 }
 
+void TPublisher::MakeDue(const QString& VNR, const QString& name, const QByteArray& bytes, bool page)
+{
+    for (TDueFile& due : m_due) {
+        if (due.Name == name) {
+            due = {VNR, name, bytes, page};
+            return;
+        }
+    }
+    m_due.append({VNR, name, bytes, page});
+}
+
 TUploadFile TPublisher::FileToSend(const QString& path) const
 {
     QFile file(path);
@@ -163,9 +179,7 @@ TUploadFile TPublisher::FileToSend(const QString& path) const
 
 void TPublisher::HandOver(const QString& VNR, const QList<TUploadFile>& files)
 {
-    TUploadTarget target = TUploadTarget::FromSettings(m_settings.Ftp, VNR);
-    target.CaFile = m_caFile;
-    m_queue.Enqueue(target, files);
+    m_queue.Enqueue(TUploadTarget::FromSettings(m_settings.Ftp, VNR), files);
 }
 
 TPageWrite TPublisher::Publish(const TRefreshResult& result)
@@ -175,44 +189,78 @@ TPageWrite TPublisher::Publish(const TRefreshResult& result)
         return write;
     try {
         const bool finished = IsCompetitionFinished(PrizeMoneyEntered(result), result.NextStarters.Grid);
-        write.Path = SavePageOf(result, finished);
-        QList<TUploadFile> files;
+        const TCompetitionContext& c = result.Context;
+        const QStringList page = ResultPageLines(result, finished, m_settings.RankingDoubleSpaced, m_clock());
+        // The live state beside the page, so that any web host serves it to phones and
+        // overlays without a connection into the show's network.
+        QJsonObject feed = FeedContent(result);
+        // The live page tells a display that stopped from one that has nothing new.
+        if (m_settings.UpdateInterval2 > 0)
+            feed.insert(u"republishSeconds"_s, std::max(1, m_settings.UpdateInterval2 / 1000));
+        MakeDue(c.VNR, u"feed.json"_s, FeedJson(feed, ++m_feedSequence, m_clock().toUTC()));
+        // The live page itself ("live.html" and its files) once per event.
+        if (!m_liveFolders.contains(c.VNR)) {
+            for (const TLiveFile& live : LivePageFiles())
+                MakeDue(c.VNR, live.Name, live.Bytes);
+            m_liveFolders.insert(c.VNR);
+        }
+        MakeDue(c.VNR, PageFileName(c.VNR, c.PRNR, c.ABTLG), PageBytes(page), true);
+    } catch (const std::exception& error) {
+        write.Error = MessageOf(error);
+        LogError(GlobalErrorTitle.toString(), write.Error);
+        return write;
+    }
+    return WriteDue();
+}
+
+TPageWrite TPublisher::WriteDue()
+{
+    TPageWrite write;
+    QList<TDueFile> written;
+    try {
+        while (!m_due.isEmpty()) {
+            WriteFileAtomically(QDir(Folder()).filePath(m_due.first().Name), m_due.first().Bytes);
+            written << m_due.takeFirst();
+        }
+        m_writeOutage.Fine();
+    } catch (const std::exception& error) {
+        write.Error = MessageOf(error);
+        m_writeOutage.Problem(write.Error);
+        m_retry.start();
+    }
+    if (written.isEmpty())
+        return write;
+    // The style sheet goes first, and the files of one event in one hand-over.
+    QList<TUploadFile> files;
+    try {
         if (m_styleSheetChanged && CopyStyleSheet()) {
             m_styleSheetChanged = false;
             if (m_settings.Ftp.Upload)
                 files << FileToSend(QDir(Folder()).filePath(StyleFile));
         }
-        // The live state beside the page, so that any web host serves it to phones and
-        // overlays without a connection into the show's network.
-        const QString feedPath = QDir(Folder()).filePath(u"feed.json"_s);
-        QJsonObject feed = FeedContent(result);
-        // The live page tells a display that stopped from one that has nothing new.
-        if (m_settings.UpdateInterval2 > 0)
-            feed.insert(u"republishSeconds"_s, std::max(1, m_settings.UpdateInterval2 / 1000));
-        WriteFileAtomically(feedPath, FeedJson(feed, ++m_feedSequence, m_clock().toUTC()));
-        const bool liveNew = !m_liveFolders.contains(result.Context.VNR);
-        if (liveNew) {
-            for (const TLiveFile& live : LivePageFiles()) {
-                const QString path = QDir(Folder()).filePath(live.Name);
-                WriteFileAtomically(path, live.Bytes);
-                if (m_settings.Ftp.Upload)
-                    files << TUploadFile{live.Name, path, live.Bytes};
-            }
-            m_liveFolders.insert(result.Context.VNR);
-        }
-        emit PageWritten(write.Path);
-        if (m_settings.Ftp.Upload) {
-            files << FileToSend(feedPath);
-            files << FileToSend(write.Path);
-            HandOver(result.Context.VNR, files);
-            // The bytes travel with the upload: without the HTML view the working
-            // folder needs no copy.
-            if (!m_settings.ShowHTML && m_outputFolder.isEmpty())
-                QFile::remove(write.Path);
-        }
     } catch (const std::exception& error) {
-        write.Error = MessageOf(error);
-        LogError(GlobalErrorTitle.toString(), write.Error);
+        LogError(GlobalErrorTitle.toString(), MessageOf(error));
+    }
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const TDueFile& due = written[i];
+        const QString path = QDir(Folder()).filePath(due.Name);
+        const bool page = due.Page;
+        if (page) {
+            if (write.Error.isEmpty())
+                write.Path = path;
+            emit PageWritten(path);
+        }
+        if (!m_settings.Ftp.Upload)
+            continue;
+        files.append({due.Name, path, due.Bytes});
+        if (i + 1 == written.size() || written[i + 1].VNR != due.VNR) {
+            HandOver(due.VNR, files);
+            files.clear();
+        }
+        // The bytes travel with the upload: without the HTML view the working
+        // folder needs no copy.
+        if (page && !m_settings.ShowHTML && m_outputFolder.isEmpty())
+            QFile::remove(path);
     }
     return write;
 }
@@ -410,21 +458,41 @@ bool TPublisher::WaitForUploads()
 void TPublisher::OnReported(const TUploadReport& report)
 {
     const TUploadTarget& target = report.Target;
-    if (report.Outcome.PlainFtp && !m_plainFtpLogged) {
+    const TUploadOutcome& outcome = report.Outcome;
+    if (outcome.PlainFtp && !m_plainFtpLogged) {
         m_plainFtpLogged = true;
         if (m_log)
             m_log->Add(lesWarning, u"Ftp"_s,
                        Translate(u"@Der Server %s bietet kein TLS an: Upload unverschlüsselt@"_s)
                            .replace(u"%s"_s, target.Host));
     }
-    if (report.Outcome.Ok)
+    // Runs already under way when the key was learnt report it once more.
+    if (target.Trust().isEmpty() && !outcome.KeySeen.isEmpty() && !outcome.TrustRefused &&
+        outcome.KeySeen != m_keyLearned) {
+        m_keyLearned = outcome.KeySeen;
+        if (m_log)
+            m_log->Add(lesInformation, u"Ftp"_s,
+                       Translate(u"@Erste Verbindung zu %1: dem Schlüssel %2 wird ab jetzt vertraut@"_s)
+                           .arg(target.Host, outcome.KeySeen));
+        emit ServerKeyLearned(target.Host, outcome.KeySeen);
+    }
+    if (outcome.Ok) {
+        m_uploadOutage.Fine();
         return;
+    }
     m_uploadFailed = true;
+    const QString error =
+        outcome.TrustRefused
+            ? Translate(u"@Der Server zeigt den Schlüssel %1, vertraut wird %2: nichts gesendet@"_s)
+                  .arg(outcome.KeySeen.isEmpty() ? outcome.Error : outcome.KeySeen, target.Trust())
+            : outcome.Error;
     const QString text = u"Host:"_s + target.Host + u" Port:"_s + QString::number(target.Port) + u" User:"_s +
-                         target.Username + u' ' + report.Outcome.Error + u" Filename:"_s +
-                         report.Outcome.FailedPath;
-    LogError(u"Ftp-Error"_s, text);
+                         target.Username + u' ' + error + u" Filename:"_s + outcome.FailedPath;
+    m_uploadOutage.Problem(text,
+                           target.Host + u' ' + QString::number(outcome.Code) + u' ' + outcome.FailedPath);
     emit UploadFailed(text);
+    if (outcome.TrustRefused)
+        emit UploadRefused(error);
 }
 
 } // namespace sv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -8,8 +9,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include "publish/UploadQueue.h"
+#include "refresh/OutageLog.h"
 
 namespace sv {
 
@@ -47,8 +50,9 @@ public:
     void SetOutputFolder(const QString& folder);
     // The moment written as "last update" (tests fix it).
     void SetClock(std::function<QDateTime()> clock);
-    // Certificates to trust besides the system's (a test server's own).
-    void SetTrustedCertificates(const QString& caFile);
+    // The pauses before a page that could not be written or sent is tried again;
+    // longer after a refused login or server key.
+    void SetRetryDelays(std::chrono::milliseconds failure, std::chrono::milliseconds refused);
 
     // Copies the style sheet again (and uploads it) with the next page: at start
     // and after the StyleSheet setting changed.
@@ -57,7 +61,11 @@ public:
     // After every refresh: a full rebuild writes the current division's page,
     // "feed.json" and, once per event, the live page ("live.html" and its files), and
     // with Upload on hands the style sheet (when it changed) and these files over.
+    // A file that cannot be written stays due in its newest state, one per name, and
+    // is written (and handed over) once the folder takes it again.
     TPageWrite Publish(const TRefreshResult& result);
+    // Pages not yet written.
+    int DueCount() const { return int(m_due.size()); }
 
     // The event index: "index.html" with every division of the event, each with its
     // real page when it has results and a placeholder otherwise, and "style.css";
@@ -84,6 +92,11 @@ signals:
     void FilesSent(int count);
     // An upload failed: the text as logged, without the password.
     void UploadFailed(const QString& message);
+    // The server's key is not the one trusted: nothing was sent; for the status bar.
+    void UploadRefused(const QString& message);
+    // The first connection to host met this key (nothing was trusted yet): the
+    // settings should keep it (LearnServerKey).
+    void ServerKeyLearned(const QString& host, const QString& key);
 
 private:
     struct TIndexRun;
@@ -98,20 +111,37 @@ private:
     QString SavePageOf(const TRefreshResult& result, bool finished);
     TUploadFile FileToSend(const QString& path) const;
     void HandOver(const QString& VNR, const QList<TUploadFile>& files);
+    // Puts the file in the due list, in place of an older state of it.
+    void MakeDue(const QString& VNR, const QString& name, const QByteArray& bytes, bool page = false);
+    // Writes the due files in order and hands them over; stops at the first that
+    // cannot be written and tries again later. The path of the last page written.
+    TPageWrite WriteDue();
     void OnReported(const TUploadReport& report);
     void LogError(const QString& title, const QString& text);
+
+    struct TDueFile
+    {
+        QString VNR;
+        QString Name;
+        QByteArray Bytes;
+        bool Page = false; // a result page, shown by the HTML view
+    };
 
     const TSvSettings& m_settings;
     LogFile* m_log;
     QString m_styleFolder;
     QString m_outputFolder;
-    QString m_caFile;
     std::function<QDateTime()> m_clock;
     bool m_styleSheetChanged = true;
     bool m_styleSheetMissingLogged = false;
     bool m_plainFtpLogged = false;
     bool m_uploadFailed = false;
-    qint64 m_feedSequence = 0;   // of the "feed.json" written beside the pages
+    QString m_keyLearned;      // the server key last reported as learnt
+    qint64 m_feedSequence = 0; // of the "feed.json" written beside the pages
+    QList<TDueFile> m_due;
+    QTimer m_retry;
+    TOutageLog m_writeOutage;
+    TOutageLog m_uploadOutage;
     QSet<QString> m_liveFolders; // events whose folder has the live page
     TUploadQueue m_queue;
     std::unique_ptr<TIndexRun> m_index;

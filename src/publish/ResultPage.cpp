@@ -1,14 +1,13 @@
 #include "publish/ResultPage.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 #include "i18n/Translation.h"
 #include "presentation/RankingList.h"
 #include "publish/HtmlText.h"
 #include "refresh/RefreshCycle.h"
-#include "support/Exception.h"
 #include "support/Grid.h"
+#include "support/Tools.h"
 #include "support/Windows1252.h"
 
 using namespace Qt::StringLiterals;
@@ -204,11 +203,23 @@ void AddSpacerRow(QStringList& lines)
     lines << u"  <tr>"_s << u"    <td colspan=\"3\">"_s + HtmlText(u" "_s) + u"</td>"_s << u"  </tr>"_s;
 }
 
+QString SafeNamePart(const QString& text)
+{
+    QString safe = text;
+    for (QChar& c : safe) {
+        const bool kept = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                          c == u'-' || c == u'_';
+        if (!kept)
+            c = u'-';
+    }
+    return safe;
+}
+
 QString PageFileName(const QString& VNR, const QString& PRNR, const QString& ABTLG)
 {
-    QString name = u"VA"_s + VNR + u'_' + PRNR;
+    QString name = u"VA"_s + SafeNamePart(VNR) + u'_' + SafeNamePart(PRNR);
     if (!ABTLG.trimmed().isEmpty())
-        name += u'_' + ABTLG;
+        name += u'_' + SafeNamePart(ABTLG);
     return name + u".html"_s;
 }
 
@@ -309,15 +320,17 @@ QStringList ResultPageLines(const TRefreshResult& result, bool finished, bool ra
     return lines;
 }
 
-void SavePage(const QString& path, const QStringList& lines)
+QByteArray PageBytes(const QStringList& lines)
 {
     QString text;
     for (const QString& line : lines)
         text += line + u"\r\n"_s;
-    const QByteArray bytes = EncodeWindows1252(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EInOutError(path + u": "_s + file.errorString());
+    return EncodeWindows1252(text);
+}
+
+void SavePage(const QString& path, const QStringList& lines)
+{
+    WriteFileAtomically(path, PageBytes(lines));
 }
 
 } // namespace sv

@@ -12,7 +12,11 @@ class TGrid;
 
 struct TRefreshResult;
 
-// "VA" + VNR + "_" + PRNR (+ "_" + ABTLG when the division is not blank) + ".html".
+// text with every character but ASCII letters, digits, "-" and "_" replaced by "-":
+// numbers from the tables become names, never paths.
+QString SafeNamePart(const QString& text);
+// "VA" + VNR + "_" + PRNR (+ "_" + ABTLG when the division is not blank) + ".html",
+// each part made safe.
 QString PageFileName(const QString& VNR, const QString& PRNR, const QString& ABTLG);
 
 // The opening line of every table of the pages.
@@ -42,9 +46,11 @@ bool IsCompetitionFinished(bool prizeMoneyEntered, const TGrid& nextStarters);
 QStringList ResultPageLines(const TRefreshResult& result, bool finished, bool rankingDoubleSpaced,
                             const QDateTime& now);
 
-// Writes the lines as Windows-1252 with CR LF after each line, replacing the file
-// at once (a reader sees the old or the new page, never a part). EInOutError when
-// the file cannot be written.
+// The lines as Windows-1252 with CR LF after each line.
+QByteArray PageBytes(const QStringList& lines);
+// Writes PageBytes, replacing the file at once (a reader sees the old or the new
+// page, never a part; a full disk leaves the old one). EInOutError when the file
+// cannot be written.
 void SavePage(const QString& path, const QStringList& lines);
 
 } // namespace sv

@@ -29,16 +29,23 @@ void TUploadQueue::Enqueue(const TUploadTarget& target, const QList<TUploadFile>
 {
     {
         const std::lock_guard lock(m_mutex);
+        if (!target.SameServer(m_target))
+            m_held = false;
         m_target = target;
         for (const TUploadFile& file : files) {
             const TEntry entry{target.EventFolder, file};
             if (!Replace(entry))
                 m_waiting.push_back(entry);
         }
-        m_held = false;
-        m_handedOverDuringRun = m_busy;
     }
     m_changed.notify_all();
+}
+
+void TUploadQueue::SetRetryDelays(std::chrono::milliseconds failure, std::chrono::milliseconds loginRefused)
+{
+    const std::lock_guard lock(m_mutex);
+    m_failureDelay = failure;
+    m_loginDelay = loginRefused;
 }
 
 void TUploadQueue::WaitForIdle()
@@ -60,9 +67,18 @@ void TUploadQueue::Run()
 {
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_changed.wait(lock, [this] { return m_stop || (!m_waiting.empty() && !m_held); });
+        const auto ready = [this] { return m_stop || (!m_waiting.empty() && !m_held); };
+        if (m_held)
+            m_changed.wait_until(lock, m_retryAt, ready);
+        else
+            m_changed.wait(lock, ready);
         if (m_stop)
             return;
+        if (m_held && std::chrono::steady_clock::now() < m_retryAt)
+            continue;
+        m_held = false;
+        if (m_waiting.empty())
+            continue;
         // One run: the leading files that go to the same event folder.
         TUploadTarget target = m_target;
         target.EventFolder = m_waiting.front().EventFolder;
@@ -72,7 +88,6 @@ void TUploadQueue::Run()
             m_waiting.pop_front();
         }
         m_busy = true;
-        m_handedOverDuringRun = false;
         lock.unlock();
 
         const TUploadOutcome outcome = UploadFiles(
@@ -92,8 +107,10 @@ void TUploadQueue::Run()
                 if (std::find(m_waiting.begin(), m_waiting.end(), entry) == m_waiting.end())
                     m_waiting.push_front(entry);
             }
-            // Files handed over meanwhile are that next time already.
-            m_held = !m_handedOverDuringRun;
+            // A hand-over to another server or login meanwhile is tried at once.
+            m_held = target.SameServer(m_target);
+            m_retryAt =
+                std::chrono::steady_clock::now() + (outcome.LoginRefused ? m_loginDelay : m_failureDelay);
         }
         m_reports.append({target, outcome});
         QMetaObject::invokeMethod(this, &TUploadQueue::Deliver, Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,8 +24,10 @@ struct TUploadReport
 // Sends files on a thread of its own, one run at a time, so that a slow or dead
 // server never holds up the display. Files handed over while a run is going wait;
 // a newer file of the same name replaces the waiting one in its place. After a
-// failure the unsent files wait for the next hand-over and go first then, to the
-// server as that hand-over gives it (a corrected password reaches them too).
+// failure the unsent files stay and go first at the next try: after a pause (a
+// longer one after a refused login, so that a wrong password does not knock at
+// every result), or at once when a hand-over names another server or login (a
+// corrected password reaches them too).
 class TUploadQueue final : public QObject
 {
     Q_OBJECT
@@ -41,6 +44,8 @@ public:
     void WaitForIdle();
     // Files kept after a failure, not yet sent.
     int WaitingCount() const;
+    // The pauses before the next try after a failure, and after a refused login.
+    void SetRetryDelays(std::chrono::milliseconds failure, std::chrono::milliseconds loginRefused);
 
 signals:
     // On the owner's thread, after every run.
@@ -70,9 +75,11 @@ private:
     TUploadTarget m_target; // of the latest hand-over
     QList<TUploadReport> m_reports;
     int m_sentSinceDelivery = 0;
-    bool m_held = false; // after a failure: wait for the next hand-over
+    bool m_held = false; // after a failure: wait until m_retryAt or another target
+    std::chrono::steady_clock::time_point m_retryAt;
+    std::chrono::milliseconds m_failureDelay{10000};
+    std::chrono::milliseconds m_loginDelay{60000};
     bool m_busy = false;
-    bool m_handedOverDuringRun = false;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

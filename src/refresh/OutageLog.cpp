@@ -6,19 +6,21 @@ using namespace Qt::StringLiterals;
 
 namespace sv {
 
-void TOutageLog::Problem(const QString& text)
+void TOutageLog::Problem(const QString& text, const QString& kind)
 {
     if (text.isEmpty()) {
         Fine();
         return;
     }
-    if (text == m_problem)
+    const QString sameAs = kind.isEmpty() ? text : kind;
+    if (!m_problem.isEmpty() && sameAs == m_kind)
         return;
     Fine();
     m_problem = text;
+    m_kind = sameAs;
     m_since.start();
     if (m_log)
-        m_log->Add(lesError, GlobalErrorTitle.toString(), text);
+        m_log->Add(lesError, m_title, text);
 }
 
 void TOutageLog::Fine()

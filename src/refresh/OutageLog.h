@@ -16,11 +16,16 @@ inline constexpr QStringView GlobalErrorTitle = u"Global Error";
 class TOutageLog final
 {
 public:
-    // log may be null (tests without a log).
-    explicit TOutageLog(LogFile* log) : m_log(log) {}
+    // log may be null (tests without a log); title is that of the entry at the start.
+    explicit TOutageLog(LogFile* log, const QString& title = GlobalErrorTitle.toString())
+        : m_log(log), m_title(title)
+    {
+    }
 
-    // The refresh met this problem; an empty text is no problem.
-    void Problem(const QString& text);
+    // The refresh met this problem; an empty text is no problem. kind tells which
+    // problems are the same one when their texts vary (a time in the message);
+    // empty: the text itself.
+    void Problem(const QString& text, const QString& kind = {});
     // The refresh went well: a running problem ends.
     void Fine();
 
@@ -29,7 +34,9 @@ public:
 
 private:
     LogFile* m_log;
+    QString m_title;
     QString m_problem;
+    QString m_kind;
     QElapsedTimer m_since;
 };
 

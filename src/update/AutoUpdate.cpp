@@ -1,5 +1,7 @@
 #include "update/AutoUpdate.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -38,10 +40,25 @@ const QString WrongChecksum = u"Die SHA-256-Prüfsumme von %s stimmt nicht mit d
 
 // The speed display changes at most this often.
 constexpr qint64 speedIntervalMs = 999;
+// The setup program: the size the information file states and this margin, or
+// this much when it states none.
+constexpr qint64 SetupMarginBytes = 1 << 20;
+constexpr qint64 UnstatedSetupBytes = qint64(512) << 20;
 
 QString LastPathElement(const QString& path)
 {
     return path.section(u'/', -1);
+}
+
+// A plain file name: no folder of either kind of separator, no drive, not "." or
+// "..", no control characters. The server names its files; it does not choose
+// where ours go.
+bool IsPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == u"."_s || name == u".."_s)
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20; });
 }
 
 bool IsTrimmedEmpty(const QString& text)
@@ -176,7 +193,7 @@ void TAutoUpdate::CheckServer()
         m_prompts.ReportError(failed, m_copies->errorString());
         return;
     }
-    if (!Download(InfoFile, false, InfoCopy(), &error)) {
+    if (!DownloadText(InfoFile, InfoCopy(), &error)) {
         m_prompts.ReportError(failed, error);
         return;
     }
@@ -192,14 +209,20 @@ void TAutoUpdate::CheckServer()
     ServerVersion = ParseVersion(info.Version);
     ChangesName = TrimControls(info.Changes).toString();
     Sha256 = info.Sha256;
-    if (!ChangesName.isEmpty())
-        Download(ChangesName, false, ChangesCopy(), &error);
+    SetupSize = info.Size;
+    if (!ChangesName.isEmpty() && !IsPlainFileName(ChangesName)) {
+        m_prompts.LogRefusal(
+            u"Changes=%1 in %2 is not a plain file name: no change notes"_s.arg(ChangesName, InfoFile));
+        ChangesName.clear();
+    }
+    if (!ChangesName.isEmpty() && !DownloadText(ChangesName, ChangesCopy(), &error))
+        m_prompts.LogRefusal(ChangesName + u": "_s + error);
 }
 
-bool TAutoUpdate::Download(const QString& fileName, bool progress, const QString& localPath, QString* error)
+bool TAutoUpdate::DownloadText(const QString& fileName, const QString& localPath, QString* error)
 {
     const QString partPath = localPath + u".part"_s;
-    const TFetched fetched = Fetch(fileName, progress, partPath);
+    const TFetched fetched = Fetch(fileName, false, partPath, ServerTextLimits);
     if (!fetched.Ok) {
         *error = fetched.Error;
         return false;
@@ -213,7 +236,8 @@ bool TAutoUpdate::Download(const QString& fileName, bool progress, const QString
     return true;
 }
 
-TAutoUpdate::TFetched TAutoUpdate::Fetch(const QString& fileName, bool progress, const QString& partPath)
+TAutoUpdate::TFetched TAutoUpdate::Fetch(const QString& fileName, bool progress, const QString& partPath,
+                                         const TTransferLimits& limits)
 {
     m_cancelled = false;
     m_abortTransfer = false;
@@ -236,7 +260,7 @@ TAutoUpdate::TFetched TAutoUpdate::Fetch(const QString& fileName, bool progress,
     TFetched fetched;
     RunBesideEvents(
         [&] {
-            const long status = m_client.Head(url, &fetched.Error);
+            const long status = m_client.Head(url, limits.TotalSeconds, &fetched.Error);
             if (status != 200) {
                 if (status != 0)
                     fetched.Error = u"HEAD %1: status %2"_s.arg(url).arg(status);
@@ -247,7 +271,7 @@ TAutoUpdate::TFetched TAutoUpdate::Fetch(const QString& fileName, bool progress,
                 fetched.Error = part.errorString();
                 return;
             }
-            fetched.Ok = m_client.Get(url, part, report, m_abortTransfer, &fetched.Error);
+            fetched.Ok = m_client.Get(url, part, report, m_abortTransfer, limits, &fetched.Error);
             fetched.Ok = part.flush() && fetched.Ok;
             part.close();
             if (fetched.Ok)
@@ -344,7 +368,8 @@ void TAutoUpdate::DownloadSetup()
     emit DownloadStarted(TranslateUpdate(u"Herunterladen von %s"_s, {UpdateURL + SetupName}));
     QDir().mkpath(TargetFolder);
     const QString partPath = TargetFile + u".part"_s;
-    const TFetched fetched = Fetch(SetupName, true, partPath);
+    const TTransferLimits limits{SetupSize >= 0 ? SetupSize + SetupMarginBytes : UnstatedSetupBytes, 0};
+    const TFetched fetched = Fetch(SetupName, true, partPath, limits);
     if (!m_cancelled) {
         const QString problem = fetched.Ok ? VerifyAndName(partPath, fetched.Sha256)
                                            : TranslateUpdate(LoadFailed, {SetupName, UpdateURL});

@@ -63,6 +63,9 @@ public:
     bool RunsSetupPrograms;
     // Starts the verified setup program with its parameters; false when it could not.
     std::function<bool(const QString& file, const QString& parameters)> SetupStarter;
+    // The information file and the change notes are small texts: a server sending
+    // more, or taking longer, is not waited for.
+    TTransferLimits ServerTextLimits{256 * 1024, 30};
 
     QString UpdateURL;
     QString InfoFile;
@@ -75,6 +78,7 @@ public:
     QString SetupParms;
     QString ChangesName;
     QString Sha256;
+    qint64 SetupSize = -1; // as the information file states it; -1: not stated
     QString TargetFolder;
     QString TargetFile;
 
@@ -99,10 +103,12 @@ private:
     };
 
     void CheckServer();
-    // fileName below UpdateURL into localPath, replacing it only when complete.
-    bool Download(const QString& fileName, bool progress, const QString& localPath, QString* error);
+    // A small text of the server (information file, change notes) below UpdateURL
+    // into localPath, replacing it only when complete and within the limits.
+    bool DownloadText(const QString& fileName, const QString& localPath, QString* error);
     // HEAD, then GET into partPath on a worker thread; partPath is removed on failure.
-    TFetched Fetch(const QString& fileName, bool progress, const QString& partPath);
+    TFetched Fetch(const QString& fileName, bool progress, const QString& partPath,
+                   const TTransferLimits& limits);
     void DownloadSetup();
     // Empty when the file is whole and named; otherwise why it was deleted.
     QString VerifyAndName(const QString& partPath, const QByteArray& sha256);

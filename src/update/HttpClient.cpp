@@ -21,13 +21,21 @@ struct TTransfer
     QIODevice* Target = nullptr;
     const THttpClient::TProgress* Progress = nullptr;
     const std::atomic<bool>* Cancel = nullptr;
+    qint64 MaxBytes = -1;
+    qint64 Received = 0;
     bool WriteFailed = false;
+    bool TooLarge = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<TTransfer*>(user);
     const auto length = static_cast<qint64>(size) * static_cast<qint64>(count);
+    transfer->Received += length;
+    if (transfer->MaxBytes >= 0 && transfer->Received > transfer->MaxBytes) {
+        transfer->TooLarge = true;
+        return 0;
+    }
     if (transfer->Target->write(data, length) != length) {
         transfer->WriteFailed = true;
         return 0;
@@ -46,7 +54,8 @@ int ReportProgress(void* user, curl_off_t expected, curl_off_t received, curl_of
 }
 
 // One handle per transfer; the settings every request shares.
-TCurl NewHandle(const QString& url, const THttpProxy& proxy, char* errorBuffer, QByteArray& urlBytes)
+TCurl NewHandle(const QString& url, const THttpProxy& proxy, long totalSeconds, char* errorBuffer,
+                QByteArray& urlBytes)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -68,6 +77,7 @@ TCurl NewHandle(const QString& url, const THttpProxy& proxy, char* errorBuffer, 
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, THttpClient::ConnectTimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, THttpClient::StallSeconds);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, totalSeconds);
     curl_easy_setopt(h, CURLOPT_USERAGENT, "SViewer");
     if (!proxy.Host.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_PROXY, proxy.Host.toUtf8().constData());
@@ -122,11 +132,11 @@ QString HttpLibraryVersion()
 
 THttpClient::THttpClient() = default;
 
-long THttpClient::Head(const QString& url, QString* error) const
+long THttpClient::Head(const QString& url, long totalSeconds, QString* error) const
 {
     char errorBuffer[CURL_ERROR_SIZE];
     QByteArray urlBytes;
-    TCurl curl = NewHandle(url, m_proxy, errorBuffer, urlBytes);
+    TCurl curl = NewHandle(url, m_proxy, totalSeconds, errorBuffer, urlBytes);
     if (!curl) {
         *error = u"Cannot start a transfer"_s;
         return 0;
@@ -143,16 +153,16 @@ long THttpClient::Head(const QString& url, QString* error) const
 }
 
 bool THttpClient::Get(const QString& url, QIODevice& target, const TProgress& progress,
-                      const std::atomic<bool>& cancel, QString* error) const
+                      const std::atomic<bool>& cancel, const TTransferLimits& limits, QString* error) const
 {
     char errorBuffer[CURL_ERROR_SIZE];
     QByteArray urlBytes;
-    TCurl curl = NewHandle(url, m_proxy, errorBuffer, urlBytes);
+    TCurl curl = NewHandle(url, m_proxy, limits.TotalSeconds, errorBuffer, urlBytes);
     if (!curl) {
         *error = u"Cannot start a transfer"_s;
         return false;
     }
-    TTransfer transfer{&target, &progress, &cancel};
+    TTransfer transfer{&target, &progress, &cancel, limits.MaxBytes};
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
@@ -163,7 +173,9 @@ bool THttpClient::Get(const QString& url, QIODevice& target, const TProgress& pr
     const CURLcode code = curl_easy_perform(h);
     if (code == CURLE_OK)
         return true;
-    if (transfer.WriteFailed)
+    if (transfer.TooLarge)
+        *error = u"%1: more than %2 bytes"_s.arg(url).arg(limits.MaxBytes);
+    else if (transfer.WriteFailed)
         *error = target.errorString();
     else if (code == CURLE_ABORTED_BY_CALLBACK)
         *error = u"Cancelled"_s;

@@ -58,6 +58,10 @@ TUpdateInfo ReadUpdateInfo(const QByteArray& bytes, const QString& section)
     info.Version = values.value(u"version"_s);
     info.Changes = values.value(u"changes"_s);
     info.Sha256 = values.value(u"sha256"_s);
+    bool sized = false;
+    const qint64 size = values.value(u"size"_s).toLongLong(&sized);
+    if (sized && size >= 0)
+        info.Size = size;
     return info;
 }
 

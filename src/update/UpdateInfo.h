@@ -16,6 +16,8 @@ struct TUpdateInfo
     // SHA-256 of the setup program, hexadecimal; nothing downloaded is started
     // without it. Empty when the file names none.
     QString Sha256;
+    // Size of the setup program in bytes; -1 when the file names none (or no number).
+    qint64 Size = -1;
 };
 
 // Reads the section like the Windows profile functions do: section and key names

@@ -13,6 +13,8 @@ public:
 
     // The check failed: text for the user, reason for the log (the transfer's own words).
     virtual void ReportError(const QString& text, const QString& reason) = 0;
+    // Something the server sent was refused; the check goes on. For the log only.
+    virtual void LogRefusal(const QString& reason) = 0;
     // The page saying that no newer version exists.
     virtual void ShowNoUpdate(const QString& message) = 0;
     // The page offering the newer version with its change notes; true to download it.

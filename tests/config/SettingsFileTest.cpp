@@ -61,6 +61,8 @@ const QByteArray FreshStartFile = R"(<?xml version="1.0" standalone="yes"?>
       <Password></Password>
       <Upload>false</Upload>
       <DefaultDirectory></DefaultDirectory>
+      <HostKey></HostKey>
+      <TlsTrust></TlsTrust>
     </FTP>
     <HTML>
       <StyleSheet>Neon.css</StyleSheet>
@@ -100,9 +102,9 @@ auto Persistent(const TSvSettings& s)
         s.ShowTimeTable, s.ShowTextsAtNextStarter, s.ShowBreaksAtNextStarter, s.ShowTextsAtStarter,
         s.ShowBreaksAtStarter, s.RankingDoubleSpaced, s.ChangeView, s.ChangeViewInterval, s.AutoScroll,
         s.AutoScrollInterval, s.Ftp.Host, s.Ftp.Port, s.Ftp.Username, s.Ftp.Password, s.Ftp.Upload,
-        s.Ftp.DefaultDirectory, s.AutoUpdate, s.StyleSheet, s.Language, s.ResultByTimeTable,
-        s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage, s.ShowScoreboard, s.UpdateURL,
-        s.FeedPort, s.FeedAddress, s.StartWithDesktop);
+        s.Ftp.DefaultDirectory, s.Ftp.HostKey, s.Ftp.TlsTrust, s.AutoUpdate, s.StyleSheet, s.Language,
+        s.ResultByTimeTable, s.StartMinutesBefore, s.Court, s.Template, s.Orientation, s.Percentage,
+        s.ShowScoreboard, s.UpdateURL, s.FeedPort, s.FeedAddress, s.StartWithDesktop);
 }
 
 } // namespace
@@ -157,6 +159,8 @@ TEST_F(SettingsFileTest, EverySettingSurvivesARoundTrip)
     written.Ftp.Password = ScramblePassword(u"p<&>'\"ß€Ω 😀"_s);
     written.Ftp.Upload = true;
     written.Ftp.DefaultDirectory = u"/htdocs/results"_s;
+    written.Ftp.HostKey = u"SHA256:nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8"_s;
+    written.Ftp.TlsTrust = u"sha256//YhKJKSzoTt2b5FP18fvpHo7fJYqQCjAa3HWY3tvRMwE="_s;
     written.AutoUpdate = true;
     written.StyleSheet = u"Blue.css"_s;
     written.Language = u"en_GB"_s;
@@ -566,8 +570,11 @@ TEST_F(SettingsFileTest, DamagedFilesNeverBreakTheReading)
     const auto check = [&](const QByteArray& bytes) {
         writeFile(u"damaged.svcfg"_s, bytes);
         const QString report = settings.LoadSettings();
+        // A parse error, or (a flipped tag name leaving no settings element) the file
+        // kept unchanged.
         if (!report.isEmpty())
-            EXPECT_TRUE(report.contains(u" error raised, with message : "_s))
+            EXPECT_TRUE(report.contains(u" error raised, with message : "_s) ||
+                        report.contains(u"bleibt unverändert"_s))
                 << report.left(200).toStdString();
     };
     for (qsizetype cut = 0; cut < whole.size(); cut += 5)

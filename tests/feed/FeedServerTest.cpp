@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -153,6 +154,10 @@ TEST_F(FeedServerTest, WebSocketOnAnotherPathIsClosed)
 
 TEST_F(FeedServerTest, SixtyFourWebSocketClientsAndNoMore)
 {
+    // All from this machine: its own limit is lifted here.
+    TFeedLimits limits;
+    limits.ConnectionsPerAddress = limits.Connections;
+    StartServer(limits);
     std::vector<std::unique_ptr<TWsClient>> clients;
     for (int i = 0; i < 64; ++i)
         clients.push_back(std::make_unique<TWsClient>(Url(u"/feed/ws"_s, u"ws"_s)));
@@ -248,4 +253,97 @@ TEST_F(FeedServerTest, ConnectionsAreCountedAndIdleOnesClosed)
         ASSERT_TRUE(WaitFor([&] { return m_server->WebSocketClients() == 1; }));
     }
     EXPECT_EQ(RawRequest(m_server->Port(), "GET /board HTTP/1.1\r\nHost: x\r\n\r\n").Status, 200);
+}
+
+// A request head trickled in byte by byte (slowloris) is cut off when it is not
+// whole in time, however steadily the bytes come; a whole request still works.
+TEST_F(FeedServerTest, TrickledRequestHeadIsCutOff)
+{
+    TFeedLimits limits;
+    limits.HeadMs = 600;
+    StartServer(limits);
+    QTcpSocket slow;
+    slow.connectToHost(QHostAddress::LocalHost, m_server->Port());
+    ASSERT_TRUE(slow.waitForConnected(5000));
+    const QByteArray head = "GET /board HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + QByteArray(200, 'x');
+    qsizetype sent = 0;
+    QElapsedTimer pace;
+    pace.start();
+    // One byte every 50 ms: each one in time for any idle limit.
+    const bool cut = WaitFor([&] {
+        if (pace.elapsed() >= 50 && sent < head.size() && slow.state() == QAbstractSocket::ConnectedState) {
+            pace.restart();
+            slow.write(head.mid(sent++, 1));
+            slow.flush();
+        }
+        return slow.state() == QAbstractSocket::UnconnectedState;
+    });
+    EXPECT_TRUE(cut) << "still open after " << sent << " bytes";
+    EXPECT_EQ(RawRequest(m_server->Port(), "GET /board HTTP/1.1\r\nHost: x\r\n\r\n").Status, 200);
+}
+
+// One address cannot take every connection: past its own limit it is closed at once
+// while another address still gets in.
+TEST_F(FeedServerTest, ConnectionsPerClientAddress)
+{
+    TFeedLimits limits;
+    limits.ConnectionsPerAddress = 3;
+    StartServer(limits);
+    const auto open = [this](const QHostAddress& from) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->bind(from);
+        socket->connectToHost(QHostAddress::LocalHost, m_server->Port());
+        return socket;
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> same;
+    for (int i = 0; i < 4; ++i)
+        same.push_back(open(QHostAddress::LocalHost));
+    ASSERT_TRUE(WaitFor([&] { return same[3]->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(std::all_of(same.begin(), same.begin() + 3,
+                            [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; }));
+    const auto other = open(QHostAddress(u"127.0.0.2"_s));
+    other->write("GET /board HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(WaitFor([&] { return other->bytesAvailable() > 0; }));
+    EXPECT_TRUE(other->readAll().startsWith("HTTP/1.1 200"));
+}
+
+namespace {
+
+QStringList g_messages;
+
+// The feed server's own lines (the test's Qt clients may add theirs).
+void KeepMessage(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QByteArrayView(context.category) == "sviewer.feed")
+        g_messages << message;
+}
+
+} // namespace
+
+// A burst of refused WebSocket clients leaves one line with their count, not
+// lines for each.
+TEST_F(FeedServerTest, RefusedClientsAreLoggedOncePerBurst)
+{
+    TFeedLimits limits;
+    limits.WebSocketClients = 1;
+    limits.RefusalLogMs = 1500;
+    StartServer(limits);
+    TWsClient admitted(Url(u"/feed/ws"_s, u"ws"_s));
+    ASSERT_TRUE(WaitFor([&] { return !admitted.messages.isEmpty(); }));
+
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepMessage);
+    {
+        std::vector<std::unique_ptr<TWsClient>> refused;
+        for (int i = 0; i < 12; ++i)
+            refused.push_back(std::make_unique<TWsClient>(Url(u"/feed/ws"_s, u"ws"_s)));
+        WaitFor([&] {
+            return std::all_of(refused.begin(), refused.end(), [](const auto& c) { return c->closed; });
+        });
+        WaitFor([] { return !g_messages.isEmpty(); }, 5000);
+        WaitFor([] { return false; }, 300);
+    }
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_messages.size(), 1) << g_messages.join(u'\n').toStdString();
+    EXPECT_TRUE(g_messages.first().contains(u"refused 12 "_s)) << g_messages.first().toStdString();
 }

@@ -21,7 +21,7 @@ const char* const ServerScript = R"(import sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
-root, user, password, cert = sys.argv[1:5]
+root, user, password, cert, port, silent = sys.argv[1:7]
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm="elradfmwMT")
 class ControlTls(TLS_FTPHandler):
@@ -30,11 +30,16 @@ class ControlTls(TLS_FTPHandler):
     # keeps TLS on the control connection (login and commands) only.
     def ftp_PROT(self, line):
         self.respond("534 Request denied for policy reasons.")
-handler = ControlTls if cert else FTPHandler
+class SilentStor(FTPHandler):
+    # Takes the command and never answers, as a hung server does.
+    def ftp_STOR(self, file, mode="w"):
+        pass
+handler = ControlTls if cert else (SilentStor if silent == "1" else FTPHandler)
 if cert:
     handler.certfile = cert
 handler.authorizer = authorizer
-server = FTPServer(("127.0.0.1", 0), handler)
+FTPServer.allow_reuse_address = True
+server = FTPServer(("127.0.0.1", int(port)), handler)
 print(server.socket.getsockname()[1], flush=True)
 server.serve_forever()
 )";
@@ -116,7 +121,7 @@ QString PublishTest::StyleFolder()
 }
 
 FtpServer::FtpServer(const QString& root, const QString& user, const QString& password,
-                     const QString& certFile)
+                     const FtpServerOptions& options)
 {
     const QString script = m_dir.filePath(u"ftpserver.py"_s);
     QFile file(script);
@@ -124,7 +129,9 @@ FtpServer::FtpServer(const QString& root, const QString& user, const QString& pa
         file.write(ServerScript);
     file.close();
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(u"/usr/bin/python3"_s, {script, root, user, password, certFile});
+    m_process.start(u"/usr/bin/python3"_s,
+                    {script, root, user, password, options.CertFile, QString::number(options.Port),
+                     options.SilentStor ? u"1"_s : u"0"_s});
     if (m_process.waitForStarted() && m_process.waitForReadyRead(15000))
         m_port = m_process.readLine().trimmed().toInt();
 }

@@ -40,13 +40,20 @@ protected:
     static QString StyleFolder();
 };
 
-// A real FTP server (pyftpdlib) on 127.0.0.1 and a free port, serving root for one
-// user, with TLS when a certificate is given; stopped with the object.
+struct FtpServerOptions
+{
+    QString CertFile;        // TLS with this certificate
+    int Port = 0;            // 0: a free one
+    bool SilentStor = false; // STOR is taken and never answered
+};
+
+// A real FTP server (pyftpdlib) on 127.0.0.1, serving root for one user; stopped
+// with the object.
 class FtpServer
 {
 public:
     FtpServer(const QString& root, const QString& user, const QString& password,
-              const QString& certFile = {});
+              const FtpServerOptions& options = {});
     ~FtpServer();
     FtpServer(const FtpServer&) = delete;
     FtpServer& operator=(const FtpServer&) = delete;

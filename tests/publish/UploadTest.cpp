@@ -3,10 +3,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
+#include <future>
+
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 
 #include "PublishFixture.h"
 #include "config/SvSettings.h"
@@ -134,11 +141,11 @@ TEST_F(Upload, LivePageOncePerEventFolder)
 TEST_F(Upload, ExplicitTlsWhenOffered)
 {
     const QString pem = MakeCertificate(m_logDir.path());
-    FtpServer server(m_server.path(), u"rider"_s, Password, pem);
+    FtpServer server(m_server.path(), u"rider"_s, Password, {.CertFile = pem});
     ASSERT_GT(server.Port(), 0);
     m_settings->Ftp.Port = server.Port();
+    m_settings->Ftp.TlsTrust = pem + u".crt"_s;
     const auto publisher = NewPublisher();
-    publisher->SetTrustedCertificates(pem + u".crt"_s);
 
     publisher->Publish(Refresh(*m_settings));
     ASSERT_TRUE(publisher->WaitForUploads()) << LogTexts(u"Ftp-Error"_s).join(u'\n').toStdString();
@@ -146,11 +153,12 @@ TEST_F(Upload, ExplicitTlsWhenOffered)
     EXPECT_TRUE(LogTexts(u"Ftp"_s).isEmpty()) << LogTexts(u"Ftp"_s).join(u'\n').toStdString();
 }
 
-// A wrong password: one "Ftp-Error" entry per write, naming host, port, user and
-// file but never the password; the pages written stay. Once the password is right,
-// the files of the failed writes go with the next one (the style sheet too, which
-// only the first write had).
-TEST_F(Upload, WrongPasswordKeepsTheFilesForTheNextUpload)
+// A wrong password is logged once while it lasts, naming host, port, user but
+// never the password, and a refused login is not tried again at every result: the
+// pages stay local meanwhile. A corrected password is tried at once and takes the
+// files of the failed writes (the style sheet too, which only the first write had);
+// the log says how long the problem lasted.
+TEST_F(Upload, WrongPasswordIsLoggedOnceAndTheFilesWaitForTheRightOne)
 {
     FtpServer server(m_server.path(), u"rider"_s, Password);
     ASSERT_GT(server.Port(), 0);
@@ -158,11 +166,11 @@ TEST_F(Upload, WrongPasswordKeepsTheFilesForTheNextUpload)
     m_settings->Ftp.Password = ScramblePassword(u"wrong-Word"_s);
     const auto publisher = NewPublisher();
 
-    for (int write = 1; write <= 2; ++write) {
+    for (int write = 1; write <= 3; ++write) {
         publisher->Publish(Refresh(*m_settings));
         EXPECT_FALSE(publisher->WaitForUploads());
-        EXPECT_EQ(LogTexts(u"Ftp-Error"_s).size(), write);
     }
+    ASSERT_EQ(LogTexts(u"Ftp-Error"_s).size(), 1);
     for (const TLogEntry& entry : m_log->Entries()) {
         EXPECT_FALSE(entry.Text.contains(u"wrong-Word"_s)) << entry.Text.toStdString();
         EXPECT_FALSE(entry.Text.contains(Password)) << entry.Text.toStdString();
@@ -179,6 +187,7 @@ TEST_F(Upload, WrongPasswordKeepsTheFilesForTheNextUpload)
     EXPECT_TRUE(publisher->WaitForUploads());
     EXPECT_EQ(ReadAll(ServerFile(u"VA415/VA415_05_B.html"_s)), ReadAll(PagePath()));
     EXPECT_EQ(ReadAll(ServerFile(u"VA415/style.css"_s)), ReadAll(StyleFolder() + u"/Neon.css"_s));
+    EXPECT_EQ(LogTexts(u"Resolved"_s).size(), 1);
 }
 
 // A server gone: the page is written, the failure logged with the file it was
@@ -279,6 +288,152 @@ TEST_F(Upload, ConnectionCheck)
     }
     EXPECT_EQ(QDir(m_server.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{u"www"_s});
+}
+
+// Waits, letting events run, until done says so or seconds passed.
+bool WaitFor(const std::function<bool()>& done, int seconds = 20)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < seconds * 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return done();
+}
+
+// A server down: logged once however many results come, tried again by itself,
+// and once it is back (same address) the newest page arrives without another
+// result; the log says the problem ended.
+TEST_F(Upload, OutageIsLoggedOnceAndThePageSentWhenTheServerIsBack)
+{
+    auto server = std::make_unique<FtpServer>(m_server.path(), u"rider"_s, Password);
+    const int port = server->Port();
+    ASSERT_GT(port, 0);
+    m_settings->Ftp.Port = port;
+    const auto publisher = NewPublisher();
+    publisher->SetRetryDelays(std::chrono::milliseconds(100), std::chrono::milliseconds(100));
+    publisher->Publish(Refresh(*m_settings));
+    ASSERT_TRUE(publisher->WaitForUploads());
+
+    server.reset();
+    m_settings->RankingDoubleSpaced = true;
+    for (int write = 0; write < 3; ++write) {
+        publisher->Publish(Refresh(*m_settings));
+        EXPECT_FALSE(publisher->WaitForUploads());
+        QThread::msleep(150);
+        publisher->WaitForUploads();
+    }
+    EXPECT_EQ(LogTexts(u"Ftp-Error"_s).size(), 1) << LogTexts(u"Ftp-Error"_s).join(u'\n').toStdString();
+
+    server =
+        std::make_unique<FtpServer>(m_server.path(), u"rider"_s, Password, FtpServerOptions{.Port = port});
+    ASSERT_EQ(server->Port(), port);
+    EXPECT_TRUE(
+        WaitFor([&] { return ReadAll(ServerFile(u"VA415/VA415_05_B.html"_s)) == ReadAll(PagePath()); }));
+    EXPECT_TRUE(WaitFor([&] { return LogTexts(u"Resolved"_s).size() == 1; }));
+    EXPECT_EQ(LogTexts(u"Ftp-Error"_s).size(), 1);
+}
+
+// A server that takes STOR and never answers is given up after the stall time,
+// as a transfer that stops moving is.
+TEST_F(Upload, UnansweredCommandIsGivenUp)
+{
+    FtpServer server(m_server.path(), u"rider"_s, Password, {.SilentStor = true});
+    ASSERT_GT(server.Port(), 0);
+    TUploadTarget target = TUploadTarget::FromSettings(m_settings->Ftp, u"415"_s);
+    target.Port = server.Port();
+    target.StallSeconds = 2;
+    auto upload = std::async(std::launch::async, [&] {
+        return UploadFiles(target, {{u"a.html"_s, u"a.html"_s, "page"}});
+    });
+    // Far beyond the stall time: a wait without end shows as a failure, not a hang.
+    ASSERT_EQ(upload.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_FALSE(upload.get().Ok);
+}
+
+// The pin of the certificate's public key, as OpenSSL's own tools compute it.
+QString PinOf(const QString& certificate)
+{
+    QProcess shell;
+    shell.start(u"sh"_s, {u"-c"_s,
+                          u"openssl x509 -in \"$1\" -pubkey -noout | openssl pkey -pubin -outform der | "
+                          u"openssl dgst -sha256 -binary | base64"_s,
+                          u"sh"_s, certificate});
+    shell.waitForFinished(30000);
+    return u"sha256//"_s + QString::fromLatin1(shell.readAllStandardOutput().trimmed());
+}
+
+// FTPS to a server with its own certificate: nothing trusted yet, the first upload
+// trusts the key it meets (logged, kept in the settings) and the next uploads hold
+// the server to it; a pinned key or a certificate file that does not match refuses
+// the server with a clear message, sends nothing and does not fall back to plain FTP.
+TEST_F(Upload, TlsServerKeyTrustedOnFirstUseAndHeldToIt)
+{
+    const QString pem = MakeCertificate(m_logDir.path());
+    const QString pin = PinOf(pem + u".crt"_s);
+    ASSERT_GT(pin.size(), 20);
+    QTemporaryDir other;
+    const QString otherPem = MakeCertificate(other.path());
+    FtpServer server(m_server.path(), u"rider"_s, Password, {.CertFile = pem});
+    ASSERT_GT(server.Port(), 0);
+    m_settings->Ftp.Port = server.Port();
+
+    auto publisher = NewPublisher();
+    QObject::connect(
+        publisher.get(), &TPublisher::ServerKeyLearned,
+        [this](const QString& host, const QString& key) { LearnServerKey(m_settings->Ftp, host, key); });
+    publisher->Publish(Refresh(*m_settings));
+    ASSERT_TRUE(publisher->WaitForUploads()) << LogTexts(u"Ftp-Error"_s).join(u'\n').toStdString();
+    EXPECT_EQ(m_settings->Ftp.TlsTrust, pin);
+    ASSERT_EQ(LogTexts(u"Ftp"_s).size(), 1);
+    EXPECT_TRUE(LogTexts(u"Ftp"_s).first().contains(pin));
+    publisher->Publish(Refresh(*m_settings));
+    EXPECT_TRUE(publisher->WaitForUploads());
+    EXPECT_EQ(ReadAll(ServerFile(u"VA415/VA415_05_B.html"_s)), ReadAll(PagePath()));
+    // Each case below logs into a log of its own.
+    publisher.reset();
+
+    const struct
+    {
+        const char* name;
+        QString trust;
+    } refused[] = {
+        {"another pinned key", PinOf(otherPem + u".crt"_s)},
+        {"another certificate file", otherPem + u".crt"_s},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        QDir(ServerFile(u"VA415"_s)).removeRecursively();
+        m_log = std::make_unique<LogFile>(m_logDir.filePath(QString::fromLatin1(c.name) + u".log"_s));
+        m_settings->Ftp.TlsTrust = c.trust;
+        const auto refusing = NewPublisher();
+        QStringList statusTexts;
+        QObject::connect(refusing.get(), &TPublisher::UploadRefused,
+                         [&statusTexts](const QString& text) { statusTexts << text; });
+        refusing->Publish(Refresh(*m_settings));
+        EXPECT_FALSE(refusing->WaitForUploads());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(LogTexts(u"Ftp-Error"_s).size(), 1);
+        EXPECT_TRUE(LogTexts(u"Ftp-Error"_s).first().contains(u"Der Server zeigt den Schl"_s))
+            << LogTexts(u"Ftp-Error"_s).first().toStdString();
+        EXPECT_EQ(statusTexts.size(), 1);
+        EXPECT_FALSE(QFile::exists(ServerFile(u"VA415"_s)));
+        EXPECT_EQ(m_settings->Ftp.TlsTrust, c.trust);
+    }
+}
+
+// A plain FTP server while a key is trusted: refused, never sent unencrypted.
+TEST_F(Upload, TrustedKeyRequiresTls)
+{
+    FtpServer server(m_server.path(), u"rider"_s, Password);
+    ASSERT_GT(server.Port(), 0);
+    m_settings->Ftp.Port = server.Port();
+    m_settings->Ftp.TlsTrust = u"sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="_s;
+    const auto publisher = NewPublisher();
+    publisher->Publish(Refresh(*m_settings));
+    EXPECT_FALSE(publisher->WaitForUploads());
+    EXPECT_FALSE(QFile::exists(ServerFile(u"VA415"_s)));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,6 +30,7 @@ public:
         Errors.append(text);
         Reasons.append(reason);
     }
+    void LogRefusal(const QString& reason) override { Refusals.append(reason); }
     void ShowNoUpdate(const QString& message) override { NoUpdatePages.append(message); }
     bool ShowNewVersion(const QString& message, const QString& changes) override
     {
@@ -45,6 +47,7 @@ public:
 
     QStringList Errors;
     QStringList Reasons;
+    QStringList Refusals;
     QStringList NoUpdatePages;
     QStringList NewVersionPages;
     QStringList Changes;
@@ -123,9 +126,9 @@ protected:
     QByteArray OfferNewer(const QByteArray& sha256 = QByteArray(), int size = 200000)
     {
         const QByteArray setup = server.WriteSetup(SetupPath, size);
-        server.WriteFile(u"notes/changes.txt"_s, "2.3.0.10: Anzeige schneller\n");
+        server.WriteFile(u"changes.txt"_s, "2.3.0.10: Anzeige schneller\n");
         server.WriteInfo(u"2.3.0.10"_s, SetupPath, sha256.isNull() ? TUpdateServer::Sha256(setup) : sha256,
-                         u"notes/changes.txt"_s, u"/SILENT"_s);
+                         u"changes.txt"_s, u"/SILENT"_s);
         return setup;
     }
 
@@ -384,7 +387,7 @@ TEST_F(AutoUpdateTest, MissingSetupOrCancelledPagesLeaveNoFile)
     EXPECT_TRUE(prompts.Changes.last().startsWith(u"2.3.0.10"_s));
 
     // No change notes on the server.
-    server.WriteInfo(u"2.3.0.10"_s, SetupPath, "00", u"notes/none.txt"_s);
+    server.WriteInfo(u"2.3.0.10"_s, SetupPath, "00", u"none.txt"_s);
     prompts.GoOn = false;
     Check(server.Url())->OfferUpdate();
     EXPECT_EQ(prompts.Changes.last(), u"Keine Informationen verfügbar"_s);
@@ -436,3 +439,88 @@ TEST_F(AutoUpdateTest, SlowServerLeavesTheEventLoopRunningAndCancelStopsIt)
 }
 
 } // namespace
+
+// A server that sends too much or too slowly cannot fill the disk or hold the check:
+// the information file and the change notes have a size and a time limit, the setup
+// program the size the information file states and a margin. Nothing of a refused
+// transfer is kept.
+TEST_F(AutoUpdateTest, ServerTextsAndSetupAreBounded)
+{
+    const QByteArray setup = OfferNewer();
+    const QByteArray ini = "[SViewer]\r\nVersion=2.3.0.10\r\nSetupName=" + SetupPath.toLatin1() +
+                           "\r\nSHA256=" + TUpdateServer::Sha256(setup) + "\r\nChanges=changes.txt\r\n";
+    ASSERT_TRUE(server.Start());
+    const auto padded = [](const QByteArray& text, int size) -> QByteArray {
+        return text + QByteArray(size, ';');
+    };
+
+    server.WriteFile(u"update.ini"_s, padded(ini, 400 * 1024));
+    auto update = Check(server.Url());
+    EXPECT_FALSE(update->ServerVersionKnown());
+    ASSERT_EQ(prompts.Reasons.size(), 1);
+    EXPECT_TRUE(prompts.Reasons[0].contains(u"more than"_s)) << prompts.Reasons[0].toStdString();
+    EXPECT_FALSE(QFile::exists(update->InfoCopy()));
+    EXPECT_TRUE(QDir(QFileInfo(update->InfoCopy()).path()).isEmpty());
+
+    server.WriteFile(u"update.ini"_s, ini);
+    server.WriteFile(u"changes.txt"_s, padded("2.3.0.10: Anzeige schneller\n", 400 * 1024));
+    update = Check(server.Url());
+    EXPECT_TRUE(update->NewerVersionAvailable());
+    EXPECT_FALSE(QFile::exists(update->ChangesCopy()));
+    ASSERT_EQ(prompts.Refusals.size(), 1);
+    EXPECT_TRUE(prompts.Refusals[0].contains(u"more than"_s));
+    prompts.GoOn = false;
+    update->OfferUpdate();
+    EXPECT_EQ(prompts.Changes.last(), u"Keine Informationen verfügbar"_s);
+
+    // The setup program larger than the stated size and its margin.
+    prompts.GoOn = true;
+    prompts.Target = TargetFile();
+    server.WriteFile(u"changes.txt"_s, "2.3.0.10\n");
+    server.WriteFile(u"update.ini"_s, ini + "Size=1000\r\n");
+    server.WriteSetup(SetupPath, 3 << 20);
+    update = Check(server.Url());
+    EXPECT_EQ(update->SetupSize, 1000);
+    ProgressLog progress(*update, ProgressLog::Finish);
+    update->OfferUpdate();
+    EXPECT_FALSE(progress.CanFinish);
+    EXPECT_TRUE(TargetFolderFiles().isEmpty());
+}
+
+// A trickle (a few bytes a second) ends at the time limit instead of holding the check.
+TEST_F(AutoUpdateTest, TrickledInformationFileEndsAtTheTimeLimit)
+{
+    OfferNewer();
+    ASSERT_TRUE(server.Start({.Rate = 20}));
+    TAutoUpdate update(prompts);
+    update.ServerTextLimits.TotalSeconds = 2;
+    update.SetUpdateURL(server.Url());
+    update.SetInfoFile(u"update.ini"_s);
+    EXPECT_FALSE(update.ServerVersionKnown());
+    ASSERT_EQ(prompts.Errors.size(), 1);
+    EXPECT_FALSE(QFile::exists(update.InfoCopy()));
+}
+
+// The change notes' name comes from the server: only a plain file name is taken;
+// anything that could lead elsewhere is refused with a log line and no notes.
+TEST_F(AutoUpdateTest, ChangeNotesNameMustBePlain)
+{
+    const QByteArray setup = OfferNewer();
+    ASSERT_TRUE(server.Start());
+    server.WriteFile(u"notes/changes.txt"_s, "2.3.0.10\n");
+    for (const QString& name : {u"notes/"_s, u"notes/changes.txt"_s, u"..\\..\\x.dll"_s, u".."_s,
+                                u"C:changes.txt"_s, u"/etc/passwd"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        prompts.Refusals.clear();
+        server.WriteInfo(u"2.3.0.10"_s, SetupPath, TUpdateServer::Sha256(setup), name);
+        const auto update = Check(server.Url());
+        EXPECT_TRUE(update->ChangesName.isEmpty());
+        ASSERT_EQ(prompts.Refusals.size(), 1);
+        EXPECT_TRUE(prompts.Refusals[0].contains(name));
+        EXPECT_TRUE(QDir(QFileInfo(update->InfoCopy()).path()).entryList(QDir::Files) ==
+                    QStringList{u"update.ini"_s});
+        prompts.GoOn = false;
+        update->OfferUpdate();
+        EXPECT_EQ(prompts.Changes.last(), u"Keine Informationen verfügbar"_s);
+    }
+}

@@ -23,6 +23,7 @@ class TextPrompts final : public TUpdatePrompts
 {
 public:
     void ReportError(const QString& text, const QString&) override { Add(text); }
+    void LogRefusal(const QString&) override {}
     void ShowNoUpdate(const QString& message) override { Add(message); }
     bool ShowNewVersion(const QString& message, const QString& changes) override
     {

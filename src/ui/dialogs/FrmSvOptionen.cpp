@@ -998,6 +998,8 @@ void TFrmSvOptionen::btnftpCheckClick()
             if (!outcome->FolderError.isEmpty())
                 lines << outcome->FolderError;
         }
+        if (!outcome->KeySeen.isEmpty())
+            lines << Translate(u"@Schlüssel des Servers: %s@"_s).replace(u"%s"_s, outcome->KeySeen);
         lbFtpCheck->setText(lines.join(u'\n'));
         emit FtpCheckDone();
     });

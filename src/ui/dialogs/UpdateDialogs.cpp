@@ -29,6 +29,12 @@ void TUpdateDialogs::ReportError(const QString& text, const QString& reason)
         ShowMessageCentered(text);
 }
 
+void TUpdateDialogs::LogRefusal(const QString& reason)
+{
+    if (m_check.Log)
+        m_check.Log(reason);
+}
+
 void TUpdateDialogs::ShowNoUpdate(const QString& message)
 {
     TFrmNoSetupForm page(m_window);

@@ -21,6 +21,8 @@ struct TUpdateCheck
     int AutoCloseSeconds = 60;
     // Every failed check: the text for the user and the reason, for log and status bar.
     std::function<void(const QString& text, const QString& reason)> Report;
+    // Something the server sent was refused while the check went on: for the log.
+    std::function<void(const QString& reason)> Log;
 };
 
 // The update's questions answered with the pages, the save dialog and messages.
@@ -30,6 +32,7 @@ public:
     TUpdateDialogs(QWidget* window, const TUpdateCheck& check);
 
     void ReportError(const QString& text, const QString& reason) override;
+    void LogRefusal(const QString& reason) override;
     void ShowNoUpdate(const QString& message) override;
     bool ShowNewVersion(const QString& message, const QString& changes) override;
     QString AskTarget(const QString& folder, const QString& fileName) override;

@@ -567,6 +567,8 @@ void TSvMain::ConnectCore()
         emit RefreshApplied(result.Decision);
     });
     connect(&m_core->Publisher(), &TPublisher::PageWritten, this, &TSvMain::ShowHtmlPage);
+    connect(&m_core->Publisher(), &TPublisher::UploadRefused, this,
+            [this](const QString& message) { m_statusPanels[0]->setText(message); });
 }
 
 void TSvMain::ShowHtmlPage(const QString& path)
@@ -1104,6 +1106,7 @@ void TSvMain::CheckForUpdates(bool byMenu)
         m_statusPanels[0]->setText(text);
         LogError(lesWarning, u"Update"_s, text + u" ("_s + reason + u')');
     };
+    check.Log = [this](const QString& reason) { LogError(lesWarning, u"Update"_s, reason); };
     RunUpdateCheck(this, check);
 }
 
