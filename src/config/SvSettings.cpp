@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include <QDateTime>
@@ -129,6 +131,47 @@ void ReadInteger(const TXMLTag* parent, const QString& name, int& value)
         value = ReadIntegerText(tag->GetText());
 }
 
+QString Correction(const QString& name, const QString& text, int taken)
+{
+    return Translate(u"@Einstellung %1 \"%2\" ist nicht verwendbar, es gilt %3@"_s)
+        .arg(name, text, QString::number(taken));
+}
+
+// An integer setting whose value in the file may not serve: take gives the value used
+// for what the file holds (none when that is no integer), and a value used other than
+// the file's is said in corrections.
+void ReadChecked(const TXMLTag* parent, const QString& name, int& value,
+                 const std::function<int(std::optional<std::int32_t>)>& take, QStringList& corrections)
+{
+    const TXMLTag* tag = Child(parent, name);
+    if (!tag)
+        return;
+    const QString text = tag->GetText();
+    const std::optional<std::int32_t> read = TextToInteger(text);
+    const int taken = take(read);
+    if (read != taken)
+        corrections << Correction(name, text, taken);
+    value = taken;
+}
+
+// A timer interval: none, not a number, below zero, or 0 where 0 is no "off" gives the
+// default (what value holds before reading); one below minimum gives minimum.
+void ReadInterval(const TXMLTag* parent, const QString& name, int& value, int minimum, bool zeroIsOff,
+                  QStringList& corrections)
+{
+    const int fallback = value;
+    ReadChecked(
+        parent, name, value,
+        [&](std::optional<std::int32_t> read) {
+            if (read && *read == 0 && zeroIsOff)
+                return 0;
+            if (read && *read > 0)
+                return qMax(*read, minimum);
+            return fallback;
+        },
+        corrections);
+}
+
 void ReadBool(const TXMLTag* parent, const QString& name, bool& value)
 {
     if (const TXMLTag* tag = Child(parent, name))
@@ -160,6 +203,21 @@ void AddValue(TXMLTag* parent, const QString& name, int value)
 void AddValue(TXMLTag* parent, const QString& name, bool value)
 {
     AddValue(parent, name, BoolToText(value));
+}
+
+// No form of a NUL in the file is read back by every reader of it: such a value is
+// refused, naming its setting, before anything is written.
+void RefuseUnstorable(const TXMLTag& element)
+{
+    for (int i = 0; i < element.Items.Count(); ++i) {
+        const TXMLBase* item = element.Items.Item(i);
+        if (const auto* text = dynamic_cast<const TXMLText*>(item); text && text->Text.contains(QChar(0)))
+            throw EInOutError(
+                Translate(u"@Der Wert von %1 enthält ein Nullzeichen und kann nicht gespeichert werden@"_s)
+                    .arg(element.Name));
+        if (const auto* tag = dynamic_cast<const TXMLTag*>(item))
+            RefuseUnstorable(*tag);
+    }
 }
 
 TFontPitch TextToPitch(const QString& text)
@@ -315,6 +373,7 @@ QString TSvSettings::LoadSettings()
 {
     SetDefaults();
     m_keptFile.clear();
+    m_corrections.clear();
     const QFileInfo info(ConfigFile);
     if (!info.exists())
         return {};
@@ -355,8 +414,8 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
         return {};
 
     ReadText(viewer, u"CLName"_s, CLName);
-    ReadInteger(viewer, u"UpdateInterval"_s, UpdateInterval);
-    ReadInteger(viewer, u"UpdateInterval2"_s, UpdateInterval2);
+    ReadInterval(viewer, u"UpdateInterval"_s, UpdateInterval, MinUpdateInterval, false, m_corrections);
+    ReadInterval(viewer, u"UpdateInterval2"_s, UpdateInterval2, MinUpdateInterval2, false, m_corrections);
     ReadBool(viewer, u"DeactivateScreenSaver"_s, DeactivateScreenSaver);
     ReadInteger(viewer, u"MonitorNum"_s, MonitorNum);
     ReadBool(viewer, u"ShowMainMenu"_s, ShowMainMenu);
@@ -370,13 +429,18 @@ QString TSvSettings::ReadSettingsTree(const TXMLTag& root)
     ReadBool(viewer, u"ShowTextsAtStarter"_s, ShowTextsAtStarter);
     ReadBool(viewer, u"ShowBreaksAtStarter"_s, ShowBreaksAtStarter);
     ReadBool(viewer, u"ChangeView"_s, ChangeView);
-    ReadInteger(viewer, u"ChangeViewInterval"_s, ChangeViewInterval);
+    ReadInterval(viewer, u"ChangeViewInterval"_s, ChangeViewInterval, MinViewInterval, true, m_corrections);
     ReadBool(viewer, u"AutoScroll"_s, AutoScroll);
-    ReadInteger(viewer, u"AutoScrollInterval"_s, AutoScrollInterval);
+    ReadInterval(viewer, u"AutoScrollInterval"_s, AutoScrollInterval, MinViewInterval, true, m_corrections);
     ReadBool(viewer, u"AutoUpdate"_s, AutoUpdate);
     ReadText(viewer, u"Language"_s, Language);
     ReadBool(viewer, u"ResultByTimeTable"_s, ResultByTimeTable);
-    ReadInteger(viewer, u"StartMinutesBefore"_s, StartMinutesBefore);
+    ReadChecked(
+        viewer, u"StartMinutesBefore"_s, StartMinutesBefore,
+        [](std::optional<std::int32_t> read) {
+            return read ? qBound(-MaxStartMinutesBefore, *read, MaxStartMinutesBefore) : 0;
+        },
+        m_corrections);
     ReadText(viewer, u"Court"_s, Court);
 
     const TXMLTag* size = Child(viewer, u"Size"_s);
@@ -490,6 +554,7 @@ void TSvSettings::SaveSettings() const
         throw EInOutError(
             Translate(u"@Datei %s wurde nicht als Einstellungen gelesen und wird nicht überschrieben@"_s)
                 .replace(u"%s"_s, ConfigFile));
+    RefuseUnstorable(settings);
 
     m_parser->SaveToFile(&settings, ConfigFile, true, true);
 }
@@ -514,6 +579,7 @@ void TSvSettings::SaveDesignTemplate(const QString& path) const
 {
     TXMLTag svclr(nullptr, u"svclr"_s);
     WriteDesign(svclr);
+    RefuseUnstorable(svclr);
     m_parser->SaveToFile(&svclr, path, true, true);
 }
 
@@ -585,6 +651,11 @@ QString TSvSettings::ClientFilter() const
     if (conditions.isEmpty())
         return u"CLNAME=''"_s;
     return conditions.join(u" OR "_s);
+}
+
+int StartSecondsBefore(int minutes)
+{
+    return qBound(-MaxStartMinutesBefore, minutes, MaxStartMinutesBefore) * 60;
 }
 
 QString DefaultUpdateURL()

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include "config/Colors.h"
@@ -135,6 +136,11 @@ public:
     static void ReadFont(TFont& font, const TXMLTag& element);
     static void WriteFont(const TFont& font, TXMLTag& element);
 
+    // What the last LoadSettings did not take as the file has it because the value could
+    // not serve (a timer interval of 0 or below its bound, a lead time beyond a day),
+    // and what it took instead: one translated line each, for the log.
+    QStringList Corrections() const { return m_corrections; }
+
     // SQL condition selecting the notification rows of the clients named in CLName:
     // CLNAME='A' OR CLNAME='B' (CLNAME='' when CLName is empty).
     QString ClientFilter() const;
@@ -144,11 +150,24 @@ private:
 
     // The configuration file LoadSettings could not read as settings; its bytes stay.
     QString m_keptFile;
+    QStringList m_corrections;
 
     std::unique_ptr<TXMLParser> m_parser;
     // Held while this object lives: tells a later start that the working folder is in use.
     std::unique_ptr<QLockFile> m_htmlLock;
 };
+
+// The shortest timer intervals (ms) a configuration can set, so that no value keeps the
+// display busy: the refresh, the forced refresh, and the page change and scrolling
+// (whose 0 means off).
+constexpr int MinUpdateInterval = 500;
+constexpr int MinUpdateInterval2 = 1000;
+constexpr int MinViewInterval = 1000;
+// The lead time of the timetable-driven choice reaches a day either way at most: the
+// start-time limit is a time of day.
+constexpr int MaxStartMinutesBefore = 24 * 60;
+// StartMinutesBefore in seconds, within that bound.
+int StartSecondsBefore(int minutes);
 
 // The update server used when the configuration file names none.
 QString DefaultUpdateURL();

@@ -392,11 +392,11 @@ TUploadOutcome UploadFiles(const TUploadTarget& target, const QList<TUploadFile>
     return outcome;
 }
 
-TConnectionCheck CheckConnection(const TUploadTarget& target, const QString& folder)
+TConnectionCheck CheckConnection(const TUploadTarget& target, const QString& folder,
+                                 const std::function<bool()>& cancelled)
 {
     TConnectionCheck check;
-    const std::function<bool()> never;
-    TConnection connection(target, never);
+    TConnection connection(target, cancelled);
     const bool entered = connection.Enter(u""_s);
     check.KeySeen = connection.KeySeen();
     if (!entered) {

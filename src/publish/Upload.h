@@ -83,7 +83,9 @@ struct TConnectionCheck
 };
 
 // The connection check of the options dialog: log in and, when folder is not
-// empty, change into it. Nothing is created, listed or sent.
-TConnectionCheck CheckConnection(const TUploadTarget& target, const QString& folder);
+// empty, change into it. Nothing is created, listed or sent. cancelled is asked
+// while it waits and ends the check when it returns true.
+TConnectionCheck CheckConnection(const TUploadTarget& target, const QString& folder,
+                                 const std::function<bool()>& cancelled = {});
 
 } // namespace sv

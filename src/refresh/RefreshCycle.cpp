@@ -13,6 +13,7 @@
 #include "presentation/ResultText.h"
 #include "presentation/Standings.h"
 #include "presentation/StartList.h"
+#include "refresh/DataFolder.h"
 #include "support/Exception.h"
 #include "support/LogFile.h"
 #include "support/Tools.h"
@@ -158,16 +159,22 @@ void TRefreshCycle::SetNowKeys()
     const QDateTime now = m_clock();
     m_todayText = now.date().toString(u"dd.MM.yyyy"_s);
     // Only the time of day: the limit wraps after midnight.
-    m_startTimeLimit = now.time().addSecs(m_settings.StartMinutesBefore * 60).toString(u"hh:mm"_s) + u":00"_s;
+    m_startTimeLimit =
+        now.time().addSecs(StartSecondsBefore(m_settings.StartMinutesBefore)).toString(u"hh:mm"_s) + u":00"_s;
 }
 
 QString TRefreshCycle::CourtCondition() const
 {
-    // A Court of blanks names no court: no condition rather than an empty IN list.
-    if (m_settings.Court.trimmed().isEmpty())
+    if (m_settings.Court.toUpper() == u"{EMPTY}"_s)
+        return u" and PLATZTXT IN ('')"_s;
+    // The names the options dialog ticks: a name in double quotes keeps its blanks.
+    QStringList courts;
+    for (const QString& name : SplitCourts(m_settings.Court))
+        courts << QuotedSql(name);
+    // A Court of blanks or commas names no court: no condition rather than an empty IN list.
+    if (courts.isEmpty())
         return {};
-    const QString courts = m_settings.Court.toUpper() == u"{EMPTY}"_s ? u"''"_s : SqlList(m_settings.Court);
-    return u" and PLATZTXT IN ("_s + courts + u')';
+    return u" and PLATZTXT IN ("_s + courts.join(u',') + u')';
 }
 
 void TRefreshCycle::FindCompetitionByTimeTable(QString& PRNR, QString& ABTLG)

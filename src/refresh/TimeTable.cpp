@@ -119,7 +119,7 @@ void TRefreshCycle::FillTimeTable(TTimeTableData& table)
             if (!start.isValid())
                 throw Exception(u"'"_s + STARTDS + u"' is not a valid time"_s);
             entry.Time = start.toString(u"hh:mm"_s);
-            entry.ShowFrom = start.addSecs(-60 * minutesBefore).toString(u"hh:mm"_s);
+            entry.ShowFrom = start.addSecs(-StartSecondsBefore(minutesBefore)).toString(u"hh:mm"_s);
         } else {
             entry.Time = STARTDS;
             entry.ShowFrom = Translate(u"{Ergebnis}"_s);

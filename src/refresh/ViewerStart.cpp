@@ -40,6 +40,8 @@ TViewerStart StartViewer(const TCommandLine& commandLine)
                 .replace(u"%s"_s, settings.ConfigFile);
     if (!start.SettingsReport.isEmpty())
         start.Log->Add(lesError, settings.ConfigFile, start.SettingsReport);
+    for (const QString& correction : settings.Corrections())
+        start.Log->Add(lesWarning, settings.ConfigFile, correction);
     return start;
 }
 

@@ -184,16 +184,6 @@ QString QuotedSql(const QString& text)
     return u'\'' + quoted + u'\'';
 }
 
-QString SqlList(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    QStringList quoted;
-    for (const QString& name : SplitNames(text))
-        quoted.append(QuotedSql(name));
-    return quoted.join(u',');
-}
-
 QString GetTempFolder()
 {
     QString folder = QDir::tempPath();

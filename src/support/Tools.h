@@ -36,11 +36,9 @@ QString TightenComma(const QString& text);
 
 // Splits a list of names at commas and characters up to blank: blanks around a
 // name are skipped, and one comma after it ends it; two commas in a row give an
-// empty name, so does a comma that is the very last character. Shared by
-// SqlList and the settings' client filter.
+// empty name, so does a comma that is the very last character. The settings'
+// client filter splits with it.
 QStringList SplitNames(const QString& text);
-// 'A','B' for the text "A, B" (single quotes inside doubled); empty for an empty text.
-QString SqlList(const QString& text);
 // The quoted SQL text literal: 'it''s'.
 QString QuotedSql(const QString& text);
 

@@ -11,6 +11,7 @@
 #include "ConfigFixture.h"
 #include "config/SvSettings.h"
 #include "support/Exception.h"
+#include "support/Tools.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
@@ -135,7 +136,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesARoundTrip)
     written.DBPath = u"\\\\server\\Turnier <2026> & Co"_s;
     written.CLName = u"Platz 1,Büro"_s;
     written.UpdateInterval = 2500;
-    written.UpdateInterval2 = -1;
+    written.UpdateInterval2 = 60000;
     written.DeactivateScreenSaver = true;
     written.MonitorNum = 2;
     written.ShowMainMenu = false;
@@ -204,11 +205,8 @@ TEST_F(SettingsFileTest, TextFormsAreReadAsTheFileWritesThem)
          [](const TSvSettings& s) { EXPECT_TRUE(s.ShowHTML && s.ChangeView && s.AutoScroll); }},
         {"1 and yes are false", "<ShowResult>1</ShowResult><ShowMainMenu>yes</ShowMainMenu>",
          [](const TSvSettings& s) { EXPECT_FALSE(s.ShowResult || s.ShowMainMenu); }},
-        {"integer that is none reads 0", "<UpdateInterval>ten</UpdateInterval>",
-         [](const TSvSettings& s) {
-             EXPECT_EQ(s.UpdateInterval, 0);
-             EXPECT_EQ(s.UpdateInterval2, 120000);
-         }},
+        {"integer that is none reads 0", "<MonitorNum>two</MonitorNum>",
+         [](const TSvSettings& s) { EXPECT_EQ(s.MonitorNum, 0); }},
         {"prefix names are two elements",
          "<UpdateInterval>5000</UpdateInterval><UpdateInterval2>60000</UpdateInterval2>",
          [](const TSvSettings& s) {
@@ -489,6 +487,122 @@ TEST_F(SettingsFileTest, AFileIsReadInTheEncodingItDeclares)
         settings.SaveSettings();
         EXPECT_TRUE(readFile(settings.ConfigFile).contains("<DBPath>/Turniere/M\xFCller</DBPath>"));
     }
+}
+
+// Texts the dialog's fields can hold, markup and references among them: each comes back
+// as it was written, whichever setting holds it.
+TEST_F(SettingsFileTest, EveryTextSurvivesASaveAndALoad)
+{
+    const QString texts[] = {
+        u"&"_s,       u"a & b"_s,   u"R&D;x"_s, u"&amp;"_s, u"&#65;&#x41;"_s, u"&lt"_s,          u"<&>\"'"_s,
+        u" blank "_s, u"\ttab\t"_s, u"Ω & €"_s, u"&&&;;"_s, u"a&"_s,          QString(81, u'&'),
+    };
+    const std::pair<const char*, QString TSvSettings::*> fields[] = {
+        {"DBPath", &TSvSettings::DBPath},           {"CLName", &TSvSettings::CLName},
+        {"Language", &TSvSettings::Language},       {"Court", &TSvSettings::Court},
+        {"StyleSheet", &TSvSettings::StyleSheet},   {"UpdateURL", &TSvSettings::UpdateURL},
+        {"FeedAddress", &TSvSettings::FeedAddress},
+    };
+    TSvSettings settings;
+    settings.ConfigFile = path(u"texts.svcfg"_s);
+    for (const QString& text : texts) {
+        for (const auto& [name, field] : fields) {
+            SCOPED_TRACE(std::string(name) + " = " + text.toStdString());
+            settings.SetDefaults();
+            settings.*field = text;
+            settings.Ftp.Host = text;
+            settings.Ftp.Username = text;
+            settings.Ftp.DefaultDirectory = text;
+            settings.Ftp.Password = ScramblePassword(text);
+            settings.SaveSettings();
+            EXPECT_EQ(settings.LoadSettings(), QString());
+            // The folder is read without blanks around it.
+            EXPECT_EQ(settings.*field, field == &TSvSettings::DBPath ? TrimControls(text).toString() : text);
+            EXPECT_EQ(settings.Ftp.Host, text);
+            EXPECT_EQ(settings.Ftp.Username, text);
+            EXPECT_EQ(settings.Ftp.DefaultDirectory, text);
+            EXPECT_EQ(ScramblePassword(settings.Ftp.Password), text);
+        }
+    }
+}
+
+// A timer that never fires, or fires every millisecond, cannot serve the display: such a
+// value takes the default (or the bound), once said, and is not written back.
+TEST_F(SettingsFileTest, TimerIntervalsAndTheLeadTimeAreBounded)
+{
+    const struct
+    {
+        const char* element;
+        const char* text;
+        int TSvSettings::*field;
+        int taken;
+        bool said;
+    } cases[] = {
+        {"UpdateInterval", "0", &TSvSettings::UpdateInterval, 10000, true},
+        {"UpdateInterval", "-5", &TSvSettings::UpdateInterval, 10000, true},
+        {"UpdateInterval", "abc", &TSvSettings::UpdateInterval, 10000, true},
+        {"UpdateInterval", "1", &TSvSettings::UpdateInterval, MinUpdateInterval, true},
+        {"UpdateInterval", "500", &TSvSettings::UpdateInterval, 500, false},
+        {"UpdateInterval2", "0", &TSvSettings::UpdateInterval2, 120000, true},
+        {"UpdateInterval2", "1", &TSvSettings::UpdateInterval2, MinUpdateInterval2, true},
+        {"ChangeViewInterval", "0", &TSvSettings::ChangeViewInterval, 0, false},
+        {"ChangeViewInterval", "-1", &TSvSettings::ChangeViewInterval, 0, true},
+        {"ChangeViewInterval", "1", &TSvSettings::ChangeViewInterval, MinViewInterval, true},
+        {"AutoScrollInterval", "x", &TSvSettings::AutoScrollInterval, 0, true},
+        {"AutoScrollInterval", "6000", &TSvSettings::AutoScrollInterval, 6000, false},
+        {"StartMinutesBefore", "35791395", &TSvSettings::StartMinutesBefore, MaxStartMinutesBefore, true},
+        {"StartMinutesBefore", "-2147483648", &TSvSettings::StartMinutesBefore, -MaxStartMinutesBefore, true},
+        {"StartMinutesBefore", "-30", &TSvSettings::StartMinutesBefore, -30, false},
+    };
+    TSvSettings settings;
+    settings.ConfigFile = path(u"timers.svcfg"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.text);
+        const QString element = QString::fromLatin1(c.element);
+        writeFile(u"timers.svcfg"_s, ViewerFile("<" + QByteArray(c.element) + ">" + c.text + "</" +
+                                                QByteArray(c.element) + ">"));
+        EXPECT_EQ(settings.LoadSettings(), QString());
+        EXPECT_EQ(settings.*c.field, c.taken);
+        if (c.said) {
+            ASSERT_EQ(settings.Corrections().size(), 1);
+            EXPECT_TRUE(settings.Corrections()[0].contains(element))
+                << settings.Corrections()[0].toStdString();
+            EXPECT_TRUE(settings.Corrections()[0].contains(QString::number(c.taken)));
+        } else {
+            EXPECT_EQ(settings.Corrections(), QStringList());
+        }
+        settings.SaveSettings();
+        EXPECT_TRUE(
+            readFile(settings.ConfigFile)
+                .contains(QByteArray("<" + element.toLatin1() + ">" + QByteArray::number(c.taken) + "</")));
+        settings.LoadSettings();
+        EXPECT_EQ(settings.Corrections(), QStringList()) << "said once: the file now holds what is used";
+    }
+}
+
+// A NUL has no form every reader of the file takes: the save is refused, naming the
+// setting, and the file stays as it was.
+TEST_F(SettingsFileTest, ANulIsRefusedNamingTheSetting)
+{
+    TSvSettings settings;
+    settings.ConfigFile = path(u"nul.svcfg"_s);
+    settings.SetDefaults();
+    settings.SaveSettings();
+    const QByteArray before = readFile(settings.ConfigFile);
+    const QString withNul = u"Ring"_s + QChar(0) + u"1"_s;
+    settings.Ftp.Username = withNul;
+    try {
+        settings.SaveSettings();
+        ADD_FAILURE() << "saved";
+    } catch (const EInOutError& error) {
+        EXPECT_TRUE(error.Message().contains(u"Username"_s)) << error.Message().toStdString();
+    }
+    EXPECT_EQ(readFile(settings.ConfigFile), before);
+
+    settings.Ftp.Username.clear();
+    settings.Design.Font.Name = withNul;
+    EXPECT_THROW(settings.SaveDesignTemplate(path(u"nul.svclr"_s)), EInOutError);
+    EXPECT_FALSE(QFileInfo::exists(path(u"nul.svclr"_s)));
 }
 
 TEST_F(SettingsFileTest, AnUnclosedSettingIsReportedAndTheOthersRead)

@@ -18,6 +18,7 @@
 #include "data/TableNames.h"
 #include "data/dbf/DbfWriter.h"
 #include "support/Grid.h"
+#include "support/LogFile.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
@@ -161,11 +162,28 @@ TEST_F(ViewerCoreTest, AListenerThatThrowsLeavesTheRefreshRunning)
     EXPECT_EQ(calls, 2);
 }
 
+// An interval that cannot serve never stops the display nor makes it race: the timers
+// get the default and the bound, and the log says so once at start.
+TEST_F(ViewerCoreTest, IntervalsThatCannotServeAreReplacedAndLogged)
+{
+    TViewerCore& core = Start(m_show.path(), 0, 1);
+    EXPECT_EQ(UpdateTimer().Interval(), 10000);
+    EXPECT_EQ(ForceTimer().Interval(), MinUpdateInterval2);
+    QStringList said;
+    for (const TLogEntry& entry : core.Log()->Entries()) {
+        if (entry.Severity == lesWarning)
+            said << entry.Text;
+    }
+    ASSERT_EQ(said.size(), 2) << said.join(u'\n').toStdString();
+    EXPECT_TRUE(said[0].contains(u"UpdateInterval"_s));
+    EXPECT_TRUE(said[1].contains(u"UpdateInterval2"_s));
+}
+
 TEST_F(ViewerCoreTest, RefreshesNeverNest)
 {
-    // Both timers at 1 ms and a listener that lets events in (and asks for another
-    // refresh itself): the refreshes still run one after the other.
-    TViewerCore& core = Start(m_show.path(), 1, 1);
+    // Both timers as short as a file can set them and a listener that lets events in
+    // (and asks for another refresh itself): the refreshes still run one after the other.
+    TViewerCore& core = Start(m_show.path(), MinUpdateInterval, MinUpdateInterval2);
     int depth = 0;
     int deepest = 0;
     int refreshes = 0;

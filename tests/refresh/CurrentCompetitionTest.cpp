@@ -1,3 +1,4 @@
+#include <climits>
 #include <tuple>
 #include <vector>
 
@@ -172,8 +173,13 @@ TEST_F(CurrentCompetitionTest, TimetableChoice)
         {"courts A and B", u"A, B"_s, QTime(10, 30), 0, u"03"_s},
         {"{EMPTY} in any case: only without court", u"{empty}"_s, QTime(10, 30), 0, u"02"_s},
         {"a court name with a blank is two names", u"Halle Nord"_s, QTime(10, 30), 0, QString()},
+        {"a court name in quotes stays whole, as the options tick it", u"A,\"Halle Nord\""_s, QTime(10, 30),
+         0, u"04"_s},
+        {"commas alone name no court", u" , "_s, QTime(10, 30), 0, u"04"_s},
         {"lead time brings the evening division", u"A"_s, QTime(22, 50), 15, u"05"_s},
         {"before the first start", u"A"_s, QTime(8, 0), 0, QString()},
+        {"a lead time beyond a day is a day", u"A"_s, QTime(10, 30), INT_MAX, u"01"_s},
+        {"and so is one below", u"A"_s, QTime(10, 30), INT_MIN, u"01"_s},
         {"limit wraps past midnight", u"A"_s, QTime(23, 50), 20, QString()},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <QDir>
 #include <QFile>
 
@@ -134,6 +136,9 @@ TEST_F(TimeTableTest, ColumnsInBothLayoutsAndTimetableMode)
     ASSERT_EQ(table.Entries.size(), 1u);
     EXPECT_EQ(table.Entries[0].Time, u"08:00"_s);
     EXPECT_EQ(table.Entries[0].ShowFrom, u"07:45"_s);
+    // A lead time of a day at most: one that would overflow shows the start time itself.
+    m_settings->StartMinutesBefore = INT_MIN;
+    EXPECT_EQ(TimeTable().Entries[0].ShowFrom, u"08:00"_s);
 }
 
 TEST_F(TimeTableTest, SponsorPictureOfTheEntryDueNow)

@@ -92,7 +92,7 @@ TEST(Tools, JudgeIndexAndTightenComma)
     EXPECT_EQ(TightenComma(u"  Meier Hans "_s), u"Meier Hans"_s);
 }
 
-TEST(Tools, SplitNamesAndSqlList)
+TEST(Tools, SplitNamesAndQuotedSql)
 {
     const struct
     {
@@ -110,9 +110,7 @@ TEST(Tools, SplitNamesAndSqlList)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitNames(c.text), c.names) << c.text.toStdString();
-    EXPECT_EQ(SqlList(u"A, B"_s), u"'A','B'"_s);
-    EXPECT_EQ(SqlList(u"O'Neil,x"_s), u"'O''Neil','x'"_s);
-    EXPECT_EQ(SqlList(QString()), QString());
+    EXPECT_EQ(QuotedSql(u"O'Neil"_s), u"'O''Neil'"_s);
 }
 
 TEST(Tools, FilesAndFolders)

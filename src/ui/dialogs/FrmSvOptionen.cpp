@@ -79,11 +79,21 @@ QLabel* Caption(const QString& id, QWidget* parent)
     return label;
 }
 
-QSpinBox* SecondsBox(const QString& name, QWidget* parent)
+// minimumSeconds 1 for a refresh timer, which must never get 0; 0 (off) for the others.
+QSpinBox* SecondsBox(const QString& name, QWidget* parent, int minimumSeconds)
 {
     auto* box = Named(new QSpinBox(parent), name);
-    box->setRange(0, MaxSeconds);
+    box->setRange(minimumSeconds, MaxSeconds);
     return box;
+}
+
+// The interval a seconds field stands for. A field that still shows what the setting
+// showed keeps the setting's milliseconds: 1500 ms are shown as 1 s, 500 ms as the
+// field's minimum, and neither may change by an OK that did not touch the field.
+int IntervalOf(const QSpinBox* box, int milliseconds)
+{
+    const int shown = qBound(box->minimum(), milliseconds / MsPerSecond, box->maximum());
+    return box->value() == shown ? milliseconds : box->value() * MsPerSecond;
 }
 
 void SetHintId(QWidget* widget, const QString& id)
@@ -188,8 +198,8 @@ TFrmSvOptionen::TFrmSvOptionen(const QString& programFolder, QWidget* parent)
 
 TFrmSvOptionen::~TFrmSvOptionen()
 {
-    if (m_ftpThread)
-        m_ftpThread->wait();
+    if (m_ftpCancel)
+        *m_ftpCancel = true;
 }
 
 void TFrmSvOptionen::CreateCommonPage(QTabWidget* pages)
@@ -240,8 +250,8 @@ void TFrmSvOptionen::CreateCommonPage(QTabWidget* pages)
     connect(btnCLClear, &QToolButton::clicked, edCLName, &QLineEdit::clear);
     connect(ZQDBGrid1, &QTableWidget::cellDoubleClicked, this, &TFrmSvOptionen::ZQDBGrid1DblClick);
 
-    spInterval = SecondsBox(u"spInterval"_s, page);
-    spInterval2 = SecondsBox(u"spInterval2"_s, page);
+    spInterval = SecondsBox(u"spInterval"_s, page, 1);
+    spInterval2 = SecondsBox(u"spInterval2"_s, page, 1);
     grid->addWidget(Caption(u"@Intervall@"_s, page), 3, 0);
     grid->addWidget(spInterval, 3, 1);
     grid->addWidget(Caption(u"@Intervall 2@"_s, page), 3, 2);
@@ -249,13 +259,13 @@ void TFrmSvOptionen::CreateCommonPage(QTabWidget* pages)
 
     cbChangeView = Named(new QCheckBox(page), u"cbChangeView"_s);
     SetTextId(cbChangeView, u"@Ansicht alle@"_s);
-    SpChangeInterval = SecondsBox(u"SpChangeInterval"_s, page);
+    SpChangeInterval = SecondsBox(u"SpChangeInterval"_s, page, 0);
     grid->addWidget(cbChangeView, 4, 0);
     grid->addWidget(SpChangeInterval, 4, 1);
     grid->addWidget(Caption(u"@Sekunden wechseln@"_s, page), 4, 2, 1, 2);
     cbAutoScroll = Named(new QCheckBox(page), u"cbAutoScroll"_s);
     SetTextId(cbAutoScroll, u"@Ergebnis alle@"_s);
-    spAutoscrollInterval = SecondsBox(u"spAutoscrollInterval"_s, page);
+    spAutoscrollInterval = SecondsBox(u"spAutoscrollInterval"_s, page, 0);
     grid->addWidget(cbAutoScroll, 5, 0);
     grid->addWidget(spAutoscrollInterval, 5, 1);
     grid->addWidget(Caption(u"@Sekunden scrollen@"_s, page), 5, 2, 1, 2);
@@ -283,7 +293,7 @@ void TFrmSvOptionen::CreateCommonPage(QTabWidget* pages)
     timeTable->addWidget(cbUseTimeTable, 0, 0, 1, 3);
     timeTable->addWidget(Caption(u"@StartMinutesBefore@"_s, grpTimeTable), 1, 0);
     spStartMinutesBefore = Named(new QSpinBox(grpTimeTable), u"spStartMinutesBefore"_s);
-    spStartMinutesBefore->setRange(INT_MIN, INT_MAX);
+    spStartMinutesBefore->setRange(-MaxStartMinutesBefore, MaxStartMinutesBefore);
     timeTable->addWidget(spStartMinutesBefore, 1, 1, 1, 2);
     timeTable->addWidget(Caption(u"@Court@"_s, grpTimeTable), 2, 0);
     edtCourt = Named(new QLineEdit(grpTimeTable), u"edtCourt"_s);
@@ -625,14 +635,14 @@ void TFrmSvOptionen::ControlsToSettings()
     TSvSettings& s = *m_settings;
     s.DBPath = edDBPath->text();
     s.CLName = edCLName->text();
-    s.UpdateInterval = spInterval->value() * MsPerSecond;
-    s.UpdateInterval2 = spInterval2->value() * MsPerSecond;
+    s.UpdateInterval = IntervalOf(spInterval, s.UpdateInterval);
+    s.UpdateInterval2 = IntervalOf(spInterval2, s.UpdateInterval2);
     s.DeactivateScreenSaver = cbDeactivateScreenSaver->isChecked();
     s.StartWithDesktop = cbStartWithDesktop->isChecked();
     s.ChangeView = cbChangeView->isChecked();
-    s.ChangeViewInterval = SpChangeInterval->value() * MsPerSecond;
+    s.ChangeViewInterval = IntervalOf(SpChangeInterval, s.ChangeViewInterval);
     s.AutoScroll = cbAutoScroll->isChecked();
-    s.AutoScrollInterval = spAutoscrollInterval->value() * MsPerSecond;
+    s.AutoScrollInterval = IntervalOf(spAutoscrollInterval, s.AutoScrollInterval);
     s.MonitorNum = SpEMonitorNum->value();
     s.ResultByTimeTable = cbUseTimeTable->isChecked();
     s.StartMinutesBefore = spStartMinutesBefore->value();
@@ -930,28 +940,29 @@ void TFrmSvOptionen::btnFontDialogClick()
     DesignChanged();
 }
 
-void TFrmSvOptionen::btnSaveTemplateClick()
+bool TFrmSvOptionen::btnSaveTemplateClick()
 {
     const QString file = AskFile(this, u"SaveTemplateDialog"_s, QFileDialog::AcceptSave,
                                  FileFilters(u"@SViewer-Designvorlage@"_s, u"*.svclr"_s), u"svclr"_s);
     if (file.isEmpty())
-        return;
-    m_settings->SaveDesignTemplate(file);
+        return true;
+    if (!Saved([&] { m_settings->SaveDesignTemplate(file); }))
+        return false;
     m_settings->Template = file;
     FillTemplateList();
     cbTemplate->setCurrentIndex(FindTemplate(m_settings->Template));
     m_designModified = false;
+    return true;
 }
 
-void TFrmSvOptionen::AskSaveDesign()
+bool TFrmSvOptionen::AskSaveDesign()
 {
     if (!m_designModified)
-        return;
+        return true;
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
                     Translate(u"@FontAndColorModified@"_s), QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(u"AskSaveDesign"_s);
-    if (ExecDialog(box) == QMessageBox::Yes)
-        btnSaveTemplateClick();
+    return ExecDialog(box) != QMessageBox::Yes || btnSaveTemplateClick();
 }
 
 void TFrmSvOptionen::ShowStylePreview()
@@ -969,7 +980,7 @@ void TFrmSvOptionen::edPortExit()
 
 void TFrmSvOptionen::btnftpCheckClick()
 {
-    if (m_ftpThread)
+    if (m_ftpCancel)
         return;
     RFtp ftp;
     ftp.Host = edHost->text();
@@ -981,13 +992,18 @@ void TFrmSvOptionen::btnftpCheckClick()
     const QString host = edHost->text();
     // Connecting may take long: the dialog stays usable and shows the outcome when it is there.
     auto outcome = std::make_shared<TConnectionCheck>();
-    m_ftpThread = QThread::create([target, folder, outcome] { *outcome = CheckConnection(target, folder); });
-    m_ftpThread->setParent(this);
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_ftpCancel = cancel;
+    // The thread belongs to nobody: it deletes itself when the check has ended, also
+    // after the dialog has gone.
+    QThread* thread = QThread::create([target, folder, outcome, cancel] {
+        *outcome = CheckConnection(target, folder, [cancel] { return cancel->load(); });
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     btnftpCheck->setEnabled(false);
     lbFtpCheck->setText(Translate(u"@Verbindung wird geprueft ...@"_s));
-    connect(m_ftpThread, &QThread::finished, this, [this, outcome, host] {
-        m_ftpThread->deleteLater();
-        m_ftpThread = nullptr;
+    connect(thread, &QThread::finished, this, [this, outcome, host] {
+        m_ftpCancel.reset();
         btnftpCheck->setEnabled(true);
         QStringList lines;
         if (!outcome->ConnectError.isEmpty()) {
@@ -1003,25 +1019,38 @@ void TFrmSvOptionen::btnftpCheckClick()
         lbFtpCheck->setText(lines.join(u'\n'));
         emit FtpCheckDone();
     });
-    m_ftpThread->start();
+    thread->start();
 }
 
 // Buttons -------------------------------------------------------------------------------------
+
+bool TFrmSvOptionen::Saved(const std::function<void()>& save)
+{
+    try {
+        save();
+        return true;
+    } catch (const std::exception& error) {
+        ShowMessageCentered(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
 
 void TFrmSvOptionen::okBtnClick()
 {
     if (!CheckDataFolder())
         return;
-    ControlsToSettings();
-    try {
-        m_settings->SaveSettings();
-        SetStartWithDesktop(m_settings->StartWithDesktop, QCoreApplication::applicationFilePath(),
-                            m_settings->ConfigFile);
-    } catch (const std::exception& error) {
-        ShowMessageCentered(QString::fromUtf8(error.what()));
+    // The design question comes before the file is written: a template that cannot be
+    // saved keeps the dialog open while the file still holds what the window uses, and
+    // a template saved now is the one the file names.
+    if (!AskSaveDesign())
         return;
-    }
-    accept();
+    ControlsToSettings();
+    if (Saved([this] {
+            m_settings->SaveSettings();
+            SetStartWithDesktop(m_settings->StartWithDesktop, QCoreApplication::applicationFilePath(),
+                                m_settings->ConfigFile);
+        }))
+        accept();
 }
 
 void TFrmSvOptionen::loadBtnClick()
@@ -1038,8 +1067,13 @@ void TFrmSvOptionen::saveBtnClick()
                                  FileFilters(u"@SViewer-Konfiguration@"_s, u"*.svcfg"_s), u"svcfg"_s);
     if (file.isEmpty())
         return;
+    const QString previous = m_settings->ConfigFile;
     m_settings->ConfigFile = file;
-    m_settings->SaveSettings();
+    if (!Saved([this] { m_settings->SaveSettings(); })) {
+        // The dialog stays with the file it had: OK writes there, as the status bar says.
+        m_settings->ConfigFile = previous;
+        return;
+    }
     OptStatusBar->showMessage(file);
 }
 
@@ -1081,7 +1115,9 @@ void TFrmSvOptionen::FormActivate()
 void TFrmSvOptionen::done(int result)
 {
     HideCourtList();
-    AskSaveDesign();
+    // OK has asked before writing the file.
+    if (result != QDialog::Accepted && !AskSaveDesign())
+        return;
     QDialog::done(result);
 }
 

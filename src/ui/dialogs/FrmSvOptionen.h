@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include <QDialog>
@@ -15,7 +17,6 @@ class QSpinBox;
 class QStatusBar;
 class QTabWidget;
 class QTableWidget;
-class QThread;
 class QToolButton;
 
 namespace sv {
@@ -59,8 +60,9 @@ public:
     void FillCourtList();
     void CheckCourts();
     void HideCourtList();
-    // With the design modified, offers to save it as a template.
-    void AskSaveDesign();
+    // With the design modified, offers to save it as a template. False when the
+    // template could not be written: the dialog then stays open with its design.
+    bool AskSaveDesign();
     bool DesignModified() const { return m_designModified; }
     QString SelectedLanguage() const { return m_selectedLanguage; }
 
@@ -103,20 +105,24 @@ private:
     void cbItalicClick(bool on);
     void spSizeChange(int size);
     void btnFontDialogClick();
-    void btnSaveTemplateClick();
+    // False when the template could not be written (the reason was shown).
+    bool btnSaveTemplateClick();
     void edPortExit();
     void btnftpCheckClick();
     void okBtnClick();
     void loadBtnClick();
     void saveBtnClick();
     void hlpBtnClick();
+    // Runs save; when it fails, shows why and returns false. The dialog keeps its edits.
+    bool Saved(const std::function<void()>& save);
 
     QString m_programFolder;
     std::unique_ptr<TSvSettings> m_settings;
     QString m_selectedLanguage;
     bool m_designModified = false;
-    // The running FTP check; the dialog waits for it when it closes.
-    QThread* m_ftpThread = nullptr;
+    // Set while an FTP check runs; the dialog sets it true when it goes, and the check
+    // then ends on its own without anybody waiting for it.
+    std::shared_ptr<std::atomic<bool>> m_ftpCancel;
 
     QTabWidget* PageControl1 = nullptr;
     QStatusBar* OptStatusBar = nullptr;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,7 +30,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 
 #include "ShowFixture.h"
@@ -126,6 +134,39 @@ void Leave(QLineEdit* field, const QString& text)
     emit field->editingFinished();
 }
 
+// A folder nobody may write to. Root writes anywhere: a test run as root acts as nobody
+// while it touches the folder.
+class TReadOnlyFolder
+{
+public:
+    TReadOnlyFolder()
+    {
+        QDir(m_dir.path()).mkdir(u"ro"_s);
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+        ::chmod(QFile::encodeName(Path()).constData(), 0555);
+    }
+    ~TReadOnlyFolder() { ::chmod(QFile::encodeName(Path()).constData(), 0755); }
+    TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+    TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
+
+    QString Path() const { return m_dir.filePath(u"ro"_s); }
+    QString FilePath(const QString& name) const { return QDir(Path()).filePath(name); }
+
+    void AsUser(const std::function<void()>& action) const
+    {
+        constexpr uid_t nobody = 65534;
+        const bool root = ::geteuid() == 0;
+        if (root)
+            ASSERT_EQ(::seteuid(nobody), 0);
+        action();
+        if (root)
+            ASSERT_EQ(::seteuid(0), 0);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 class OptionsDialog : public ::testing::Test
 {
 protected:
@@ -150,7 +191,8 @@ TEST_F(OptionsDialog, EveryPageReachesTheFileOnOk)
     m_fixture.WriteConfig(show, {{u"UpdateInterval"_s, u"1500"_s}, {u"StyleSheet"_s, u"Neon.css"_s}});
     auto dialog = Open();
     TFrmSvOptionen& d = *dialog;
-    EXPECT_EQ(Child<QSpinBox>(d, u"spInterval"_s)->value(), 1) << "1500 ms are shown as whole seconds";
+    EXPECT_EQ(Child<QSpinBox>(d, u"spInterval"_s)->value(), 1)
+        << "1500 ms are shown as whole seconds, and kept when the field is not changed";
 
     Child<QLineEdit>(d, u"edCLName"_s)->setText(u"RING1"_s);
     Child<QSpinBox>(d, u"spInterval2"_s)->setValue(90);
@@ -184,7 +226,8 @@ TEST_F(OptionsDialog, EveryPageReachesTheFileOnOk)
     Child<QCheckBox>(d, u"cbFTPUpload"_s)->setChecked(true);
     Child<QCheckBox>(d, u"cbAutoUpdate"_s)->setChecked(true);
 
-    // The changed design is offered as a template when the dialog closes.
+    // The changed design is offered as a template before the file is written; the
+    // template saved then is the one the file names.
     const QString savedDesign = QDir(m_fixture.DataDir()).filePath(u"Show.svclr"_s);
     m_answers.Question = QMessageBox::Yes;
     m_answers.File = savedDesign;
@@ -194,12 +237,10 @@ TEST_F(OptionsDialog, EveryPageReachesTheFileOnOk)
     EXPECT_EQ(d.GetConfigurationFile(), m_fixture.ConfigFile());
 
     const QByteArray file = Contents(m_fixture.ConfigFile());
-    const QString arenaDark =
-        QFileInfo(QDir(test::stageDir()).filePath(u"templates/Arena dark.svclr"_s)).absoluteFilePath();
     const std::pair<QString, QString> expected[] = {
         {u"DBPath"_s, show},
         {u"CLName"_s, u"RING1"_s},
-        {u"UpdateInterval"_s, u"1000"_s},
+        {u"UpdateInterval"_s, u"1500"_s},
         {u"UpdateInterval2"_s, u"90000"_s},
         {u"DeactivateScreenSaver"_s, u"true"_s},
         {u"MonitorNum"_s, u"1"_s},
@@ -218,7 +259,7 @@ TEST_F(OptionsDialog, EveryPageReachesTheFileOnOk)
         {u"Upload"_s, u"true"_s},
         {u"DefaultDirectory"_s, u"/www"_s},
         {u"StyleSheet"_s, u"Blue.css"_s},
-        {u"Template"_s, arenaDark},
+        {u"Template"_s, QFileInfo(savedDesign).absoluteFilePath()},
     };
     for (const auto& [name, text] : expected)
         EXPECT_EQ(Element(file, name), text) << name.toStdString();
@@ -326,6 +367,128 @@ TEST_F(OptionsDialog, TemplatesShippedSavedAndChosenAgain)
     Child<QPushButton>(*dialog, u"okBtn"_s)->click();
     EXPECT_TRUE(m_answers.Asked.isEmpty()) << "nothing changed since the save: no question";
     EXPECT_EQ(Element(Contents(m_fixture.ConfigFile()), u"Template"_s), QString());
+}
+
+// A folder that cannot be written never costs an edit nor the dialog: "Save...", the
+// template save and the design question of OK each say why and keep the dialog open,
+// and the configuration file stays what the main window uses until OK succeeds.
+TEST_F(OptionsDialog, AFolderThatCannotBeWrittenKeepsTheDialogAndItsEdits)
+{
+    m_fixture.WriteConfig(m_fixture.CreateShow(), {{u"CLName"_s, u"RING1"_s}});
+    const QByteArray before = Contents(m_fixture.ConfigFile());
+    const TReadOnlyFolder readOnly;
+    auto dialog = Open();
+    auto* client = Child<QLineEdit>(*dialog, u"edCLName"_s);
+    auto* status = Child<QStatusBar>(*dialog, u"OptStatusBar"_s);
+    client->setText(u"RING9"_s);
+    Child<QSpinBox>(*dialog, u"spSize"_s)->setValue(17);
+    ASSERT_TRUE(dialog->DesignModified());
+    const QString shownFile = status->currentMessage();
+
+    const struct
+    {
+        const char* name;
+        const char* button;
+        QString file;
+    } saves[] = {
+        {"Save...", "saveBtn", readOnly.FilePath(u"copy.svcfg"_s)},
+        {"template save", "btnSaveTemplate", readOnly.FilePath(u"design.svclr"_s)},
+        {"design question of OK", "okBtn", readOnly.FilePath(u"design.svclr"_s)},
+        {"design question of cancel", "abbrBtn", readOnly.FilePath(u"design.svclr"_s)},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        m_answers.File = save.file;
+        m_answers.Question = QMessageBox::Yes;
+        const qsizetype messages = m_fixture.Messages().size();
+        readOnly.AsUser([&] { Child<QPushButton>(*dialog, QString::fromLatin1(save.button))->click(); });
+        EXPECT_EQ(m_fixture.Messages().size(), messages + 1) << "the failure is shown";
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(client->text(), u"RING9"_s);
+        EXPECT_TRUE(dialog->DesignModified());
+        EXPECT_EQ(dialog->GetConfigurationFile(), m_fixture.ConfigFile());
+        EXPECT_EQ(status->currentMessage(), shownFile);
+        EXPECT_EQ(Contents(m_fixture.ConfigFile()), before);
+        EXPECT_FALSE(QFileInfo::exists(save.file));
+    }
+
+    // Declining the design, OK writes the edits.
+    m_answers.Question = QMessageBox::No;
+    Child<QPushButton>(*dialog, u"okBtn"_s)->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Element(Contents(m_fixture.ConfigFile()), u"CLName"_s), u"RING9"_s);
+}
+
+// Intervals the seconds fields cannot show keep their milliseconds unless the field is
+// changed; a refresh timer is never given 0, and the lead time stays within a day.
+TEST_F(OptionsDialog, IntervalsKeepTheFilesMillisecondsUnlessChanged)
+{
+    m_fixture.WriteConfig(m_fixture.CreateShow(), {{u"UpdateInterval"_s, u"500"_s},
+                                                   {u"UpdateInterval2"_s, u"1500"_s},
+                                                   {u"ChangeViewInterval"_s, u"2500"_s},
+                                                   {u"AutoScrollInterval"_s, u"0"_s}});
+    auto dialog = Open();
+    auto* refresh = Child<QSpinBox>(*dialog, u"spInterval"_s);
+    auto* forced = Child<QSpinBox>(*dialog, u"spInterval2"_s);
+    auto* lead = Child<QSpinBox>(*dialog, u"spStartMinutesBefore"_s);
+    EXPECT_EQ(refresh->minimum(), 1);
+    EXPECT_EQ(forced->minimum(), 1);
+    EXPECT_EQ(refresh->value(), 1);
+    refresh->setValue(0);
+    EXPECT_EQ(refresh->value(), 1) << "no refresh timer of 0";
+    lead->setValue(INT_MAX);
+    EXPECT_EQ(lead->value(), MaxStartMinutesBefore);
+    Child<QPushButton>(*dialog, u"okBtn"_s)->click();
+    QByteArray file = Contents(m_fixture.ConfigFile());
+    const std::pair<QString, QString> kept[] = {
+        {u"UpdateInterval"_s, u"500"_s},
+        {u"UpdateInterval2"_s, u"1500"_s},
+        {u"ChangeViewInterval"_s, u"2500"_s},
+        {u"AutoScrollInterval"_s, u"0"_s},
+        {u"StartMinutesBefore"_s, QString::number(MaxStartMinutesBefore)}};
+    for (const auto& [name, text] : kept)
+        EXPECT_EQ(Element(file, name), text) << name.toStdString();
+
+    dialog = Open();
+    Child<QSpinBox>(*dialog, u"spInterval2"_s)->setValue(3);
+    Child<QSpinBox>(*dialog, u"SpChangeInterval"_s)->setValue(0);
+    Child<QPushButton>(*dialog, u"okBtn"_s)->click();
+    file = Contents(m_fixture.ConfigFile());
+    EXPECT_EQ(Element(file, u"UpdateInterval"_s), u"500"_s);
+    EXPECT_EQ(Element(file, u"UpdateInterval2"_s), u"3000"_s);
+    EXPECT_EQ(Element(file, u"ChangeViewInterval"_s), u"0"_s) << "0 switches the page change off";
+}
+
+// What the fields can hold comes back from the file as typed; a NUL is refused by name.
+TEST_F(OptionsDialog, FieldValuesSurviveTheFileAndANulIsRefused)
+{
+    const QString show = m_fixture.CreateShow();
+    m_fixture.WriteConfig(show);
+    const QString texts[] = {u"&"_s, u"R&D;x"_s, u"&amp; <&> \"'"_s, u" &#65; "_s};
+    const char* fields[] = {"edCLName",   "edtCourt",   "edHost",
+                            "edUsername", "edPassword", "edDefaultDirectory"};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        auto dialog = Open();
+        for (const char* field : fields)
+            Child<QLineEdit>(*dialog, QString::fromLatin1(field))->setText(text);
+        Child<QPushButton>(*dialog, u"okBtn"_s)->click();
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+        dialog = Open();
+        for (const char* field : fields)
+            EXPECT_EQ(Child<QLineEdit>(*dialog, QString::fromLatin1(field))->text(), text) << field;
+    }
+
+    const QByteArray before = Contents(m_fixture.ConfigFile());
+    auto dialog = Open();
+    Child<QLineEdit>(*dialog, u"edUsername"_s)->setText(u"a"_s + QChar(0) + u"b"_s);
+    const qsizetype messages = m_fixture.Messages().size();
+    Child<QPushButton>(*dialog, u"okBtn"_s)->click();
+    ASSERT_EQ(m_fixture.Messages().size(), messages + 1);
+    EXPECT_TRUE(m_fixture.Messages().constLast().contains(u"Username"_s))
+        << m_fixture.Messages().constLast().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Contents(m_fixture.ConfigFile()), before);
 }
 
 TEST_F(OptionsDialog, LoadsAndSavesWholeConfigurationFiles)
@@ -461,6 +624,32 @@ TEST_F(OptionsDialog, FtpCheckShowsItsOutcomeInTheDialog)
         EXPECT_FALSE(lines.join(u' ').contains(u"rider@example.org"_s)) << "no password in what is shown";
     }
     SwitchLanguage(u"de"_s);
+}
+
+// A server that takes the connection and never greets: the check would wait for it up
+// to its limits. Closing the dialog cancels the check and does not wait for it to end.
+TEST_F(OptionsDialog, ClosingDuringAnFtpCheckCancelsItWithoutWaiting)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    m_fixture.WriteConfig(QString());
+    auto dialog = Open();
+    Child<QLineEdit>(*dialog, u"edHost"_s)->setText(u"127.0.0.1"_s);
+    Child<TIntegerEdit>(*dialog, u"edPort"_s)->SetValue(silent.serverPort());
+    Child<QPushButton>(*dialog, u"btnftpCheck"_s)->click();
+    ASSERT_TRUE(silent.waitForNewConnection(20000));
+    QTcpSocket* peer = silent.nextPendingConnection();
+    ASSERT_NE(peer, nullptr);
+
+    // Past its first moments the check waits for the greeting that never comes.
+    QThread::msleep(1500);
+    Child<QPushButton>(*dialog, u"abbrBtn"_s)->click();
+    dialog.reset();
+    char byte = 0;
+    EXPECT_EQ(::recv(int(peer->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT), -1)
+        << "the connection ended before the dialog had gone: it waited for the check";
+    // Well before its own limits (20 s to be connected), the check ends: it was cancelled.
+    EXPECT_TRUE(peer->waitForDisconnected(15000));
 }
 
 TEST_F(OptionsDialog, SettingsCommandPausesTheTimersAndAppliesOnlyOk)
