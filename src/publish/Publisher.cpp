@@ -80,7 +80,7 @@ TPublisher::TPublisher(const TSvSettings& settings, LogFile* log, const QString&
       m_clock([] { return QDateTime::currentDateTime(); })
 {
     connect(&m_queue, &TUploadQueue::Reported, this, &TPublisher::OnReported);
-    connect(&m_queue, &TUploadQueue::Sent, this, &TPublisher::FilesSent);
+    connect(&m_queue, &TUploadQueue::Sent, this, &TPublisher::OnSent);
 }
 
 void TPublisher::SetOutputFolder(const QString& folder)
@@ -119,7 +119,9 @@ bool TPublisher::CopyStyleSheet()
 {
     const QString source = QDir(m_styleFolder).filePath(m_settings.StyleSheet);
     try {
-        CopyFileContents(source, QDir(Folder()).filePath(StyleFile));
+        const QString target = QDir(Folder()).filePath(StyleFile);
+        CopyFileContents(source, target);
+        emit FileWritten(target);
         m_styleSheetMissingLogged = false;
         return true;
     } catch (const Exception& error) {
@@ -147,8 +149,14 @@ QString TPublisher::SavePageOf(const TRefreshResult& result, bool finished)
 {
     const TCompetitionContext& c = result.Context;
     QString path = QDir(Folder()).filePath(PageFileName(c.VNR, c.PRNR, c.ABTLG));
-    SavePage(path, ResultPageLines(result, finished, m_settings.RankingDoubleSpaced, m_clock()));
+    SavePageFile(path, ResultPageLines(result, finished, m_settings.RankingDoubleSpaced, m_clock()));
     return path;
+}
+
+void TPublisher::SavePageFile(const QString& path, const QStringList& lines)
+{
+    SavePage(path, lines);
+    emit FileWritten(path);
 }
 
 TUploadFile TPublisher::FileToSend(const QString& path) const
@@ -159,11 +167,12 @@ TUploadFile TPublisher::FileToSend(const QString& path) const
     return {QFileInfo(path).fileName(), path, file.readAll()};
 }
 
-void TPublisher::HandOver(const QString& VNR, const QList<TUploadFile>& files)
+QString TPublisher::HandOver(const QString& VNR, const QList<TUploadFile>& files)
 {
     TUploadTarget target = TUploadTarget::FromSettings(m_settings.Ftp, VNR);
     target.CaFile = m_caFile;
     m_queue.Enqueue(target, files);
+    return target.EventFolder;
 }
 
 TPageWrite TPublisher::Publish(const TRefreshResult& result)
@@ -184,6 +193,7 @@ TPageWrite TPublisher::Publish(const TRefreshResult& result)
         // overlays without a connection into the show's network.
         const QString feedPath = QDir(Folder()).filePath(u"feed.json"_s);
         WriteFileAtomically(feedPath, FeedJson(FeedContent(result), ++m_feedSequence, m_clock().toUTC()));
+        emit FileWritten(feedPath);
         emit PageWritten(write.Path);
         if (m_settings.Ftp.Upload) {
             files << FileToSend(feedPath);
@@ -318,7 +328,7 @@ bool TPublisher::HtmlIndexStep()
             WritePageHead(page, pageName, division.Context);
             page << HtmlText(Translate(u"{Keine Ergebnisse vorhanden}"_s));
             WritePageFooter(page, m_clock());
-            SavePage(pagePath, page);
+            SavePageFile(pagePath, page);
         }
         if (m_settings.Ftp.Upload)
             m_index->Files << FileToSend(pagePath);
@@ -349,7 +359,7 @@ TPageWrite TPublisher::FinishHtmlIndex()
             index << u"</TABLE>"_s;
             WritePageFooter(index, m_clock());
             write.Path = QDir(Folder()).filePath(IndexFile);
-            SavePage(write.Path, index);
+            SavePageFile(write.Path, index);
             // The style sheet goes with the index, so the folder shows right on its own.
             const bool styleCopied = CopyStyleSheet();
             if (m_settings.Ftp.Upload) {
@@ -357,8 +367,13 @@ TPageWrite TPublisher::FinishHtmlIndex()
                 files << FileToSend(write.Path);
                 if (styleCopied)
                     files << FileToSend(QDir(Folder()).filePath(StyleFile));
-                HandOver(m_index->VNR, files);
-                write.FilesHandedOver = int(files.size());
+                TIndexUpload upload;
+                upload.EventFolder = HandOver(m_index->VNR, files);
+                for (const TUploadFile& file : files)
+                    upload.Waiting.append(file.Name);
+                upload.All = int(files.size());
+                m_indexUpload = upload;
+                write.FilesHandedOver = upload.All;
             }
         });
     }
@@ -391,6 +406,20 @@ bool TPublisher::WaitForUploads()
     return ok;
 }
 
+void TPublisher::OnSent(const QString& eventFolder, const QString& name)
+{
+    emit FileSent(eventFolder, name);
+    // Only the index's own files count: pages of refreshes travel the same way.
+    if (!m_indexUpload || m_indexUpload->EventFolder != eventFolder ||
+        !m_indexUpload->Waiting.removeOne(name))
+        return;
+    const int all = m_indexUpload->All;
+    const int sent = all - int(m_indexUpload->Waiting.size());
+    if (sent == all)
+        m_indexUpload.reset();
+    emit IndexFilesSent(sent, all);
+}
+
 void TPublisher::OnReported(const TUploadReport& report)
 {
     const TUploadTarget& target = report.Target;
@@ -409,6 +438,12 @@ void TPublisher::OnReported(const TUploadReport& report)
                          report.Outcome.FailedPath;
     LogError(u"Ftp-Error"_s, text);
     emit UploadFailed(text);
+    if (m_indexUpload && m_indexUpload->EventFolder == target.EventFolder &&
+        std::any_of(report.Unsent.begin(), report.Unsent.end(),
+                    [this](const QString& name) { return m_indexUpload->Waiting.contains(name); })) {
+        m_indexUpload.reset();
+        emit IndexUploadFailed(text);
+    }
 }
 
 } // namespace sv

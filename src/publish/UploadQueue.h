@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include "publish/Upload.h"
 
@@ -18,6 +19,7 @@ struct TUploadReport
 {
     TUploadTarget Target;
     TUploadOutcome Outcome;
+    QStringList Unsent; // names of the run's files that did not arrive
 };
 
 // Sends files on a thread of its own, one run at a time, so that a slow or dead
@@ -45,8 +47,8 @@ public:
 signals:
     // On the owner's thread, after every run.
     void Reported(const sv::TUploadReport& report);
-    // On the owner's thread, after each file sent of a run.
-    void Sent(int count);
+    // On the owner's thread, after each file sent of a run (before the run's report).
+    void Sent(const QString& eventFolder, const QString& name);
 
 private:
     struct TEntry
@@ -69,7 +71,6 @@ private:
     std::deque<TEntry> m_waiting;
     TUploadTarget m_target; // of the latest hand-over
     QList<TUploadReport> m_reports;
-    int m_sentSinceDelivery = 0;
     bool m_held = false; // after a failure: wait for the next hand-over
     bool m_busy = false;
     bool m_handedOverDuringRun = false;
