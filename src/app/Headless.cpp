@@ -23,19 +23,13 @@
 #include "refresh/RefreshDump.h"
 #include "refresh/ViewerStart.h"
 #include "support/LogFile.h"
+#include "support/PrintLine.h"
 
 using namespace Qt::StringLiterals;
 
 namespace sv {
 
 namespace {
-
-void PrintLine(FILE* stream, const QString& text)
-{
-    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
-    // Read by scripts while the display runs on.
-    std::fflush(stream);
-}
 
 // "2026-05-17T10:30:00 fullRebuild 01/A 42 ms", the status text after it when there is one.
 QString RefreshLine(const TRefreshResult& result)

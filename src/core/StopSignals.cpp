@@ -36,7 +36,10 @@ void QuitOnStopSignals(QCoreApplication& application)
     QObject::connect(notifier, &QSocketNotifier::activated, &application, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(g_stopSignal[0], &byte, 1);
-        QCoreApplication::quit();
+        // Not quit(): that asks every window to close first, and a dialog that keeps
+        // itself open (a download waiting for its answer) would cancel the stop. exit()
+        // ends every running loop, the dialogs' too, and no new one starts.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = NoteStopSignal;

@@ -5,6 +5,7 @@
 #include "presentation/CompetitionContext.h"
 #include "presentation/PresentationData.h"
 #include "presentation/ResultText.h"
+#include "presentation/Standings.h"
 #include "support/Tools.h"
 
 #include <QHash>
@@ -59,6 +60,16 @@ QHash<QString, QStringList> readSingleMarks(const TCompetitionContext& context, 
         marks.insert(head, values);
     }
     return marks;
+}
+
+// The columns of table, as a statement over it names them.
+QStringList TableColumns(TSelvanQuery& query, const QString& table)
+{
+    const TQueryRun run(query, u"SELECT * FROM "_s + QuotedSql(table) + u" WHERE 1=0"_s);
+    QStringList columns;
+    for (int i = 0; i < query.FieldCount(); ++i)
+        columns.append(query.FieldName(i));
+    return columns;
 }
 
 // An identification column of the ranking: one query field, or with the double-spaced
@@ -320,9 +331,10 @@ void BuildRankingList(const QString& lastKOPFNR, const QString& lastRPNR, const 
     {
         TSelvanQuery& query = data.ListQuery();
         // The standings' columns come after the list's own, whose positions the list reads by.
-        const TQueryRun run(query, u"SELECT "_s + layout.columns.JoinedText() + u',' +
-                                       StandingColumns(context) + u" FROM "_s +
-                                       QuotedSql(context.EntriesTable) + u" WHERE "_s +
+        const QStringList standing = StandingColumns(context, TableColumns(query, context.EntriesTable));
+        const TQueryRun run(query, u"SELECT "_s +
+                                       (QStringList{layout.columns.JoinedText()} + standing).join(u',') +
+                                       u" FROM "_s + QuotedSql(context.EntriesTable) + u" WHERE "_s +
                                        RankingCondition(context) + u" ORDER BY "_s + RankingOrder);
         fillRanking(lastKOPFNR, lastRPNR, context, layout, marks, query, list);
     }

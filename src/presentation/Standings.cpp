@@ -225,17 +225,39 @@ int JumpOffParticipantsFromData(const TCompetitionContext& context, TPresentatio
                              [&](const TResult& r) { return key(r) == best && !r.out; }));
 }
 
-QString StandingColumns(const TCompetitionContext& context)
+QStringList StandingColumns(const TCompetitionContext& context, const QStringList& present)
 {
     // Driving names the turnout, not a horse, as its lists do.
     const bool driving = context.DisciplineKind == dkDriving;
-    return (driving ? u"PLATZ,STARTNUM,GESPANN,"_s : u"PLATZ,STARTNUM,KOPFNR,PFNAM,"_s) +
-           u"RPNR,NAME,VNAME,VSCHL,TEAM,"_s + resultColumns;
+    const QString all = (driving ? u"PLATZ,STARTNUM,GESPANN,"_s : u"PLATZ,STARTNUM,KOPFNR,PFNAM,"_s) +
+                        u"RPNR,NAME,VNAME,VSCHL,TEAM,"_s + resultColumns;
+    QStringList columns = all.split(u',');
+    columns.removeIf(
+        [&present](const QString& column) { return !present.contains(column, Qt::CaseInsensitive); });
+    return columns;
 }
+
+namespace {
+
+// A row read by name where a column the table lacks reads empty.
+class TPresentFieldsRecord final : public TStarterRecord
+{
+public:
+    explicit TPresentFieldsRecord(const TSelvanDataSet& row) : m_row(row) {}
+    QString FieldText(const QString& name) const override
+    {
+        return m_row.FieldIndex(name) < 0 ? QString() : sv::FieldText(m_row, name);
+    }
+
+private:
+    const TSelvanDataSet& m_row;
+};
+
+} // namespace
 
 TStanding StandingOf(const TCompetitionContext& context, const TSelvanDataSet& row, const QString& resultText)
 {
-    const TDataSetRecord record(row);
+    const TPresentFieldsRecord record(row);
     TStanding s;
     s.Place = ReadInteger(TrimControls(record.FieldText(u"PLATZ"_s)).toString());
     s.StartNumber = record.FieldText(u"STARTNUM"_s);
@@ -244,7 +266,7 @@ TStanding StandingOf(const TCompetitionContext& context, const TSelvanDataSet& r
     if (!driving)
         s.Horse = record.FieldText(u"PFNAM"_s);
     s.Rider = record.FieldText(u"NAME"_s);
-    s.Nation = ClubOrNation(row);
+    s.Nation = ClubOrNation(record);
     s.ResultText = resultText;
     s.Figures = ResultFiguresOf(context, record);
     if (s.Figures.Eliminated)

@@ -95,12 +95,13 @@ struct TStandings
 TStandings BuildStandings(const TCompetitionContext& context, const TRankingList& ranking,
                           const TComingStarters& coming, const TStandingsOptions& options);
 
-// The columns StandingOf reads, besides those of the result text: the ranking
-// selects them with its own.
-QString StandingColumns(const TCompetitionContext& context);
+// The columns StandingOf reads, besides those of the result text, that the entries
+// table has (present: its columns): the ranking selects them with its own. Only the
+// board needs them, so a table without one still gives a ranking.
+QStringList StandingColumns(const TCompetitionContext& context, const QStringList& present);
 
 // One ranked row of the entries table as a standing; resultText is its result text
-// as the ranking shows it.
+// as the ranking shows it. A column the row lacks leaves its figure empty.
 TStanding StandingOf(const TCompetitionContext& context, const TSelvanDataSet& row,
                      const QString& resultText);
 

@@ -211,12 +211,12 @@ TNextStarterSelection NextStarterSelection(const TCompetitionContext& context, c
     return selection;
 }
 
-QString ClubOrNation(const TSelvanDataSet& record)
+QString ClubOrNation(const TStarterRecord& record)
 {
     // Riders from abroad (club key beginning with 9) show their nation.
-    QString club = FieldText(record, u"VNAME");
-    if (club.isEmpty() || FieldText(record, u"VSCHL").startsWith(u'9'))
-        return FieldText(record, u"TEAM");
+    QString club = record.FieldText(u"VNAME"_s);
+    if (club.isEmpty() || record.FieldText(u"VSCHL"_s).startsWith(u'9'))
+        return record.FieldText(u"TEAM"_s);
     return club;
 }
 
@@ -248,7 +248,7 @@ TComingStarters ReadComingStarters(const QStringList& breakList, const TCompetit
         starter.Cells.reserve(columns);
         for (int c = 0; c < columns; ++c)
             starter.Cells << FieldTextByIndex(query, c);
-        starter.Cells[clubColumn] = ClubOrNation(query);
+        starter.Cells[clubColumn] = ClubOrNation(TDataSetRecord(query));
         starter.Text = FieldText(query, u"STEXT");
         starter.Break = breakAfter(breakList, query);
         TNextStarter& next = starter.Starter;

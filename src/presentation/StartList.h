@@ -11,7 +11,7 @@ namespace sv {
 
 struct TCompetitionContext;
 class TPresentationData;
-class TSelvanDataSet;
+class TStarterRecord;
 struct TRankingList;
 
 // What the start list takes from the settings, the command line and the window.
@@ -57,7 +57,7 @@ TNextStarterSelection NextStarterSelection(const TCompetitionContext& context, c
                                            int participants);
 
 // The club of the current row, or the nation (TEAM) of a rider from abroad.
-QString ClubOrNation(const TSelvanDataSet& record);
+QString ClubOrNation(const TStarterRecord& record);
 
 // One starter still to come, read once for the next-starter list and the board.
 struct TComingStarter

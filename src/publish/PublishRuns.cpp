@@ -10,6 +10,7 @@
 #include "refresh/CommandLine.h"
 #include "refresh/RefreshCycle.h"
 #include "refresh/RefreshDump.h"
+#include "support/PrintLine.h"
 #include "support/ProgramInfo.h"
 
 using namespace Qt::StringLiterals;
@@ -20,7 +21,7 @@ namespace {
 
 int Fail(const QString& message)
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    PrintLine(stderr, message);
     return 1;
 }
 
@@ -37,6 +38,12 @@ int RunInto(const TCommandLine& commandLine, const QString& folder, const TSvSet
     QString uploadError;
     QObject::connect(&publisher, &TPublisher::UploadFailed,
                      [&uploadError](const QString& text) { uploadError = text; });
+    // What a script running this needs to know: each file, where it went.
+    QObject::connect(&publisher, &TPublisher::FileWritten,
+                     [](const QString& path) { PrintLine(stdout, u"Written: "_s + path); });
+    QObject::connect(&publisher, &TPublisher::FileSent, [](const QString& eventFolder, const QString& name) {
+        PrintLine(stdout, u"Uploaded: "_s + eventFolder + u'/' + name);
+    });
     const TPageWrite page = write(publisher);
     if (page.Path.isEmpty())
         return Fail(page.Error);

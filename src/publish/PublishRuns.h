@@ -13,8 +13,9 @@ struct TCommandLine;
 QString StyleSheetFolder();
 
 // "--once --html DIR": one forced refresh, its result page and "style.css" written
-// into DIR and, with Upload on, uploaded. Returns 0 only when the page was written
-// and, with Upload on, arrived; otherwise 1 with the reason on standard error.
+// into DIR and, with Upload on, uploaded; each file written and each file that arrived
+// is printed on standard output. Returns 0 only when the page was written and, with
+// Upload on, arrived; otherwise 1 with the reason on standard error.
 int RunOnceHtml(const TCommandLine& commandLine, const TSvSettings& settings, LogFile* log,
                 int percentTextWidth, const QString& styleFolder);
 

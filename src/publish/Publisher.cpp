@@ -83,7 +83,7 @@ TPublisher::TPublisher(const TSvSettings& settings, LogFile* log, const QString&
       m_uploadOutage(log, u"Ftp-Error"_s)
 {
     connect(&m_queue, &TUploadQueue::Reported, this, &TPublisher::OnReported);
-    connect(&m_queue, &TUploadQueue::Sent, this, &TPublisher::FilesSent);
+    connect(&m_queue, &TUploadQueue::Sent, this, &TPublisher::OnSent);
     m_retry.setSingleShot(true);
     m_retry.setInterval(5000);
     connect(&m_retry, &QTimer::timeout, this, &TPublisher::WriteDue);
@@ -126,7 +126,9 @@ bool TPublisher::CopyStyleSheet()
 {
     const QString source = QDir(m_styleFolder).filePath(m_settings.StyleSheet);
     try {
-        CopyFileContents(source, QDir(Folder()).filePath(StyleFile));
+        const QString target = QDir(Folder()).filePath(StyleFile);
+        CopyFileContents(source, target);
+        emit FileWritten(target);
         m_styleSheetMissingLogged = false;
         return true;
     } catch (const Exception& error) {
@@ -154,7 +156,7 @@ QString TPublisher::SavePageOf(const TRefreshResult& result, bool finished)
 {
     const TCompetitionContext& c = result.Context;
     QString path = QDir(Folder()).filePath(PageFileName(c.VNR, c.PRNR, c.ABTLG));
-    SavePage(path, ResultPageLines(result, finished, m_settings.RankingDoubleSpaced, m_clock()));
+    SavePageFile(path, ResultPageLines(result, finished, m_settings.RankingDoubleSpaced, m_clock()));
     return path;
 }
 
@@ -169,6 +171,12 @@ void TPublisher::MakeDue(const QString& VNR, const QString& name, const QByteArr
     m_due.append({VNR, name, bytes, page});
 }
 
+void TPublisher::SavePageFile(const QString& path, const QStringList& lines)
+{
+    SavePage(path, lines);
+    emit FileWritten(path);
+}
+
 TUploadFile TPublisher::FileToSend(const QString& path) const
 {
     QFile file(path);
@@ -177,9 +185,11 @@ TUploadFile TPublisher::FileToSend(const QString& path) const
     return {QFileInfo(path).fileName(), path, file.readAll()};
 }
 
-void TPublisher::HandOver(const QString& VNR, const QList<TUploadFile>& files)
+QString TPublisher::HandOver(const QString& VNR, const QList<TUploadFile>& files)
 {
-    m_queue.Enqueue(TUploadTarget::FromSettings(m_settings.Ftp, VNR), files);
+    const TUploadTarget target = TUploadTarget::FromSettings(m_settings.Ftp, VNR);
+    m_queue.Enqueue(target, files);
+    return target.EventFolder;
 }
 
 TPageWrite TPublisher::Publish(const TRefreshResult& result)
@@ -244,6 +254,7 @@ TPageWrite TPublisher::WriteDue()
     for (qsizetype i = 0; i < written.size(); ++i) {
         const TDueFile& due = written[i];
         const QString path = QDir(Folder()).filePath(due.Name);
+        emit FileWritten(path);
         const bool page = due.Page;
         if (page) {
             if (write.Error.isEmpty())
@@ -382,7 +393,7 @@ bool TPublisher::HtmlIndexStep()
             WritePageHead(page, pageName, division.Context);
             page << HtmlText(Translate(u"{Keine Ergebnisse vorhanden}"_s));
             WritePageFooter(page, m_clock());
-            SavePage(pagePath, page);
+            SavePageFile(pagePath, page);
         }
         if (m_settings.Ftp.Upload)
             m_index->Files << FileToSend(pagePath);
@@ -413,7 +424,7 @@ TPageWrite TPublisher::FinishHtmlIndex()
             index << u"</TABLE>"_s;
             WritePageFooter(index, m_clock());
             write.Path = QDir(Folder()).filePath(IndexFile);
-            SavePage(write.Path, index);
+            SavePageFile(write.Path, index);
             // The style sheet goes with the index, so the folder shows right on its own.
             const bool styleCopied = CopyStyleSheet();
             if (m_settings.Ftp.Upload) {
@@ -421,8 +432,13 @@ TPageWrite TPublisher::FinishHtmlIndex()
                 files << FileToSend(write.Path);
                 if (styleCopied)
                     files << FileToSend(QDir(Folder()).filePath(StyleFile));
-                HandOver(m_index->VNR, files);
-                write.FilesHandedOver = int(files.size());
+                TIndexUpload upload;
+                upload.EventFolder = HandOver(m_index->VNR, files);
+                for (const TUploadFile& file : files)
+                    upload.Waiting.append(file.Name);
+                upload.All = int(files.size());
+                m_indexUpload = upload;
+                write.FilesHandedOver = upload.All;
             }
         });
     }
@@ -453,6 +469,20 @@ bool TPublisher::WaitForUploads()
     const bool ok = !m_uploadFailed && m_queue.WaitingCount() == 0;
     m_uploadFailed = false;
     return ok;
+}
+
+void TPublisher::OnSent(const QString& eventFolder, const QString& name)
+{
+    emit FileSent(eventFolder, name);
+    // Only the index's own files count: pages of refreshes travel the same way.
+    if (!m_indexUpload || m_indexUpload->EventFolder != eventFolder ||
+        !m_indexUpload->Waiting.removeOne(name))
+        return;
+    const int all = m_indexUpload->All;
+    const int sent = all - int(m_indexUpload->Waiting.size());
+    if (sent == all)
+        m_indexUpload.reset();
+    emit IndexFilesSent(sent, all);
 }
 
 void TPublisher::OnReported(const TUploadReport& report)
@@ -493,6 +523,12 @@ void TPublisher::OnReported(const TUploadReport& report)
     emit UploadFailed(text);
     if (outcome.TrustRefused)
         emit UploadRefused(error);
+    if (m_indexUpload && m_indexUpload->EventFolder == target.EventFolder &&
+        std::any_of(report.Unsent.begin(), report.Unsent.end(),
+                    [this](const QString& name) { return m_indexUpload->Waiting.contains(name); })) {
+        m_indexUpload.reset();
+        emit IndexUploadFailed(text);
+    }
 }
 
 } // namespace sv

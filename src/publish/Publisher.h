@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDateTime>
 #include <QObject>
@@ -88,8 +89,14 @@ public:
 signals:
     // A page was written: the HTML view shows it when ShowHTML is on.
     void PageWritten(const QString& path);
-    // Files sent so far of the running upload (progress of the index).
-    void FilesSent(int count);
+    // Any file written into the output folder: pages, "index.html", "feed.json", "style.css".
+    void FileWritten(const QString& path);
+    // A file arrived on the server, in the event's folder there.
+    void FileSent(const QString& eventFolder, const QString& name);
+    // Of the files the last index handed over, sent of all arrived.
+    void IndexFilesSent(int sent, int all);
+    // A file of the last index did not arrive: the failure as UploadFailed gives it.
+    void IndexUploadFailed(const QString& message);
     // An upload failed: the text as logged, without the password.
     void UploadFailed(const QString& message);
     // The server's key is not the one trusted: nothing was sent; for the status bar.
@@ -100,6 +107,13 @@ signals:
 
 private:
     struct TIndexRun;
+    // The files of the last index on their way to the server.
+    struct TIndexUpload
+    {
+        QString EventFolder;
+        QStringList Waiting;
+        int All = 0;
+    };
 
     // Runs one piece of the index; an error ends the run (logged, kept for FinishHtmlIndex).
     bool IndexWork(const std::function<void()>& work);
@@ -110,12 +124,15 @@ private:
     bool PrizeMoneyEntered(const TRefreshResult& result) const;
     QString SavePageOf(const TRefreshResult& result, bool finished);
     TUploadFile FileToSend(const QString& path) const;
-    void HandOver(const QString& VNR, const QList<TUploadFile>& files);
+    // Returns the event folder the files go to.
+    QString HandOver(const QString& VNR, const QList<TUploadFile>& files);
     // Puts the file in the due list, in place of an older state of it.
     void MakeDue(const QString& VNR, const QString& name, const QByteArray& bytes, bool page = false);
     // Writes the due files in order and hands them over; stops at the first that
     // cannot be written and tries again later. The path of the last page written.
     TPageWrite WriteDue();
+    void SavePageFile(const QString& path, const QStringList& lines);
+    void OnSent(const QString& eventFolder, const QString& name);
     void OnReported(const TUploadReport& report);
     void LogError(const QString& title, const QString& text);
 
@@ -145,6 +162,7 @@ private:
     QSet<QString> m_liveFolders; // events whose folder has the live page
     TUploadQueue m_queue;
     std::unique_ptr<TIndexRun> m_index;
+    std::optional<TIndexUpload> m_indexUpload;
 };
 
 } // namespace sv

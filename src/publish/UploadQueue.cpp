@@ -1,5 +1,6 @@
 #include "publish/UploadQueue.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 namespace sv {
@@ -54,6 +55,8 @@ void TUploadQueue::WaitForIdle()
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return !m_busy && (m_waiting.empty() || m_held); });
     }
+    // The files sent come before the reports, as in the event loop.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     Deliver();
 }
 
@@ -92,17 +95,23 @@ void TUploadQueue::Run()
 
         const TUploadOutcome outcome = UploadFiles(
             target, files, [this] { return m_stop.load(); },
-            [this](int) {
-                const std::lock_guard sentLock(m_mutex);
-                ++m_sentSinceDelivery;
+            [this, &target, &files](int sent) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, folder = target.EventFolder, name = files.at(sent - 1).Name] {
+                        emit Sent(folder, name);
+                    },
+                    Qt::QueuedConnection);
             });
 
         lock.lock();
         m_busy = false;
+        QStringList unsent;
         if (!outcome.Ok) {
             // The unsent files go first next time, unless a newer one of the same
             // name is waiting already.
             for (qsizetype i = files.size() - 1; i >= outcome.Sent; --i) {
+                unsent.prepend(files[i].Name);
                 const TEntry entry{target.EventFolder, files[i]};
                 if (std::find(m_waiting.begin(), m_waiting.end(), entry) == m_waiting.end())
                     m_waiting.push_front(entry);
@@ -112,7 +121,7 @@ void TUploadQueue::Run()
             m_retryAt =
                 std::chrono::steady_clock::now() + (outcome.LoginRefused ? m_loginDelay : m_failureDelay);
         }
-        m_reports.append({target, outcome});
+        m_reports.append({target, outcome, unsent});
         QMetaObject::invokeMethod(this, &TUploadQueue::Deliver, Qt::QueuedConnection);
         m_changed.notify_all();
     }
@@ -121,14 +130,10 @@ void TUploadQueue::Run()
 void TUploadQueue::Deliver()
 {
     QList<TUploadReport> reports;
-    int sent = 0;
     {
         const std::lock_guard lock(m_mutex);
         reports.swap(m_reports);
-        std::swap(sent, m_sentSinceDelivery);
     }
-    if (sent > 0)
-        emit Sent(sent);
     for (const TUploadReport& report : reports)
         emit Reported(report);
 }

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include "publish/Upload.h"
 
@@ -19,6 +20,7 @@ struct TUploadReport
 {
     TUploadTarget Target;
     TUploadOutcome Outcome;
+    QStringList Unsent; // names of the run's files that did not arrive
 };
 
 // Sends files on a thread of its own, one run at a time, so that a slow or dead
@@ -50,8 +52,8 @@ public:
 signals:
     // On the owner's thread, after every run.
     void Reported(const sv::TUploadReport& report);
-    // On the owner's thread, after each file sent of a run.
-    void Sent(int count);
+    // On the owner's thread, after each file sent of a run (before the run's report).
+    void Sent(const QString& eventFolder, const QString& name);
 
 private:
     struct TEntry
@@ -74,7 +76,6 @@ private:
     std::deque<TEntry> m_waiting;
     TUploadTarget m_target; // of the latest hand-over
     QList<TUploadReport> m_reports;
-    int m_sentSinceDelivery = 0;
     bool m_held = false; // after a failure: wait until m_retryAt or another target
     std::chrono::steady_clock::time_point m_retryAt;
     std::chrono::milliseconds m_failureDelay{10000};

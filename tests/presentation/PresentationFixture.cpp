@@ -83,9 +83,11 @@ void TPresentationFixture::Write(const QString& file, const std::vector<DbfField
     }
 }
 
-void TPresentationFixture::Entries(const std::vector<TFields>& rows)
+void TPresentationFixture::Entries(const std::vector<TFields>& rows, const QStringList& without)
 {
-    Write(u"1VAPR.DBF"_s, layout::entryFields(layout::EntriesKind::Riding), rows, division);
+    std::vector<DbfField> fields = layout::entryFields(layout::EntriesKind::Riding);
+    std::erase_if(fields, [&without](const DbfField& field) { return without.contains(field.name); });
+    Write(u"1VAPR.DBF"_s, fields, rows, division);
 }
 
 void TPresentationFixture::DeleteEntry(int recno)

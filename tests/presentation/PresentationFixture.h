@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <initializer_list>
 #include <memory>
@@ -46,8 +47,9 @@ class TPresentationFixture
 public:
     TPresentationFixture();
 
-    // Rows of the entries table; PRNUM and ABTEILUNG of the division are added.
-    void Entries(const std::vector<TFields>& rows);
+    // Rows of the entries table; PRNUM and ABTEILUNG of the division are added. The
+    // table lacks the columns named in without.
+    void Entries(const std::vector<TFields>& rows, const QStringList& without = {});
     // Marks a record of the entries table deleted (physical record number from 1).
     void DeleteEntry(int recno);
     // Driving entries ("1VAFA.DBF"); the context is switched to them.

@@ -75,6 +75,33 @@ TEST(RankingList, JumpingWithEliminatedStartersAndJumpOff)
     EXPECT_EQ(list.Team.RowCount(), 0);
 }
 
+TEST(RankingList, ColumnsOnlyTheBoardNeedsMayBeMissing)
+{
+    // The nation, the club key and the second jump-off's faults serve only the board.
+    const auto rows = [](const TFields& nation) -> std::vector<TFields> {
+        return {starter(u"1"_s, Active, u"001"_s, u"H1"_s, u"Alpha"_s, u"Meier, Anna"_s,
+                        sv::test::Merge({{u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"60.10"_s}}, nation)),
+                starter(u"2"_s, Out, {}, u"H2"_s, u"Bravo"_s, u"Huber, Bernd"_s, {{u"AUSGRUND"_s, u"1"_s}})};
+    };
+    TPresentationFixture whole;
+    whole.Entries(rows({{u"TEAM"_s, u"GER"_s}}));
+    sv::TRankingList expected;
+    sv::BuildRankingList(u"H1"_s, u"R1"_s, whole.Context, whole.Data(), {}, expected);
+    ASSERT_EQ(expected.Standings.size(), 2);
+    EXPECT_EQ(expected.Standings[0].Nation, u"GER"_s);
+
+    TPresentationFixture lacking;
+    lacking.Entries(rows({}), {u"TEAM"_s, u"VSCHL"_s, u"FEHLER5"_s});
+    sv::TRankingList list;
+    ASSERT_NO_THROW(sv::BuildRankingList(u"H1"_s, u"R1"_s, lacking.Context, lacking.Data(), {}, list));
+    EXPECT_EQ(Render(list.Ranking), Render(expected.Ranking));
+    EXPECT_EQ(Render(list.LastResult), Render(expected.LastResult));
+    ASSERT_EQ(list.Standings.size(), 2);
+    EXPECT_TRUE(list.Standings[0].Nation.isEmpty());
+    EXPECT_EQ(list.Standings[0].Rider, u"Meier, Anna"_s);
+    EXPECT_EQ(list.Standings[0].ResultText, expected.Standings[0].ResultText);
+}
+
 TEST(RankingList, DoubleSpacedJumpingStacksHorseOverRider)
 {
     TPresentationFixture fixture;

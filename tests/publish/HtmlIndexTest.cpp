@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDir>
 
 #include "PublishFixture.h"
 #include "config/SvSettings.h"
+#include "publish/PublishRuns.h"
 #include "publish/Publisher.h"
+#include "refresh/CommandLine.h"
 #include "support/LogFile.h"
 
 using namespace Qt::StringLiterals;
@@ -49,23 +53,37 @@ public:
     }
 };
 
+// The event, settings that upload it to a real FTP server on 127.0.0.1, and a folder
+// for the pages.
+class HtmlIndexUpload : public HtmlIndex
+{
+protected:
+    void SetUp() override
+    {
+        HtmlIndex::SetUp();
+        show.emplace();
+        settings = Settings(*show);
+        ASSERT_GT(server.Port(), 0);
+        settings->Ftp.Host = u"127.0.0.1"_s;
+        settings->Ftp.Port = server.Port();
+        settings->Ftp.Username = u"rider"_s;
+        settings->Ftp.Password = ScramblePassword(u"pw"_s);
+        settings->Ftp.Upload = true;
+    }
+
+    std::optional<EventShow> show;
+    std::unique_ptr<TSvSettings> settings;
+    QTemporaryDir root;
+    QTemporaryDir pages;
+    FtpServer server{root.path(), u"rider"_s, u"pw"_s};
+};
+
 // The index of the event over a real FTP server: sorted by date, time and number,
 // one day row per date; the divisions with results keep their results online (the
 // finished one without last result and further starters), the others get the
 // placeholder.
-TEST_F(HtmlIndex, KeepsResultsOnline)
+TEST_F(HtmlIndexUpload, KeepsResultsOnline)
 {
-    EventShow show;
-    const auto settings = Settings(show);
-    QTemporaryDir root;
-    QTemporaryDir pages;
-    FtpServer server(root.path(), u"rider"_s, u"pw"_s);
-    ASSERT_GT(server.Port(), 0);
-    settings->Ftp.Host = u"127.0.0.1"_s;
-    settings->Ftp.Port = server.Port();
-    settings->Ftp.Username = u"rider"_s;
-    settings->Ftp.Password = ScramblePassword(u"pw"_s);
-    settings->Ftp.Upload = true;
     TPublisher publisher(*settings, nullptr, StyleFolder());
     publisher.SetOutputFolder(pages.path());
     publisher.SetClock([] { return Now; });
@@ -159,6 +177,27 @@ TEST_F(HtmlIndex, KeepsResultsOnline)
     EXPECT_TRUE(indexText.contains(
         u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"_s));
     EXPECT_FALSE(indexText.contains(u"http-equiv=\"refresh\""_s));
+}
+
+// "--html-index DIR" says what it did: every file written into DIR and every file that
+// arrived on the server.
+TEST_F(HtmlIndexUpload, CommandLinePrintsEachFileWrittenAndUploaded)
+{
+    const TCommandLine commandLine =
+        TCommandLine::Parse({u"sviewer"_s, u"--html-index"_s, pages.path(),
+                             u"/DATETIME:"_s + Now.toString(u"yyyy-MM-dd HH:mm:ss"_s)});
+
+    testing::internal::CaptureStdout();
+    const int status = RunHtmlIndex(commandLine, *settings, nullptr, 90, StyleFolder());
+    const QStringList printed = QString::fromStdString(testing::internal::GetCapturedStdout()).split(u'\n');
+    ASSERT_EQ(status, 0);
+
+    for (const QString& name : {u"index.html"_s, u"style.css"_s, u"VA415_01_A.html"_s, u"VA415_02.html"_s,
+                                u"VA415_03_A.html"_s, u"VA415_04_B.html"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(printed.contains(u"Written: "_s + pages.filePath(name)));
+        EXPECT_TRUE(printed.contains(u"Uploaded: VA415/"_s + name));
+    }
 }
 
 // An event without divisions: a table without rows.

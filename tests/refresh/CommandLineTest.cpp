@@ -94,8 +94,16 @@ TEST(CommandLineTest, HelpPrintsTheUsageInsteadOfStarting)
     EXPECT_EQ(program.exitCode(), 0);
     const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
     EXPECT_TRUE(output.startsWith(u"Usage: sviewer"_s)) << output.toStdString();
-    for (const char* named : {"/DATETIME:", "/SHOWCHANGELOG", "--once", "--screenshot"})
+    // Every switch and option the program takes.
+    for (const char* named :
+         {"/DATETIME:", "/DEBUG", "/SHOWALLENTRIES", "/SHOWCHANGELOG", "--once --dump FILE", "--view-width N",
+          "--once --html DIR", "--html-index DIR", "--screenshot FILE", "--screenshot-each DIR", "--headless",
+          "--dump-each DIR", "--version", "--help"})
         EXPECT_TRUE(output.contains(QLatin1String(named))) << named;
+    // The switch only changes what the about box shows.
+    const QString changeLog = output.section(u"/SHOWCHANGELOG"_s, 1).section(u'\n', 0, 0);
+    EXPECT_TRUE(changeLog.contains(u"about box"_s)) << changeLog.toStdString();
+    EXPECT_FALSE(changeLog.contains(u"at start"_s));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -69,6 +70,21 @@ std::unique_ptr<TSvMain> TUiFixture::Start(const QStringList& extraArguments)
     main->setGeometry(0, 0, 1280, 900);
     main->show();
     return main;
+}
+
+TOpenedUrls::TOpenedUrls()
+{
+    QDesktopServices::setUrlHandler(u"file"_s, this, "Open");
+}
+
+TOpenedUrls::~TOpenedUrls()
+{
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+}
+
+void TOpenedUrls::Open(const QUrl& url)
+{
+    Urls.append(url);
 }
 
 TAnonymousFtpServer::TAnonymousFtpServer(const QString& root, bool writable)

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "refresh/CommandLine.h"
 #include "ui/window/SvMain.h"
@@ -55,6 +56,19 @@ public:
 private:
     QProcess m_process;
     int m_port = 0;
+};
+
+// Takes the local files QDesktopServices is asked to open while it lives.
+class TOpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    TOpenedUrls();
+    ~TOpenedUrls() override;
+    QList<QUrl> Urls;
+
+public slots:
+    void Open(const QUrl& url);
 };
 
 // The window's component of that name (its objectName); fails the test when there is none.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "support/Exception.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/ModalDialog.h"
 
@@ -35,7 +36,8 @@ void TAboutBoxDlg::Execute(QWidget* parent, bool showHistory) const
     ExecDialog(box);
 }
 
-void ShowProgramAbout(QWidget* parent, const QString& programFolder, bool showHistory)
+void ShowProgramAbout(QWidget* parent, const QString& programFolder, bool showHistory,
+                      const std::function<void(const QString& problem)>& logProblem)
 {
     TAboutBoxDlg about;
     about.ProductName = QApplication::applicationName();
@@ -43,8 +45,13 @@ void ShowProgramAbout(QWidget* parent, const QString& programFolder, bool showHi
     about.OEMLinks = {u"SQLite;https://sqlite.org"_s, u"Boost.Locale;https://www.boost.org/libs/locale"_s};
     about.OEMForms = {{u"Qt"_s, u"https://www.qt.io"_s, TOEMFormObj::okAboutQt},
                       {u"libcurl"_s, u"https://curl.se"_s, TOEMFormObj::okAboutHttp}};
-    if (showHistory)
-        about.History = ReadVersionHistory(VersionHistoryFile(programFolder));
+    try {
+        if (showHistory)
+            about.History = ReadVersionHistory(VersionHistoryFile(programFolder));
+    } catch (const Exception& error) {
+        if (logProblem)
+            logProblem(error.Message());
+    }
     about.Execute(parent, showHistory);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,7 +51,9 @@ public:
 };
 
 // The main window's about box: this program's libraries and, when showHistory, the
-// version history shipped in programFolder (EInOutError when it cannot be read).
-void ShowProgramAbout(QWidget* parent, const QString& programFolder, bool showHistory);
+// version history shipped in programFolder. A history that cannot be read leaves the
+// box without it and goes to logProblem.
+void ShowProgramAbout(QWidget* parent, const QString& programFolder, bool showHistory,
+                      const std::function<void(const QString& problem)>& logProblem = {});
 
 } // namespace sv

@@ -1,5 +1,6 @@
 #include "ui/dialogs/FrmSponsorenLogos.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "data/DataError.h"
@@ -94,7 +96,6 @@ TFrmSponsorenLogos::TFrmSponsorenLogos(QWidget* parent) : QDialog(parent)
     SetTextId(BtnClose, u"@&Schließen@"_s);
     hlpBtn = new QPushButton(bottom);
     SetTextId(hlpBtn, u"@&Hilfe@"_s);
-    hlpBtn->setEnabled(false);
     layout->addWidget(bottom);
 
     ChoosePictures = [this](bool multiple) {
@@ -116,6 +117,8 @@ TFrmSponsorenLogos::TFrmSponsorenLogos(QWidget* parent) : QDialog(parent)
     connect(BtnEdit, &QPushButton::clicked, this, &TFrmSponsorenLogos::BtnEditClick);
     connect(BtnDelete, &QPushButton::clicked, this, &TFrmSponsorenLogos::BtnDeleteClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(hlpBtn, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFile)); });
 
     // The logo table is in the OEM code page; its structural index stays as it is.
     m_table.CharacterSet = csASCII;
@@ -174,8 +177,16 @@ void TFrmSponsorenLogos::ChangeInfos()
 
         const TQueryRun run(m_divisions, u"SELECT PRNR,ABTLG FROM "_s + QuotedSql(u"PR1.DBF"_s) +
                                              u" WHERE VNR="_s + QuotedSql(m_VNR) + u" ORDER BY PRNR,ABTLG"_s);
+        DBGrid1->setColumnCount(int(logoColumns.size()));
+        QStringList captions;
+        for (const QString& column : logoColumns)
+            captions.append(GetColCaption(nullptr, 0, column, QString(), 0));
+        DBGrid1->setHorizontalHeaderLabels(captions);
+        DBGrid1->setColumnWidth(2, fileColumnWidth);
+
         const int fields = m_divisions.FieldCount();
         StringGrid1->clear();
+        StringGrid1->setRowCount(0);
         StringGrid1->setColumnCount(fields + 1);
         StringGrid1->setHorizontalHeaderLabels({GetColCaption(nullptr, 0, u"PRNR"_s, QString(), 0),
                                                 GetColCaption(nullptr, 0, u"ABTLG"_s, QString(), 0),
@@ -185,7 +196,8 @@ void TFrmSponsorenLogos::ChangeInfos()
             StringGrid1->setColumnWidth(col, 8 * size + 5);
         }
         StringGrid1->setColumnWidth(fields, 8 * 60);
-        StringGrid1->setRowCount(m_divisions.RecordCount());
+        // A row is added once all its cells are read: when a title cannot be read, the
+        // grid holds the divisions before it and no row without cells.
         const QSignalBlocker blocker(StringGrid1);
         for (int row = 0; !m_divisions.Eof(); m_divisions.Next(), ++row) {
             const QString PRNR = FieldTextByIndex(m_divisions, 0);
@@ -194,15 +206,10 @@ void TFrmSponsorenLogos::ChangeInfos()
                                                 u" WHERE VNR="_s + QuotedSql(m_VNR) + u" AND PRNR="_s +
                                                 QuotedSql(PRNR));
             const QStringList cells = {PRNR, ABTLG, m_titles.FieldText(u"PRFBEZ")};
+            StringGrid1->setRowCount(row + 1);
             for (int col = 0; col < cells.size(); ++col)
                 StringGrid1->setItem(row, col, new QTableWidgetItem(cells[col]));
         }
-        DBGrid1->setColumnCount(int(logoColumns.size()));
-        QStringList captions;
-        for (const QString& column : logoColumns)
-            captions.append(GetColCaption(nullptr, 0, column, QString(), 0));
-        DBGrid1->setHorizontalHeaderLabels(captions);
-        DBGrid1->setColumnWidth(2, fileColumnWidth);
         if (StringGrid1->rowCount() > 0) {
             StringGrid1->setCurrentCell(0, 0);
             StringGrid1SelectCell(0);

@@ -37,6 +37,8 @@ public:
     std::function<QStringList(bool multiple)> ChoosePictures;
     std::function<void(const QString& text)> Inform;
     std::function<bool(const QString& question)> Confirm;
+    // The help page hlpBtn opens.
+    QString HelpFile;
 
     void SetDBPath(const QString& folder);
     void SetVaNr(const QString& VNR);

@@ -25,8 +25,9 @@ void TUpdateDialogs::ReportError(const QString& text, const QString& reason)
 {
     if (m_check.Report)
         m_check.Report(text, reason);
+    // Only who asked gets a box, with the reason; an unattended display only logs it.
     if (m_check.ByMenu)
-        ShowMessageCentered(text);
+        ShowMessageCentered(text + u"\n"_s + TranslateUpdate(u"Grund: %s"_s, {reason}));
 }
 
 void TUpdateDialogs::LogRefusal(const QString& reason)

@@ -14,9 +14,9 @@ namespace sv {
 struct TUpdateCheck
 {
     QString UpdateURL;
-    // Asked for by the menu command. A check at activation shows nothing but the
-    // page of a newer version, which cancels itself after AutoCloseSeconds, and its
-    // errors only go to Report.
+    // Asked for by the menu command (its errors are shown with their reason). A check
+    // at activation shows nothing but the page of a newer version, which cancels itself
+    // after AutoCloseSeconds, and its errors only go to Report.
     bool ByMenu = false;
     int AutoCloseSeconds = 60;
     // Every failed check: the text for the user and the reason, for log and status bar.

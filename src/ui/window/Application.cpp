@@ -16,6 +16,7 @@
 #include "refresh/CommandLine.h"
 #include "refresh/ViewerStart.h"
 #include "support/LogFile.h"
+#include "support/PrintLine.h"
 #include "support/ProgramInfo.h"
 #include "ui/dialogs/MessageTools.h"
 #include "ui/floating/FraLogo.h"
@@ -29,13 +30,6 @@ using namespace Qt::StringLiterals;
 namespace sv {
 
 namespace {
-
-void PrintLine(FILE* stream, const QString& text)
-{
-    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
-    // Read by scripts while the display runs on.
-    std::fflush(stream);
-}
 
 // Screenshots are taken at the size of the display the show is made for.
 const QSize screenshotSize(1920, 1080);

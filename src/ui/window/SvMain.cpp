@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
@@ -37,6 +36,7 @@
 #include "ui/dialogs/AboutBoxDlg.h"
 #include "ui/dialogs/FrmSponsorenLogos.h"
 #include "ui/dialogs/FrmSvOptionen.h"
+#include "ui/dialogs/HtmlIndexWindow.h"
 #include "ui/dialogs/LogViewer.h"
 #include "ui/dialogs/MessageTools.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -57,6 +57,7 @@
 #include "ui/window/Resources.h"
 #include "ui/window/ScreenSaverInhibitor.h"
 #include "ui/window/TrayIcon.h"
+#include "update/VersionHistory.h"
 
 using namespace Qt::StringLiterals;
 
@@ -586,74 +587,19 @@ void TSvMain::ShowHtmlPage(const QString& path)
 void TSvMain::AHTMLIndexExecute()
 {
     // One index at a time: its window shows how far the running one is.
-    if (m_indexProgress) {
-        m_indexProgress->raise();
+    if (m_indexWindow) {
+        m_indexWindow->show();
+        m_indexWindow->raise();
         return;
     }
-    TPublisher* const publisher = &m_core->Publisher();
-    m_statusPanels[0]->setText(Translate(u"@HTML-Index wird erstellt ...@"_s));
-    auto* progress = new QProgressDialog(this);
-    m_indexProgress = progress;
-    progress->setObjectName(u"IndexProgress"_s);
-    progress->setWindowTitle(Translate(u"@HTML-Index erstellen@"_s));
-    // The display runs on: the window neither blocks it nor waits for a click.
-    progress->setWindowModality(Qt::NonModal);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-    progress->setCancelButton(nullptr);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    progress->setMinimumDuration(0);
-    const auto showCount = [progress](const QString& id, int done, int all) {
-        progress->setRange(0, all);
-        progress->setValue(done);
-        progress->setLabelText(Translate(id).arg(done).arg(all));
-    };
+    m_indexWindow = new THtmlIndexWindow(m_core->Publisher(), this);
+    connect(m_indexWindow, &THtmlIndexWindow::StatusText, m_statusPanels[0], &QLabel::setText);
+    connect(m_indexWindow, &THtmlIndexWindow::IndexWritten, this, &TSvMain::ShowHtmlPage);
     // The index reads the settings between its steps: they change only after it.
     AOptionen->setEnabled(false);
-    const auto finish = [this, progress, publisher, showCount] {
-        AOptionen->setEnabled(true);
-        const TPageWrite write = publisher->FinishHtmlIndex();
-        if (!write.Error.isEmpty()) {
-            progress->close();
-            AppException(write.Error);
-            return;
-        }
-        m_statusPanels[0]->setText(Translate(u"@HTML-Index erstellt: %s@"_s).replace(u"%s"_s, write.Path));
-        ShowHtmlPage(write.Path);
-        if (write.FilesHandedOver == 0) {
-            progress->close();
-            return;
-        }
-        showCount(u"@Dateien gesendet: %1 von %2@"_s, 0, write.FilesHandedOver);
-        connect(publisher, &TPublisher::FilesSent, progress, [progress, showCount, write](int sent) {
-            showCount(u"@Dateien gesendet: %1 von %2@"_s, qMin(sent, write.FilesHandedOver),
-                      write.FilesHandedOver);
-            if (sent >= write.FilesHandedOver)
-                progress->close();
-        });
-        connect(publisher, &TPublisher::UploadFailed, progress, [this, progress](const QString& message) {
-            progress->close();
-            m_statusPanels[0]->setText(message);
-        });
-    };
-    progress->show();
-    if (!publisher->StartHtmlIndex(RefreshInputs(true))) {
-        finish();
-        return;
-    }
-    showCount(u"@Seiten geschrieben: %1 von %2@"_s, 0, publisher->HtmlIndexSize());
-    // One division per turn of the event loop, so that refreshes and repaints go on between.
-    auto* steps = new QTimer(progress);
-    connect(steps, &QTimer::timeout, progress, [steps, publisher, showCount, finish] {
-        const bool more = publisher->HtmlIndexStep();
-        showCount(u"@Seiten geschrieben: %1 von %2@"_s, publisher->HtmlIndexDone(),
-                  publisher->HtmlIndexSize());
-        if (!more) {
-            steps->stop();
-            finish();
-        }
-    });
-    steps->start(0);
+    connect(m_indexWindow, &THtmlIndexWindow::WritingEnded, AOptionen,
+            [this] { AOptionen->setEnabled(true); });
+    m_indexWindow->Start(RefreshInputs(true));
 }
 
 TSvSettings& TSvMain::Settings()
@@ -1084,7 +1030,12 @@ void TSvMain::AShowLogExecute()
 
 void TSvMain::AViewChangeLogExecute()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(m_programFolder).filePath(u"ChangeLogSV.txt"_s)));
+    // The history the about box shows is the one shipped with the program.
+    const QString history = VersionHistoryFile(m_programFolder);
+    if (!QFileInfo(history).isReadable())
+        AppException(Translate(u"@Änderungshistorie %s nicht gefunden@"_s).replace(u"%s"_s, history));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(history)))
+        AppException(Translate(u"@Kein Programm zum Öffnen von %s@"_s).replace(u"%s"_s, history));
 }
 
 void TSvMain::AUpdateExecute()
@@ -1112,7 +1063,8 @@ void TSvMain::CheckForUpdates(bool byMenu)
 
 void TSvMain::AAboutExecute()
 {
-    ShowProgramAbout(this, m_programFolder, m_showChangeLog);
+    ShowProgramAbout(this, m_programFolder, m_showChangeLog,
+                     [this](const QString& problem) { LogError(lesWarning, u"About"_s, problem); });
 }
 
 // Overview and team windows ------------------------------------------------------------
@@ -1703,16 +1655,19 @@ void TSvMain::ASponsorenlogosExecute()
         return;
     const bool changeViewRunning = tiChangeView->Enabled();
     tiChangeView->SetEnabled(false);
+    // Whatever happens in the editor, the pages and logos rotate again afterwards.
+    const auto resume =
+        qScopeGuard([this, changeViewRunning] { tiChangeView->SetEnabled(changeViewRunning); });
     {
         TFrmSponsorenLogos editor(this);
         editor.setWindowTitle(Translate(u"@Sponsorenlogos@"_s) + u' ' + m_context.Ort + u" ["_s +
                               m_context.VNR + u']');
+        editor.HelpFile = QDir(m_programFolder).filePath(u"help/sponsorenlogos.html"_s);
         editor.SetDBPath(Settings().DBPath);
         editor.SetVaNr(m_context.VNR);
-        editor.exec();
+        ExecDialog(editor);
     }
     UpdateView(true);
-    tiChangeView->SetEnabled(changeViewRunning);
 }
 
 } // namespace sv

@@ -14,7 +14,6 @@
 
 class QLabel;
 class QMenu;
-class QProgressDialog;
 class QSpinBox;
 class QTabWidget;
 class QTextBrowser;
@@ -23,6 +22,7 @@ namespace sv {
 
 class TFraErgebnis;
 class TFraScoreboard;
+class THtmlIndexWindow;
 class TLogoPanel;
 class TfraTimeTable;
 class TFrmMannschaft;
@@ -230,7 +230,7 @@ private:
     // Floating windows hidden while the display is minimised, shown again on restoring.
     QList<QPointer<QWidget>> m_hiddenWhileMinimised;
     // The window of the running HTML index.
-    QPointer<QProgressDialog> m_indexProgress;
+    QPointer<THtmlIndexWindow> m_indexWindow;
     QLabel* m_statusPanels[4] = {};
     // In the order the pages open at start and after a language change.
     std::array<TViewPage, 5> m_pages;

@@ -3,17 +3,26 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QUrl>
 
 #include "UiFixture.h"
+#include "core/ViewTimer.h"
+#include "support/Exception.h"
 #include "ui/dialogs/FrmSponsorenLogos.h"
+#include "ui/dialogs/ModalDialog.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
@@ -198,6 +207,64 @@ TEST_F(LogoEditorTest, WriteInterruptedHalfWayLeavesTheOldRows)
     m_editor.BtnNewClick();
     EXPECT_EQ(ReadWithDbfread(m_table).rows.size(), before.rows.size() + 1);
     EXPECT_EQ(LogoFiles(), files + QStringList{u"C:\\Logos\\neu.png"_s});
+}
+
+TEST(LogoEditor, MissingTitleTableLeavesOnlyWholeRowsThatCanBeClicked)
+{
+    sv::test::TUiFixture fixture;
+    const QString folder = fixture.CreateShow();
+    const QStringList titles = QDir(folder).entryList({u"PR.DBF"_s}, QDir::Files);
+    ASSERT_EQ(titles.size(), 1);
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(titles[0])));
+    TFrmSponsorenLogos editor;
+    editor.SetDBPath(folder);
+    editor.SetVaNr(u"123"_s);
+    editor.show();
+    QTableWidget* grid = editor.StringGrid1;
+    ASSERT_GT(grid->columnCount(), 0) << "the division query ran";
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int col = 0; col < grid->columnCount(); ++col)
+            EXPECT_TRUE(grid->item(row, col)) << "row " << row << " column " << col;
+    }
+    EXPECT_EQ(editor.DBGrid1->columnCount(), 3) << "the logo grid is set up before the divisions";
+
+    // A click on the first row, and the focus that selects the first cell, find nothing to read.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    grid->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.SelectedPRNR().isEmpty());
+}
+
+TEST(LogoEditor, OpenedFromTheDisplayHelpsAndAlwaysLeavesTheRotationRunning)
+{
+    sv::test::TUiFixture fixture;
+    fixture.WriteConfig(fixture.CreateShow(), {{u"ChangeView"_s, u"true"_s}});
+    auto main = fixture.Start();
+    main->UpdateView(true);
+    auto* changeView = sv::test::Child<TViewTimer>(*main, u"tiChangeView"_s);
+    ASSERT_TRUE(changeView->Enabled());
+
+    // The help button opens the shipped help page; then the logo table breaks under the editor.
+    sv::test::TOpenedUrls opened;
+    bool helpEnabled = false;
+    SetDialogAnswer([&](QDialog& dialog) -> int {
+        auto* editor = qobject_cast<TFrmSponsorenLogos*>(&dialog);
+        if (!editor)
+            return QDialog::Rejected;
+        EXPECT_FALSE(changeView->Enabled()) << "no rotation over the editor";
+        helpEnabled = editor->hlpBtn->isEnabled();
+        editor->hlpBtn->click();
+        throw EInOutError(u"GRBMP.DBF: record 4 beyond the end of the file"_s);
+    });
+    sv::test::Child<QAction>(*main, u"ASponsorenlogos"_s)->trigger();
+    SetDialogAnswer({});
+
+    EXPECT_TRUE(changeView->Enabled()) << "pages and logos rotate again";
+    EXPECT_TRUE(helpEnabled);
+    ASSERT_EQ(opened.Urls.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(opened.Urls[0].toLocalFile())) << opened.Urls[0].toString().toStdString();
+    EXPECT_EQ(QFileInfo(opened.Urls[0].toLocalFile()).fileName(), u"sponsorenlogos.html"_s);
+    EXPECT_TRUE(main->StatusText(0).contains(u"GRBMP.DBF"_s)) << "the error is reported as any other";
 }
 
 } // namespace

@@ -15,15 +15,18 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "QtPrinters.h"
 #include "TestPaths.h"
 #include "UiFixture.h"
 #include "UpdateServer.h"
 #include "i18n/Translation.h"
+#include "refresh/ViewerStart.h"
 #include "support/LogFile.h"
 #include "support/ProgramInfo.h"
 #include "ui/dialogs/AboutBox.h"
@@ -33,6 +36,7 @@
 #include "ui/dialogs/FrmSetupProgressForm.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/UpdateDialogs.h"
+#include "update/VersionHistory.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
@@ -92,7 +96,10 @@ protected:
         TUpdateCheck check;
         check.UpdateURL = server.Url();
         check.ByMenu = byMenu;
-        check.Report = [this](const QString& text, const QString&) { reports.append(text); };
+        check.Report = [this](const QString& text, const QString& reason) {
+            reports.append(text);
+            reasons.append(reason);
+        };
         return check;
     }
 
@@ -100,6 +107,7 @@ protected:
     TUpdateServer server;
     QTemporaryDir target;
     QStringList reports;
+    QStringList reasons;
 };
 
 TEST_F(UpdateDialogsTest, UpToDateIsSaidOnlyWhenAskedAndUnattendedChecksStayQuiet)
@@ -125,14 +133,17 @@ TEST_F(UpdateDialogsTest, UpToDateIsSaidOnlyWhenAskedAndUnattendedChecksStayQuie
     RunUpdateCheck(nullptr, Check(false));
     EXPECT_EQ(answers.Seen.size(), 1) << "nothing to say at an unattended display";
 
-    // Server gone: the menu command shows the message, the automatic check only reports it.
+    // Server gone: the menu command shows the message with its reason in the display's
+    // language, the automatic check only reports it.
     const QString url = server.Url();
     server.Stop();
     RunUpdateCheck(nullptr, Check(false));
     EXPECT_TRUE(fixture.Messages().isEmpty());
     RunUpdateCheck(nullptr, Check(true));
     const QString failed = u"Datei update.ini konnte nicht von "_s + url + u" geladen werden"_s;
-    EXPECT_EQ(fixture.Messages(), QStringList{failed});
+    ASSERT_EQ(reasons.size(), 2);
+    EXPECT_FALSE(reasons[1].isEmpty());
+    EXPECT_EQ(fixture.Messages(), QStringList{failed + u"\nGrund: "_s + reasons[1]});
     EXPECT_EQ(reports, (QStringList{failed, failed}));
     EXPECT_EQ(answers.Seen.size(), 1);
 }
@@ -246,6 +257,43 @@ TEST_F(UpdateDialogsTest, AboutBoxShowsHistoryOnlyWithShowChangeLogAndTheOneVers
     const auto main = fixture.Start();
     ASSERT_FALSE(main->Log()->Entries().isEmpty());
     EXPECT_EQ(main->Log()->Entries().constFirst().Text, u"Version "_s + ProgramVersionText());
+}
+
+TEST_F(UpdateDialogsTest, HistoryThatCannotBeReadLeavesTheAboutBoxWithoutIt)
+{
+    QTemporaryDir emptyProgramFolder;
+    int rows = -1;
+    DialogAnswers answers([&](QDialog& dialog) {
+        if (auto* box = qobject_cast<TAboutBox*>(&dialog))
+            rows = box->lvHistory->topLevelItemCount();
+        return int(QDialog::Accepted);
+    });
+    QStringList problems;
+    ShowProgramAbout(nullptr, emptyProgramFolder.path(), true,
+                     [&](const QString& problem) { problems.append(problem); });
+    EXPECT_EQ(answers.Seen, QStringList{u"AboutBox"_s});
+    EXPECT_EQ(rows, 0);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(u"versionhistory.txt"_s)) << problems[0].toStdString();
+}
+
+TEST_F(UpdateDialogsTest, ChangeLogCommandOpensTheShippedHistoryOrSaysWhyNot)
+{
+    sv::test::TOpenedUrls opened;
+    {
+        const auto main = fixture.Start();
+        sv::test::Child<QAction>(*main, u"AViewChangeLog"_s)->trigger();
+        ASSERT_EQ(opened.Urls.size(), 1);
+        EXPECT_EQ(opened.Urls[0], QUrl::fromLocalFile(VersionHistoryFile(sv::test::stageDir())));
+        EXPECT_TRUE(QFileInfo::exists(opened.Urls[0].toLocalFile()));
+    }
+    QTemporaryDir emptyProgramFolder;
+    const TCommandLine commandLine = TCommandLine::Parse({u"sviewer"_s});
+    TSvMain main(StartViewer(commandLine), commandLine, emptyProgramFolder.path());
+    sv::test::Child<QAction>(main, u"AViewChangeLog"_s)->trigger();
+    EXPECT_EQ(opened.Urls.size(), 1) << "nothing to open";
+    EXPECT_TRUE(main.StatusText(0).contains(VersionHistoryFile(emptyProgramFolder.path())))
+        << main.StatusText(0).toStdString();
 }
 
 TEST_F(UpdateDialogsTest, MainWindowMenuOpensTheAboutBoxAndActivationChecksOnce)

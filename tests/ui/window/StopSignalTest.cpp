@@ -2,14 +2,19 @@
 // close as at a normal exit and keep its settings.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include "TestPaths.h"
+#include "core/StopSignals.h"
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -52,5 +57,40 @@ TEST(StopSignal, TermClosesTheDisplayAndSavesTheSettings)
     // Saved at exit: the whole file, not just the one element written above.
     EXPECT_TRUE(text.contains("<UpdateInterval>")) << text.constData();
     EXPECT_TRUE(text.contains("<DBPath>/nonexistent</DBPath>")) << text.constData();
+}
+
+// A window that stays open when asked to close, as the download window does while it
+// waits for its answer.
+class StubbornDialog : public QDialog
+{
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    void reject() override {}
+};
+
+TEST(StopSignal, TermEndsTheProgramOverADialogThatStaysOpen)
+{
+    sv::QuitOnStopSignals(*QCoreApplication::instance());
+    bool dialogReturned = false;
+    bool timedOut = false;
+    QTimer::singleShot(0, [&] {
+        StubbornDialog dialog;
+        QTimer::singleShot(100, [] { ::raise(SIGTERM); });
+        dialog.exec();
+        dialogReturned = true;
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(2);
+    });
+    guard.start(10000);
+    const int status = QCoreApplication::exec();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    EXPECT_FALSE(timedOut) << "one SIGTERM is enough";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(dialogReturned);
 }
 #endif
