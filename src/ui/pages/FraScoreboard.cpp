@@ -36,7 +36,7 @@ constexpr double placeUnits = 2.2;
 constexpr double nationUnits = 3.0;
 constexpr double gapUnits = 0.7;
 // The share of a row's width that the team ranking takes beside the places.
-constexpr double teamShare = 0.36;
+constexpr double teamShare = 0.4;
 // Text and its background differ at least this much, whatever the design says
 // (the enhanced contrast of the web's accessibility rules).
 constexpr double minimumContrast = 7.0;
@@ -132,6 +132,20 @@ public:
     }
     void DataRow(const QRectF& r) { m_board.m_dataRows.append(r); }
 
+    // Left-aligned; a text wider than its cell is set in smaller type, down to
+    // 70 % of the painter's, before it is cut.
+    void Fit(const QRectF& cell, const QString& text)
+    {
+        const QFont font = m_painter.font();
+        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        if (width > cell.width() && cell.width() > 0) {
+            QFont smaller = font;
+            smaller.setPixelSize(std::max(1, int(font.pixelSize() * std::max(0.7, cell.width() / width))));
+            m_painter.setFont(smaller);
+        }
+        Left(cell, text);
+        m_painter.setFont(font);
+    }
     void Left(const QRectF& cell, const QString& text)
     {
         const QString shown = QFontMetricsF(m_painter.font()).elidedText(text, Qt::ElideRight, cell.width());
@@ -305,7 +319,7 @@ void TFraScoreboard::PaintBoard(QPainter& painter)
         const double rightWidth = std::min(QFontMetricsF(painter.font()).horizontalAdvance(right), w / 2);
         p.Right(QRectF(inset(header).right() - rightWidth, header.top(), rightWidth, header.height()), right);
         painter.setFont(FontOf(0.62 * u, true));
-        p.Left(inset(header).adjusted(0, 0, -rightWidth - u, 0), b.Division + u"  "_s + b.Title);
+        p.Fit(inset(header).adjusted(0, 0, -rightWidth - u, 0), b.Division + u"  "_s + b.Title);
 
         // The last result in the largest type, with the figures behind its text.
         if (b.HasLastResult) {
@@ -315,8 +329,10 @@ void TFraScoreboard::PaintBoard(QPainter& painter)
             const TBoardRow& r = b.LastResult;
             const QRectF inner = last.adjusted(margin, 0.2 * u, -margin, -0.2 * u);
             painter.setFont(FontOf(1.3 * u, true));
-            p.Right(QRectF(inner.left(), inner.top(), placeUnits * u, 1.5 * u), r.Place);
-            const double textLeft = inner.left() + (placeUnits + 0.5) * u;
+            const double placeWidth =
+                std::max(placeUnits * u, QFontMetricsF(painter.font()).horizontalAdvance(r.Place) + 0.1 * u);
+            p.Right(QRectF(inner.left(), inner.top(), placeWidth, 1.5 * u), r.Place);
+            const double textLeft = inner.left() + placeWidth + 0.5 * u;
             const TTabular figures(FontOf(1.2 * u, true));
             const QFont captionFont = FontOf(0.42 * u, false);
             const QFontMetricsF captionMetrics(captionFont);
@@ -336,16 +352,16 @@ void TFraScoreboard::PaintBoard(QPainter& painter)
             }
             const double textWidth = std::max(0.0, right - textLeft);
             painter.setFont(FontOf(1.05 * u, true));
-            p.Left(QRectF(textLeft, inner.top(), textWidth, 1.5 * u), r.Horse);
+            p.Fit(QRectF(textLeft, inner.top(), textWidth, 1.5 * u), r.Horse);
             painter.setFont(FontOf(0.62 * u, false));
-            p.Left(QRectF(textLeft, inner.top() + 1.5 * u, textWidth, 1.0 * u),
-                   r.Nation.isEmpty() ? r.Rider : r.Rider + separator + r.Nation);
+            p.Fit(QRectF(textLeft, inner.top() + 1.5 * u, textWidth, 1.0 * u),
+                  r.Nation.isEmpty() ? r.Rider : r.Rider + separator + r.Nation);
 
             // What it takes to lead.
             const QRectF lead = band(leadUnits * u);
             p.Fill(lead, m_normal);
             painter.setFont(FontOf(0.6 * u, true));
-            p.Left(inset(lead), b.ToLead);
+            p.Fit(inset(lead), b.ToLead);
         }
 
         const QFont rowFont = FontOf(0.62 * u, false);
@@ -380,8 +396,10 @@ void TFraScoreboard::PaintBoard(QPainter& painter)
         }
         const double room = rowRight - figuresWidth - nameLeft - 0.6 * u;
         const double nationsRoom = nationsWidth + 0.3 * u;
+        // Beside the team ranking the places leave the clubs to the band: the teams
+        // say where the riders come from, and the names need the room.
         const double nationWidth =
-            std::clamp(room - namesWidth, std::min(nationUnits * u, nationsRoom), nationsRoom);
+            teams ? 0.0 : std::clamp(room - namesWidth, std::min(nationUnits * u, nationsRoom), nationsRoom);
         const double nationLeft = rowRight - figuresWidth - nationWidth;
 
         const double nextHeight = (b.Rows.isEmpty() ? rowUnits : nextRowUnits) * u;
@@ -413,10 +431,11 @@ void TFraScoreboard::PaintBoard(QPainter& painter)
                 painter.setFont(rowBold);
                 p.Right(QRectF(margin, full.top(), placeUnits * u, full.height()), r.Place);
                 painter.setFont(rowFont);
-                p.Left(QRectF(nameLeft, full.top(), std::max(0.0, nationLeft - nameLeft - 0.3 * u),
-                              full.height()),
-                       who(r.Horse, r.Rider));
-                p.Left(QRectF(nationLeft, full.top(), nationWidth, full.height()), r.Nation);
+                p.Fit(QRectF(nameLeft, full.top(), std::max(0.0, nationLeft - nameLeft - 0.3 * u),
+                             full.height()),
+                      who(r.Horse, r.Rider));
+                if (nationWidth > 0)
+                    p.Fit(QRectF(nationLeft, full.top(), nationWidth, full.height()), r.Nation);
                 painter.setFont(rowBold);
                 if (r.Figures.size() == widths.size()) {
                     double figureRight = rowRight;
@@ -463,10 +482,10 @@ void TFraScoreboard::PaintBoard(QPainter& painter)
                             t.Result);
                     painter.setFont(teamFont);
                     const double teamLeft = inner.left() + 1.8 * u;
-                    p.Left(QRectF(teamLeft, full.top(),
-                                  std::max(0.0, inner.right() - resultWidth - 0.4 * u - teamLeft),
-                                  full.height()),
-                           t.Team);
+                    p.Fit(QRectF(teamLeft, full.top(),
+                                 std::max(0.0, inner.right() - resultWidth - 0.4 * u - teamLeft),
+                                 full.height()),
+                          t.Team);
                 }
                 y = std::max(y, area.bottom());
             }
@@ -505,9 +524,9 @@ void TFraScoreboard::PaintBoard(QPainter& painter)
                     left += numberWidth + 0.5 * u;
                 }
                 const double nationLeftNext = r.right() - nextNations;
-                p.Left(QRectF(left, r.top(), std::max(0.0, nationLeftNext - left - 0.3 * u), r.height()),
-                       who(n.Horse, n.Rider));
-                p.Left(QRectF(nationLeftNext, r.top(), nextNations, r.height()), n.Nation);
+                p.Fit(QRectF(left, r.top(), std::max(0.0, nationLeftNext - left - 0.3 * u), r.height()),
+                      who(n.Horse, n.Rider));
+                p.Fit(QRectF(nationLeftNext, r.top(), nextNations, r.height()), n.Nation);
             }
         }
     }

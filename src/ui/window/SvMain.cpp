@@ -537,7 +537,6 @@ void TSvMain::FormCreate(const QStringList& startProblems)
         if (PageControl1->count() > 0)
             PageControl1->setCurrentIndex(Scoreboard() ? PageControl1->indexOf(Scoreboard()->parentWidget())
                                                        : 0);
-        m_state.ViewIndex = PageControl1->currentIndex();
 
         tiLaufschrift->SetEnabled(true);
         tiChangeView->SetEnabled(Settings().ChangeView);

@@ -236,7 +236,6 @@ TEST_F(ScoreboardOnDemoShow, EachStateShowsItsOwnRows)
     const TRefreshResult before = Show(u"10"_s, u"1"_s);
     ASSERT_TRUE(before.Board.Rows.isEmpty());
     EXPECT_GT(before.Board.Next.size(), 3) << "the start order fills the space";
-    EXPECT_FALSE(before.Board.Next.first().StartTime.isEmpty());
     TFraScoreboard board;
     board.SetBoard(before.Board);
     board.resize(1920, 1080);

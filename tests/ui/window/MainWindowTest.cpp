@@ -266,6 +266,7 @@ TEST(MainWindow, PagesFilledWhileHiddenAreFittedWhenShown)
 TEST(MainWindow, AutoscrollAdvancesByTheVisibleRowsAndWrapsToTheFirstRow)
 {
     sv::test::TUiFixture fixture;
+    fixture.WriteConfig(QString()); // the result page alone, shown
     auto main = fixture.Start();
     QList<QStringList> rows{{u"Platz"_s, u"Name"_s}};
     for (int i = 1; i <= 100; ++i)
