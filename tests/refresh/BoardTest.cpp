@@ -165,7 +165,7 @@ TEST_F(BoardOnDemoShow, EveryDisciplineAgreesWithTheLists)
             ++shown;
         }
         // A finished division shows its final places beyond the five of a running one.
-        EXPECT_EQ(shown, std::min<qsizetype>(board.Finished ? 10 : 5, ranked.size()));
+        EXPECT_EQ(shown, std::min<qsizetype>(board.Finished ? 10 : 5, board.Standings.Top.size()));
 
         // A placed or eliminated last result is on the board, and in its rows; a notified
         // starter without either shows only in the last-result row.

@@ -36,7 +36,7 @@ constexpr double placeUnits = 2.2;
 constexpr double nationUnits = 3.0;
 constexpr double gapUnits = 0.7;
 // The share of a row's width that the team ranking takes beside the places.
-constexpr double teamShare = 0.4;
+constexpr double teamShare = 0.36;
 // Text and its background differ at least this much, whatever the design says
 // (the enhanced contrast of the web's accessibility rules).
 constexpr double minimumContrast = 7.0;
