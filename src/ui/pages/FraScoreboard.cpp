@@ -35,8 +35,10 @@ constexpr double widthUnits = 22;
 constexpr double placeUnits = 2.2;
 constexpr double nationUnits = 3.0;
 constexpr double gapUnits = 0.7;
-// The share of a row's width that the team ranking takes beside the places.
-constexpr double teamShare = 0.36;
+// The share of a row's width that the team ranking takes beside the places: what
+// its names and results need, within these bounds.
+constexpr double teamShareMin = 0.3;
+constexpr double teamShareMax = 0.42;
 // Text and its background differ at least this much, whatever the design says
 // (the enhanced contrast of the web's accessibility rules).
 constexpr double minimumContrast = 7.0;
@@ -372,7 +374,18 @@ void TFraScoreboard::PaintBoard(QPainter& painter)
 
         // The team ranking stands beside the places; the places keep the rest.
         const bool teams = !b.Teams.isEmpty() && !b.Rows.isEmpty();
-        const double placesWidth = teams ? w * (1 - teamShare) : w;
+        double teamsNeed = 0;
+        if (teams) {
+            const QFontMetricsF metrics(FontOf(0.62 * u, true));
+            double names = 0;
+            double results = 0;
+            for (const TBoardTeam& t : b.Teams) {
+                names = std::max(names, metrics.horizontalAdvance(t.Team));
+                results = std::max(results, metrics.horizontalAdvance(t.Result));
+            }
+            teamsNeed = 2.2 * u + names + results + 1.5 * margin;
+        }
+        const double placesWidth = teams ? w - std::clamp(teamsNeed, teamShareMin * w, teamShareMax * w) : w;
 
         // Figure columns: the widest figure or caption of each.
         QList<double> widths(b.FigureCaptions.size(), 0.0);
