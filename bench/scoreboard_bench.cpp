@@ -34,7 +34,7 @@ struct TBoardInputs
     {
         const sv::TCompetitionContext& c = division.context;
         const sv::TComingStarters coming = sv::ReadComingStarters(c.BreakList, c, data, ranking, 0);
-        return sv::BuildBoardModel(c, sv::BuildStandings(c, ranking, coming, {5, 3}));
+        return sv::BuildBoardModel(c, sv::BuildStandings(c, ranking, coming, sv::BoardStandingsOptions()));
     }
 };
 
@@ -90,6 +90,5 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    sv::TFraScoreboard::KeepLargeGlyphsCached();
     return sv::bench::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -5,7 +5,6 @@
 
 #include "app/Headless.h"
 #include "refresh/CommandLine.h"
-#include "ui/pages/FraScoreboard.h"
 #include "ui/window/Application.h"
 
 int main(int argc, char** argv)
@@ -36,7 +35,6 @@ int main(int argc, char** argv)
     case sv::TDisplayStart::Platform:
         break;
     }
-    sv::TFraScoreboard::KeepLargeGlyphsCached();
     QApplication application(argc, argv);
     return sv::RunDisplay(commandLine, application);
 }

@@ -1,5 +1,7 @@
 #include "i18n/Translation.h"
 
+#include <algorithm>
+#include <limits>
 #include <locale>
 #include <string>
 
@@ -118,6 +120,16 @@ QString TranslateInDomain(const QString& domain, const QString& id)
         return id;
     const Catalogues& c = started();
     const std::string text = boost::locale::translate(id.toStdString()).str(c.locale, domain.toStdString());
+    return QString::fromStdString(text);
+}
+
+QString TranslatePlural(const QString& singularId, const QString& pluralId, qint64 n)
+{
+    const Catalogues& c = started();
+    // A negative count takes the form of its size; one past int's range that of many.
+    const int count = int(std::min<qint64>(n < 0 ? -n : n, std::numeric_limits<int>::max()));
+    const std::string text = boost::locale::translate(singularId.toStdString(), pluralId.toStdString(), count)
+                                 .str(c.locale, "default");
     return QString::fromStdString(text);
 }
 

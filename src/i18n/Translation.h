@@ -13,6 +13,10 @@ namespace sv {
 
 // The text of id in the current language, domain "default".
 QString Translate(const QString& id);
+// The form of a text for the count n in the current language, domain "default":
+// the catalogue's plural entry for singularId; without one, singularId for 1 and
+// pluralId otherwise.
+QString TranslatePlural(const QString& singularId, const QString& pluralId, qint64 n);
 // The same in the domain "default", "languagecodes" or "update".
 QString TranslateInDomain(const QString& domain, const QString& id);
 // From now on every domain uses the catalogues of code; a code without

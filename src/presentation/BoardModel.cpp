@@ -5,11 +5,20 @@
 
 #include <algorithm>
 
+#include <QLocale>
+
 using namespace Qt::StringLiterals;
 
 namespace sv {
 
 namespace {
+
+// Places while the division runs (the last rider's row comes below them) and once it
+// is finished; next starters beside results and as the start order before them.
+constexpr int runningPlaces = 5;
+constexpr int finishedPlaces = 10;
+constexpr int nextBesideResults = 3;
+constexpr int startOrderShown = 10;
 
 // Marks keep the decimals their result text has, so the column lines up.
 int markDecimals(const TCompetitionContext& context)
@@ -82,9 +91,30 @@ QString roundOf(const TCompetitionContext& context, const TStandings& standings)
     return {};
 }
 
+QList<TBoardTeam> teamsOf(const TGrid& team)
+{
+    QList<TBoardTeam> teams;
+    if (team.ColCount() < 4)
+        return teams;
+    for (int row = 1; row < team.RowCount(); ++row) {
+        const QString name = team.GetCell(2, row).trimmed();
+        TBoardTeam t{team.GetCell(0, row).trimmed(), name.isEmpty() ? team.GetCell(1, row).trimmed() : name,
+                     team.GetCell(3, row).trimmed()};
+        if (!t.Team.isEmpty())
+            teams.append(t);
+    }
+    return teams;
+}
+
 } // namespace
 
-TBoardModel BuildBoardModel(const TCompetitionContext& context, const TStandings& standings)
+TStandingsOptions BoardStandingsOptions()
+{
+    return {std::max(runningPlaces, finishedPlaces), std::max(nextBesideResults, startOrderShown)};
+}
+
+TBoardModel BuildBoardModel(const TCompetitionContext& context, const TStandings& standings,
+                            const TGrid& team)
 {
     TBoardModel board;
     board.Standings = standings;
@@ -96,8 +126,10 @@ TBoardModel BuildBoardModel(const TCompetitionContext& context, const TStandings
                      (division.isEmpty() ? QString() : u'/' + division);
     board.Title = context.PRFBEZ.trimmed();
     board.Round = roundOf(context, standings);
-    board.Progress = Translate(u"{%1 gestartet, %2 folgen}"_s)
-                         .arg(QString::number(standings.StartsDone), QString::number(standings.StartsToCome));
+    const QLocale numbers(CurrentLanguage());
+    board.Progress =
+        TranslatePlural(u"{%1 gestartet, %2 folgt}"_s, u"{%1 gestartet, %2 folgen}"_s, standings.StartsToCome)
+            .arg(numbers.toString(standings.StartsDone), numbers.toString(standings.StartsToCome));
 
     TScoring scoring = standings.ToLead.Scoring;
     if (!standings.Top.isEmpty())
@@ -106,23 +138,29 @@ TBoardModel BuildBoardModel(const TCompetitionContext& context, const TStandings
         scoring = standings.Last->Figures.Scoring;
     board.FigureCaptions = figureCaptions(scoring);
 
-    for (const TStanding& s : standings.Top)
-        board.Rows.append(rowOf(context, s));
+    board.Finished = standings.StartsToCome == 0 && !standings.Top.isEmpty();
+    const int places = board.Finished ? finishedPlaces : runningPlaces;
+    for (qsizetype i = 0; i < standings.Top.size() && i < places; ++i)
+        board.Rows.append(rowOf(context, standings.Top[i]));
     if (standings.Last) {
         board.HasLastResult = true;
         board.LastResult = rowOf(context, *standings.Last);
         board.LastResultText = standings.Last->ResultText;
         // The last rider stays in view below the top places.
-        if (std::none_of(standings.Top.begin(), standings.Top.end(),
-                         [](const TStanding& s) { return s.IsLastResult; }))
+        if (std::none_of(board.Rows.begin(), board.Rows.end(),
+                         [](const TBoardRow& r) { return r.LastResult; }))
             board.Rows.append(board.LastResult);
     }
     // Once nobody is left to start, nobody can take the lead.
     if (standings.ToLead.Known && standings.StartsToCome > 0)
         board.ToLead = Translate(u"{Zur Führung: %1}"_s).arg(standings.ToLead.Text);
-    for (const TNextStarter& n : standings.Next)
+    const int next = board.Rows.isEmpty() ? startOrderShown : nextBesideResults;
+    for (qsizetype i = 0; i < standings.Next.size() && i < next; ++i) {
+        const TNextStarter& n = standings.Next[i];
         board.Next.append(
             {n.StartNumber, n.StartTime, n.Horse.isEmpty() ? n.HeadNumber : n.Horse, n.Rider, n.Nation});
+    }
+    board.Teams = teamsOf(team);
     return board;
 }
 

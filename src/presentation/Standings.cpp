@@ -63,7 +63,10 @@ QString seconds(double value)
 
 QString faults(double value)
 {
-    return DisplayNumber(value, 2, true) + u' ' + Translate(u"{Einheit Fehler}"_s);
+    // The catalogue chooses the form by count; a fraction of a fault ("0,25") reads
+    // as many in the languages shown.
+    const qint64 count = value == std::floor(value) ? qint64(value) : 2;
+    return TranslatePlural(u"{%1 Fehler}"_s, u"{%1 Fehler}"_s, count).arg(DisplayNumber(value, 2, true));
 }
 
 } // namespace

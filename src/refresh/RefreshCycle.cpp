@@ -662,8 +662,8 @@ int TRefreshCycle::ListParticipants(int operatorCount)
 void TRefreshCycle::FillBoard(const TRankingList& ranking, const TComingStarters& coming, int participants,
                               TRefreshResult& result)
 {
-    const TStandings standings = BuildStandings(m_context, ranking, coming, {5, 3});
-    result.Board = BuildBoardModel(m_context, standings);
+    const TStandings standings = BuildStandings(m_context, ranking, coming, BoardStandingsOptions());
+    result.Board = BuildBoardModel(m_context, standings, ranking.Team);
     result.BoardBuilt = true;
     result.JumpOffParticipants = participants;
 }

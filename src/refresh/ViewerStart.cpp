@@ -11,6 +11,23 @@ using namespace Qt::StringLiterals;
 
 namespace sv {
 
+namespace {
+
+// A display without a configuration file yet is set up as an arena screen: the
+// scoreboard in the dark arena design, taking turns with the result page. The file
+// written at exit keeps this; an existing file keeps its own values. Returns what
+// went wrong reading the design.
+QString UseArenaDefaults(TSvSettings& settings)
+{
+    settings.ShowScoreboard = true;
+    settings.ChangeView = true;
+    settings.ChangeViewInterval = 15000;
+    const QString arena = GetTemplateFolder() + u"/Arena dark.svclr"_s;
+    return QFileInfo(arena).isFile() ? settings.LoadDesignTemplate(arena) : QString();
+}
+
+} // namespace
+
 TViewerStart StartViewer(const TCommandLine& commandLine)
 {
     TViewerStart start;
@@ -29,6 +46,10 @@ TViewerStart StartViewer(const TCommandLine& commandLine)
     if (!commandLine.ConfigFile.isEmpty())
         settings.ConfigFile = commandLine.ConfigFile;
     start.SettingsReport = settings.LoadSettings();
+    if (!QFileInfo::exists(settings.ConfigFile)) {
+        if (const QString report = UseArenaDefaults(settings); !report.isEmpty())
+            start.Log->Add(lesError, settings.ConfigFile, report);
+    }
     settings.Language = StartLanguage(settings.Language);
     SwitchLanguage(settings.Language);
 

@@ -123,6 +123,29 @@ TEST_F(Translation, Domains)
     EXPECT_EQ(TranslateInDomain(u"update"_s, u"Nach Updates suchen"_s), u"Check for updates"_s);
 }
 
+// One and many take the catalogue's forms; without an entry the ids stand in, the
+// singular one for one.
+TEST_F(Translation, PluralFormsByCount)
+{
+    const struct
+    {
+        QString code;
+        qint64 count;
+        QString text;
+    } cases[] = {
+        {u"en"_s, 1, u"%1 fault"_s},  {u"en"_s, 2, u"%1 faults"_s}, {u"en"_s, 0, u"%1 faults"_s},
+        {u"en"_s, -1, u"%1 fault"_s}, {u"de"_s, 1, u"%1 Fehler"_s}, {u"de"_s, 4, u"%1 Fehler"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString() + ' ' + std::to_string(c.count));
+        SwitchLanguage(c.code);
+        EXPECT_EQ(TranslatePlural(u"{%1 Fehler}"_s, u"{%1 Fehler}"_s, c.count), c.text);
+    }
+    SwitchLanguage(u"en"_s);
+    EXPECT_EQ(TranslatePlural(u"{%1 Pferd}"_s, u"{%1 Pferde}"_s, 1), u"{%1 Pferd}"_s);
+    EXPECT_EQ(TranslatePlural(u"{%1 Pferd}"_s, u"{%1 Pferde}"_s, 3), u"{%1 Pferde}"_s);
+}
+
 TEST_F(Translation, LanguagesOfDomainScansTheLocaleFolder)
 {
     const QStringList staged = LanguagesOfDomain(u"default"_s);

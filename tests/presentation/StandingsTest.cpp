@@ -77,7 +77,7 @@ struct TLeadCase
 TEST(Standings, FiguresAndWhatItTakesToLeadPerDiscipline)
 {
     const QString s = u" {Einheit Sekunden}"_s;
-    const QString f = u" {Einheit Fehler}"_s;
+    const auto f = [](const QString& count) { return u"{%1 Fehler}"_s.arg(count); };
     const TScoring F = TScoring::FaultsAndTime;
     const TDivision jumping;
     TDivision withJumpOff;
@@ -106,19 +106,19 @@ TEST(Standings, FiguresAndWhatItTakesToLeadPerDiscipline)
         {"clear round", jumping, {{u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"61.29"_s}},
          F, 0, 61.29, 0, 0, false, clear.arg(u"61.29"_s + s)},
         {"faults with time faults", jumping, {{u"FEHLER"_s, u"4"_s}, {u"ZEITFEHL1"_s, u"1"_s}, {u"ZEIT1"_s, u"77.5"_s}},
-         F, 5, 77.5, 0, 0, false, lead.arg(u"5"_s + f, u"77.50"_s + s)},
+         F, 5, 77.5, 0, 0, false, lead.arg(f(u"5"_s), u"77.50"_s + s)},
         {"code 03 subtracts the time faults", code03, {{u"FEHLER"_s, u"4"_s}, {u"ZEITFEHL1"_s, u"1.5"_s}, {u"ZEIT1"_s, u"70"_s}},
-         F, 2.5, 70, 0, 0, false, lead.arg(u"2.5"_s + f, u"70.00"_s + s)},
+         F, 2.5, 70, 0, 0, false, lead.arg(f(u"2.5"_s), u"70.00"_s + s)},
         {"main round before a jump-off: time does not count", withJumpOff, {{u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"61.29"_s}},
          F, 0, 61.29, 0, 0, false, u"{fehlerfrei ins Stechen}"_s},
         {"main round before a jump-off, nobody clear", withJumpOff, {{u"FEHLER"_s, u"4"_s}, {u"ZEIT1"_s, u"61.29"_s}},
-         F, 4, 61.29, 0, 0, false, u"{%1 oder weniger ins Stechen}"_s.arg(u"4"_s + f)},
+         F, 4, 61.29, 0, 0, false, u"{%1 oder weniger ins Stechen}"_s.arg(f(u"4"_s))},
         {"jump-off result", inJumpOff, {{u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"61.29"_s}, {u"FEHLER3"_s, u"0"_s}, {u"ZEIT3"_s, u"38.1"_s}},
          F, 0, 38.1, 0, 0, true, clear.arg(u"38.10"_s + s)},
         {"jump-off leader without a jump-off result yet", inJumpOff, {{u"FEHLER"_s, u"0"_s}, {u"ZEIT1"_s, u"61.29"_s}},
          F, 0, 61.29, 0, 0, false, {}},
         {"code 10 carries the main round's faults", code10, {{u"FEHLER"_s, u"4"_s}, {u"FEHLER3"_s, u"0"_s}, {u"ZEIT3"_s, u"40"_s}},
-         F, 4, 40, 0, 0, true, lead.arg(u"4"_s + f, u"40.00"_s + s)},
+         F, 4, 40, 0, 0, true, lead.arg(f(u"4"_s), u"40.00"_s + s)},
         {"eliminated", jumping, {{u"SBEREIT"_s, Out}, {u"AUSGRUND"_s, u"1"_s}, {u"FEHLER"_s, u"8"_s}},
          F, 0, 0, 0, 0, false, {}},
         {"style jumping: mark less faults and time", style, {{u"DRE_H"_s, u"8.5"_s}, {u"FEHLER"_s, u"0.5"_s}, {u"ZEITFEHL1"_s, u"0.2"_s}},
@@ -126,7 +126,7 @@ TEST(Standings, FiguresAndWhatItTakesToLeadPerDiscipline)
         {"style mark mixed with faults has no plain order", styleMark, {{u"DRE_H"_s, u"7.5"_s}, {u"FEHLER"_s, u"0"_s}},
          TScoring::None, 0, 0, 0, 0, false, {}},
         {"driving like jumping", driving, {{u"FEHLER"_s, u"3"_s}, {u"ZEIT1"_s, u"141.07"_s}},
-         F, 3, 141.07, 0, 0, false, lead.arg(u"3"_s + f, u"141.07"_s + s)},
+         F, 3, 141.07, 0, 0, false, lead.arg(f(u"3"_s), u"141.07"_s + s)},
         {"driving without figures", drivingOther, {{u"FEHLER"_s, u"3"_s}},
          TScoring::None, 0, 0, 0, 0, false, {}},
         {"one mark less penalty", singleMark, {{u"DRE_H"_s, u"7.8"_s}, {u"FEHLER5"_s, u"0.5"_s}},

@@ -164,7 +164,8 @@ TEST_F(BoardOnDemoShow, EveryDisciplineAgreesWithTheLists)
             EXPECT_EQ(row.Figures.size(), c.captions.size());
             ++shown;
         }
-        EXPECT_EQ(shown, std::min<qsizetype>(5, ranked.size()));
+        // A finished division shows its final places beyond the five of a running one.
+        EXPECT_EQ(shown, std::min<qsizetype>(board.Finished ? 10 : 5, board.Standings.Top.size()));
 
         // A placed or eliminated last result is on the board, and in its rows; a notified
         // starter without either shows only in the last-result row.
@@ -182,7 +183,8 @@ TEST_F(BoardOnDemoShow, EveryDisciplineAgreesWithTheLists)
             EXPECT_EQ(board.Next[i].StartNumber, next[i][0]);
             EXPECT_EQ(board.Next[i].StartTime.isEmpty(), !result.Context.HasStartInterval);
         }
-        EXPECT_EQ(board.Next.size(), std::min(3, board.Standings.StartsToCome));
+        // Before the first result the start order fills the board.
+        EXPECT_EQ(board.Next.size(), std::min(board.Rows.isEmpty() ? 10 : 3, board.Standings.StartsToCome));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Logos.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,12 +41,19 @@ QImage drawLogo(const QString& sponsor, int variant)
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setBold(true);
-        font.setPixelSize(std::max(8, int(frame.height() / 5)));
-        painter.setFont(font);
-        painter.setPen(colour.darker(130));
         const QRectF textBox(centre.x() + r * 1.3, frame.top(), frame.right() - centre.x() - r * 1.4,
                              frame.height());
-        painter.drawText(textBox, Qt::AlignCenter | Qt::TextWordWrap, sponsor);
+        // The type shrinks until the whole name fits, its longest word included.
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        for (int pixels = std::max(6, int(frame.height() / 5)); pixels >= 6; --pixels) {
+            font.setPixelSize(pixels);
+            const QRectF needed = QFontMetricsF(font).boundingRect(textBox, flags, sponsor);
+            if (needed.width() <= textBox.width() && needed.height() <= textBox.height())
+                break;
+        }
+        painter.setFont(font);
+        painter.setPen(colour.darker(130));
+        painter.drawText(textBox, flags, sponsor);
     }
     painter.end();
     return image;

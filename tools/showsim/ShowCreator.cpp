@@ -187,8 +187,9 @@ std::vector<Plan> programme(ShowSize size)
     epr.d.judges = 1;
     epr.d.sftp = u"T"_s;
     epr.numbered = false;
-    // Held on the lunging circle, which the show office enters without a court.
-    add(plan(u"18"_s, u"1"_s, u"Longierwettbewerb"_s, u"WB"_s, u"WB"_s, 1, kNoArena, u"15:30"_s, O, 6));
+    // Held on the lunging circle, which the show office enters without a court. Judged
+    // with one mark, as the show office enters a lunging class that the lists rank.
+    add(plan(u"18"_s, u"1"_s, u"Longierwettbewerb"_s, u"DS"_s, u"WB"_s, 1, kNoArena, u"15:30"_s, O, 6));
     Plan& m =
         add(plan(u"15"_s, u"1"_s, u"Dressurprüfung Kl. M"_s, u"DSG"_s, u"DRE"_s, 1, 1, u"11:00"_s, O, 12));
     m.d.judges = 5;

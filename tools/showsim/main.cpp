@@ -3,8 +3,10 @@
 
 #include "ShowCreator.h"
 #include "ShowExport.h"
+#include "ShowModel.h"
 #include "ShowPlayer.h"
 #include "data/DataError.h"
+#include "data/dbf/DbfFile.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -67,6 +69,22 @@ int create(const QString& dir, const QCommandLineParser& args)
     return 0;
 }
 
+// The options the show in dir was made with, as far as its tables tell them: its
+// event and first day.
+sv::showsim::ShowOptions replayOptions(const QString& dir)
+{
+    sv::showsim::ShowOptions options;
+    const sv::DbfFile event = sv::DbfFile::open(sv::showsim::tablePath(dir, u"vaa.dbf"_s));
+    if (event.recordCount() >= 1) {
+        options.event = event.fieldText(1, u"VNR").trimmed();
+        const QString day = event.fieldText(1, u"VDATUM");
+        options.date = QDate::fromString(day, u"yyyyMMdd"_s);
+        if (!options.date.isValid())
+            options.date = QDate::fromString(day, u"dd.MM.yyyy"_s);
+    }
+    return options;
+}
+
 int play(const QString& dir, const QCommandLineParser& args)
 {
     bool ok = true;
@@ -87,10 +105,14 @@ int play(const QString& dir, const QCommandLineParser& args)
     for (int done = 0; steps < 0 || done < steps; ++done) {
         if (g_stop)
             break;
-        const auto played = player.step();
+        auto played = player.step();
         if (!played) {
-            print(u"Every division is complete."_s);
-            return 0;
+            // A demo plays for as long as the display runs: the show begins again.
+            print(u"Every division is complete; the show starts again."_s);
+            sv::showsim::createShow(dir, replayOptions(dir));
+            played = player.step();
+            if (!played)
+                return 0;
         }
         print(played->text);
         // Sleep in short slices so a stop request ends the run at once.

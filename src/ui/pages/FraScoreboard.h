@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QWidget>
 
 #include "config/Design.h"
@@ -10,15 +12,26 @@
 
 namespace sv {
 
-// The arena scoreboard page: the division, the last result in the largest type, the
-// top places with the last rider's row below them, what it takes to lead and the
-// next starters, sized to fill the screen. It paints the board model and computes
-// nothing but the layout.
+// The arena scoreboard page: the division with its counts, the last result in the
+// largest type, the top places with the last rider's row below them (the team
+// ranking beside them in a team division), what it takes to lead, the next starters
+// and the sponsor logos in a strip at the foot, sized to fill the screen. Before the
+// first result the start order fills the space; a finished division shows its final
+// places. It paints the board model and computes nothing but the layout.
 class TFraScoreboard final : public QWidget
 {
     Q_OBJECT
 
 public:
+    // One text as the last paint drew it: the cell it stands in, the whole text and
+    // what of it was shown (shorter when the cell is too narrow).
+    struct TDrawnText
+    {
+        QRectF Cell;
+        QString Text;
+        QString Shown;
+    };
+
     explicit TFraScoreboard(QWidget* parent = nullptr);
 
     void SetBoard(const TBoardModel& board);
@@ -28,15 +41,19 @@ public:
     QString Problem() const { return m_problem; }
     // Colours and font family of the design; the sizes follow the screen.
     void SetDesign(const TDesign& design);
+    // The sponsor logos of the division, shown side by side in the strip at the foot;
+    // a file that is no picture is left out. None: no strip.
+    void SetLogos(const QStringList& files);
+    int LogoCount() const { return int(m_logos.size()); }
 
     // Height of one ranked row at the current size, in pixels.
     int RowHeight() const;
 
-    // Qt draws glyphs larger than 64 pixels as outlines, anew at every paint; the
-    // board's type is larger on any full-HD screen. Lets Qt's glyph cache keep glyphs
-    // up to the board's largest type on a 4K screen, unless the environment says
-    // otherwise. Call before the application object exists.
-    static void KeepLargeGlyphsCached();
+    // What the last paint drew: every text, the rows that hold data (the band, the
+    // places, the teams and the next starters) and the logo strip (empty without logos).
+    const QList<TDrawnText>& DrawnTexts() const { return m_drawn; }
+    const QList<QRectF>& DataRows() const { return m_dataRows; }
+    QRectF LogoArea() const { return m_logoArea; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,10 +64,11 @@ private:
         QColor Text;
         QColor Background;
     };
+    class TBoardPainter;
 
     QFont FontOf(double height, bool bold) const;
     double Unit() const;
-    void PaintBoard(QPainter& painter) const;
+    void PaintBoard(QPainter& painter);
     void Invalidate();
 
     TBoardModel m_board;
@@ -59,8 +77,12 @@ private:
     TPens m_normal;
     TPens m_highlighted;
     TPens m_caption;
+    QList<QImage> m_logos;
+    QList<TDrawnText> m_drawn;
+    QList<QRectF> m_dataRows;
+    QRectF m_logoArea;
     // The board as last painted: shown again as it is until the board, the problem,
-    // the design or the size changes (large type is costly to draw).
+    // the design, the logos or the size changes (large type is costly to draw).
     QImage m_scene;
     bool m_sceneValid = false;
 };

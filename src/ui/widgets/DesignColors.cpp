@@ -1,5 +1,8 @@
 #include "DesignColors.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QPalette>
 
@@ -73,6 +76,35 @@ QColor ToQColor(TColor color)
 TColor FromQColor(const QColor& color)
 {
     return TColor(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+namespace {
+
+double relativeLuminance(const QColor& color)
+{
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a) + 0.05;
+    const double lb = relativeLuminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+QColor ReadableOn(const QColor& text, const QColor& back, double minimum)
+{
+    if (ContrastRatio(text, back) >= minimum)
+        return text;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return ContrastRatio(black, back) >= ContrastRatio(white, back) ? black : white;
 }
 
 } // namespace sv

@@ -174,7 +174,10 @@ void TSvMain::CreateComponents()
     PnLeft->hide();
     body->addWidget(PnLeft);
     body->addWidget(PageControl1, 1);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ApplyArenaChrome(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        ApplyArenaChrome();
+        FollowMinimised();
+    });
 
     pnInfo = new QWidget(central);
     pnInfo->setObjectName(u"pnInfo"_s);
@@ -532,8 +535,10 @@ void TSvMain::FormCreate(const QStringList& startProblems)
         AShowTextsAtStarter->setChecked(Settings().ShowTextsAtStarter);
         AShowBreaksAtStarter->setChecked(Settings().ShowBreaksAtStarter);
         ARankingDoubleSpaced->setChecked(Settings().RankingDoubleSpaced);
+        // An arena screen opens on its scoreboard; otherwise the first page shows.
         if (PageControl1->count() > 0)
-            PageControl1->setCurrentIndex(0);
+            PageControl1->setCurrentIndex(Scoreboard() ? PageControl1->indexOf(Scoreboard()->parentWidget())
+                                                       : 0);
 
         tiLaufschrift->SetEnabled(true);
         tiChangeView->SetEnabled(Settings().ChangeView);
@@ -704,8 +709,9 @@ void TSvMain::FormDestroy()
 void TSvMain::EnableTimers()
 {
     m_core->EnableTimers();
-    tiChangeView->SetEnabled(true);
-    tiAutoscroll->SetEnabled(true);
+    // Page change and scrolling run again only where the settings want them.
+    tiChangeView->SetEnabled(Settings().ChangeView);
+    tiAutoscroll->SetEnabled(Settings().AutoScroll);
 }
 
 void TSvMain::DisableTimers()
@@ -830,8 +836,12 @@ void TSvMain::changeEvent(QEvent* event)
 void TSvMain::FollowMinimised()
 {
     // The floating windows stand on top of everything: they go with the display and
-    // come back with it, also when a refresh showed one in between.
-    if (isMinimized()) {
+    // come back with it, also when a refresh showed one in between. The scoreboard
+    // has the counts and the team ranking in areas of its own: while it shows, they
+    // stay hidden as well.
+    const QWidget* page = PageControl1 ? PageControl1->currentWidget() : nullptr;
+    const bool boardShown = Scoreboard() && page && PageTag(page) == ptScoreboard;
+    if (isMinimized() || boardShown) {
         for (QWidget* window : {static_cast<QWidget*>(m_overview), static_cast<QWidget*>(m_team)}) {
             if (window && window->isVisible()) {
                 window->hide();
@@ -1106,8 +1116,12 @@ void TSvMain::AOptionenExecute()
     m_core->SaveSettings();
     dialog.OpenConfiguration(Settings().ConfigFile);
     DisableTimers();
-    // Whatever the dialog's outcome, the display runs on.
-    const auto resume = qScopeGuard([this] { EnableTimers(); });
+    // Whatever the dialog's outcome, the display runs on, and the pages rotate from
+    // the one showing, a whole interval from now.
+    const auto resume = qScopeGuard([this] {
+        m_state.ViewIndex = PageControl1->currentIndex();
+        EnableTimers();
+    });
     if (ExecDialog(dialog) == QDialog::Accepted)
         ApplyOptions(dialog.GetConfigurationFile());
 }
@@ -1455,7 +1469,9 @@ void TSvMain::tiLaufschriftTimer()
 void TSvMain::tiChangeViewTimer()
 {
     ++m_state.ViewIndex;
-    if (!m_logoWindow) {
+    // With the scoreboard open the logos stand in its strip, and the pages rotate as
+    // they do without a logo window.
+    if (!m_logoWindow || Scoreboard()) {
         if (m_state.ViewIndex > PageControl1->count() - 1)
             m_state.ViewIndex = 0;
         PageControl1->setCurrentIndex(m_state.ViewIndex);
@@ -1635,6 +1651,8 @@ void TSvMain::ShowLogos(const TRefreshResult& result)
     } else {
         m_logoWindow.reset();
     }
+    if (TFraScoreboard* board = Scoreboard())
+        board->SetLogos(result.LogoFiles);
     // A picture that cannot be loaded is reported; the display goes on.
     try {
         PnLeft->ShowLogos(result.LogoFiles);

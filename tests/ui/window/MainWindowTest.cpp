@@ -21,6 +21,7 @@
 #include "support/LogFile.h"
 #include "ui/floating/SponsorLogoView.h"
 #include "ui/pages/FraErgebnis.h"
+#include "ui/pages/FraScoreboard.h"
 #include "ui/pages/FraTimeTable.h"
 #include "ui/widgets/SvGrid.h"
 
@@ -77,7 +78,9 @@ private:
 
 } // namespace
 
-TEST(MainWindow, StartsWithoutConfigurationFileOnTheResultPageAndSavesAtExit)
+// A first start sets the display up as an arena screen: the scoreboard shows first and
+// takes turns with the result page; the file written at exit keeps that.
+TEST(MainWindow, StartsWithoutConfigurationFileOnTheScoreboardAndSavesAtExit)
 {
     sv::test::TUiFixture fixture;
     {
@@ -85,15 +88,18 @@ TEST(MainWindow, StartsWithoutConfigurationFileOnTheResultPageAndSavesAtExit)
         QTabWidget* pages = Child<QTabWidget>(*main, u"PageControl1"_s);
         EXPECT_EQ(main->windowTitle(), u"RivavaZerire"_s);
         ASSERT_NE(main->ResultFrame(), nullptr);
-        EXPECT_EQ(pages->count(), 1);
-        EXPECT_FALSE(pages->tabBar()->isVisible()) << "one page shows no tab";
+        ASSERT_NE(main->Scoreboard(), nullptr);
+        EXPECT_EQ(pages->count(), 2);
+        EXPECT_TRUE(pages->currentWidget()->isAncestorOf(main->Scoreboard()));
         EXPECT_FALSE(Child<QWidget>(*main, u"pnInfo"_s)->isVisible());
         EXPECT_TRUE(main->State().OnPrimaryMonitor);
         EXPECT_TRUE(Child<sv::TViewTimer>(*main, u"tiUpdateView"_s)->IsRunning());
         EXPECT_TRUE(Child<sv::TViewTimer>(*main, u"tiLaufschrift"_s)->IsRunning());
-        EXPECT_FALSE(Child<sv::TViewTimer>(*main, u"tiChangeView"_s)->IsRunning())
-            << "interval 0 never fires";
+        EXPECT_EQ(Child<sv::TViewTimer>(*main, u"tiChangeView"_s)->Interval(), 15000);
+        EXPECT_TRUE(Child<sv::TViewTimer>(*main, u"tiChangeView"_s)->IsRunning());
         EXPECT_EQ(fixture.Messages().size(), 0) << fixture.Messages().join(u"|"_s).toStdString();
+        main->tiChangeViewTimer();
+        EXPECT_TRUE(pages->currentWidget()->isAncestorOf(main->ResultFrame())) << "rotation goes on to it";
         // No database: the refresh ends quietly, the caption stays.
         main->UpdateView(true);
         EXPECT_EQ(main->windowTitle(), u"RivavaZerire"_s);
@@ -101,6 +107,9 @@ TEST(MainWindow, StartsWithoutConfigurationFileOnTheResultPageAndSavesAtExit)
     }
     const auto saved = ReadBack(GetDefaultConfigFile());
     EXPECT_TRUE(saved->ShowResult);
+    EXPECT_TRUE(saved->ShowScoreboard);
+    EXPECT_TRUE(saved->ChangeView);
+    EXPECT_EQ(saved->ChangeViewInterval, 15000);
     EXPECT_EQ(saved->Width, 900);
     EXPECT_EQ(saved->Height, 700);
 }
@@ -257,6 +266,7 @@ TEST(MainWindow, PagesFilledWhileHiddenAreFittedWhenShown)
 TEST(MainWindow, AutoscrollAdvancesByTheVisibleRowsAndWrapsToTheFirstRow)
 {
     sv::test::TUiFixture fixture;
+    fixture.WriteConfig(QString()); // the result page alone, shown
     auto main = fixture.Start();
     QList<QStringList> rows{{u"Platz"_s, u"Name"_s}};
     for (int i = 1; i <= 100; ++i)
