@@ -214,7 +214,7 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
 
 // A riding-horse test whose test id has four single marks of one judge: the marks
 // at H from the single-marks table, the judges with a name (E, H, M of four) under
-// their headers, the total with two decimals and the time penalty; the test's ENDEA
+// their positions' headings, the total with two decimals and the time penalty; the test's ENDEA
 // makes the maximum 20.
 TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
 {
@@ -272,13 +272,13 @@ TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
         Render(dump[u"ranking"_s].toObject()),
         "formatRows 1\n"
         "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
-        "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | 1 | 2 | 3 | 4 | E | H | M | {Ergebnis}\n"
+        "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | 1 | 2 | 3 | 4 | {DRE_E} | {DRE_H} | {DRE_M} | {Ergebnis}\n"
         "001 | K502 | Quaterback | Otto, Kim | 9.0 | 8.5 | 8.0 | 9.5 | 70 | 71.5 | 69 | 210.50\n"
         "002 | K501 | Fürst | Nolte, Jana | 8.0 | 7.5 | 8.5 | 7.0 | 65.5 | 66 | 67.25 | 198.75 (2.0)\n");
     EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 2);
     EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
               "formatRows 0\n"
-              "{PLATZ} | 1 | 2 | 3 | 4 | E | H | M | {Ergebnis}\n"
+              "{PLATZ} | 1 | 2 | 3 | 4 | {DRE_E} | {DRE_H} | {DRE_M} | {Ergebnis}\n"
               "002 | 8.0 | 7.5 | 8.5 | 7.0 | 65.5 | 66 | 67.25 | 198.75 (2.0)\n");
 }
 

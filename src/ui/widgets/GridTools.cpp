@@ -1,6 +1,7 @@
 #include "GridTools.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include <QFontMetrics>
 #include <QRegularExpression>
@@ -164,18 +165,21 @@ void FitColumnsToWidth(TSvGrid& grid, const QFont& font, int floorPoints, int ma
             grown = candidate;
     }
     QList<int> widths = sv::FitColumnWidths(grown, false, margin, shrinkColumns, {}, spreadStart);
-    if (const int excess = TotalWidth(widths) - client; excess > 0) {
-        int widest = -1;
-        for (int col = 0; col < widths.size(); ++col) {
-            if (IsTextColumn(grid, col) && (widest < 0 || widths[col] > widths[widest]))
-                widest = col;
-        }
-        // A grid of figures only gives up its widest column.
-        if (widest < 0 && !widths.isEmpty())
-            widest = int(std::max_element(widths.begin(), widths.end()) - widths.begin());
-        const int least = QFontMetrics(type).averageCharWidth() * cutColumnChars + 2 * margin;
-        if (widest >= 0)
-            widths[widest] = qMax(least, widths[widest] - excess);
+    // The widest text column gives up the excess first, then the next; figures only
+    // when the texts cannot give enough.
+    QList<int> order(widths.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const bool textA = IsTextColumn(grid, a);
+        const bool textB = IsTextColumn(grid, b);
+        return textA != textB ? textA : widths[a] > widths[b];
+    });
+    const int least = QFontMetrics(type).averageCharWidth() * cutColumnChars + 2 * margin;
+    for (const int col : order) {
+        const int excess = TotalWidth(widths) - client;
+        if (excess <= 0)
+            break;
+        widths[col] = qMax(qMin(least, widths[col]), widths[col] - excess);
     }
     ApplyColWidths(grid, widths);
 }

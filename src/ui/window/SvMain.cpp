@@ -1613,9 +1613,11 @@ void TSvMain::tiAutoscrollTimer()
     if (!frame)
         return;
     TSvGrid* grid = frame->ErgebnisGrid;
-    m_autoscrollPosition += grid->VisibleRowCount();
+    // The rows scroll below the leaders, which are always in sight.
+    const int firstScrolled = grid->FixedRows() + grid->FrozenRows();
+    m_autoscrollPosition = qMax(m_autoscrollPosition, firstScrolled) + grid->VisibleRowCount();
     if (m_autoscrollPosition >= grid->RowCount())
-        m_autoscrollPosition = 1;
+        m_autoscrollPosition = firstScrolled;
     grid->SetTopRow(m_autoscrollPosition);
 }
 
