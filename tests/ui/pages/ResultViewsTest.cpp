@@ -392,7 +392,7 @@ TEST(FloatingWindows, FontIsTwoThirdsAndAtLeastEight)
     EXPECT_EQ(sv::TFrmMannschaft::GridFontSize(30), 20);
 }
 
-TEST(FloatingWindows, FollowTheMainWindowUntilDraggedAndReattachOnASizePreset)
+TEST(FloatingWindows, StandBesideTheRowsUntilDraggedAndReattachOnASizePreset)
 {
     sv::test::TUiFixture fixture;
     auto main = fixture.Start();
@@ -404,12 +404,17 @@ TEST(FloatingWindows, FollowTheMainWindowUntilDraggedAndReattachOnASizePreset)
                          settings.Design);
     overview.ShowStatistics(u"Übersicht"_s, u"Starter: 10"_s);
 
+    // On the result page both stand in the strip the frame leaves free at its right.
+    const auto inStrip = [&main](const QWidget& window) {
+        const sv::TFraErgebnis* frame = main->ResultFrame();
+        const QRect page(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        return frame->SideRoom() > 0 && page.contains(window.frameGeometry()) &&
+               window.frameGeometry().left() > page.right() - frame->SideRoom();
+    };
     main->LayoutRefresh();
-    const QRect m = main->frameGeometry();
-    EXPECT_EQ(team.pos(),
-              QPoint(m.x() + m.width() - team.frameGeometry().width() - 10,
-                     m.y() + m.height() - team.frameGeometry().height() - main->statusBar()->height() - 10));
-    EXPECT_EQ(overview.pos(), QPoint(m.x() + m.width() - overview.frameGeometry().width() - 70, m.y()));
+    EXPECT_TRUE(inStrip(team));
+    EXPECT_TRUE(inStrip(overview));
+    EXPECT_LT(overview.frameGeometry().bottom(), team.frameGeometry().top()) << "the overview above the team";
 
     overview.move(5, 5); // the user drags it
     EXPECT_FALSE(main->State().PlaceOverviewWindow);
@@ -420,9 +425,9 @@ TEST(FloatingWindows, FollowTheMainWindowUntilDraggedAndReattachOnASizePreset)
     sv::test::Child<QAction>(*main, u"A1024x768"_s)->trigger();
     EXPECT_TRUE(main->State().PlaceOverviewWindow);
     EXPECT_EQ(main->geometry(), QRect(192, 0, 1024, 768));
-    const QRect preset = main->frameGeometry();
-    EXPECT_EQ(overview.pos(),
-              QPoint(preset.right() + 1 - overview.frameGeometry().width() - 70, preset.top()));
+    main->LayoutRefresh();
+    EXPECT_TRUE(inStrip(overview));
+    EXPECT_TRUE(inStrip(team));
 }
 
 TEST(FloatingWindows, TeamGridTakesTheDesignColoursAndWrapsLongNames)
