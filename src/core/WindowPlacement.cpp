@@ -72,6 +72,33 @@ QPoint OverviewWindowPlace(const QRect& main, const QSize& overview)
     return {main.x() + main.width() - overview.width() - overviewRightGap, main.y()};
 }
 
+TSideStrip SideStrip(const QRect& page, const QSize& overview, const QSize& team, bool logo)
+{
+    TSideStrip strip;
+    const int wanted = std::max(overview.isEmpty() ? 0 : overview.width(), team.isEmpty() ? 0 : team.width());
+    if (wanted == 0 && !logo)
+        return strip;
+    strip.Width = std::min(wanted + 2 * sideWindowGap, page.width() / 3);
+    if (logo)
+        strip.Width = std::max(strip.Width, page.width() / 5);
+    const int left = page.right() + 1 - strip.Width + sideWindowGap;
+    const int inner = strip.Width - 2 * sideWindowGap;
+    int top = page.top() + sideWindowGap;
+    int bottom = page.bottom() + 1 - sideWindowGap;
+    if (!overview.isEmpty()) {
+        strip.Overview = QRect(QPoint(left, top), overview.boundedTo(QSize(inner, (bottom - top) / 3)));
+        top = strip.Overview.bottom() + 1 + sideWindowGap;
+    }
+    if (!team.isEmpty()) {
+        const QSize size = team.boundedTo(QSize(inner, bottom - top));
+        strip.Team = QRect(QPoint(left + inner - size.width(), bottom - size.height()), size);
+        bottom = strip.Team.top() - sideWindowGap;
+    }
+    if (logo && bottom > top)
+        strip.Logo = QRect(left, top, inner, bottom - top);
+    return strip;
+}
+
 QPoint FollowToScreen(const QRect& window, const QRect& from, const QRect& to)
 {
     const QPoint moved = window.topLeft() - from.topLeft() + to.topLeft();

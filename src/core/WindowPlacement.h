@@ -30,6 +30,21 @@ std::optional<QRect> PresetBounds(int tag, const QRect& screen);
 QPoint TeamWindowPlace(const QRect& main, const QSize& team, int statusBarHeight);
 QPoint OverviewWindowPlace(const QRect& main, const QSize& overview);
 
+// On the result page the floating windows stand in a strip at the page's right edge
+// that the page leaves free, so that they cover none of its rows: the overview at the
+// strip's top, the team ranking at its bottom, the sponsor logo in what lies between.
+// Sizes and places are outer bounds; an empty size: that window is not shown. No
+// window is larger than its part of the strip, and the strip takes at most a third of
+// the page (at least a fifth where a logo shows).
+struct TSideStrip
+{
+    int Width = 0; // 0: nothing to place, the page keeps its whole width
+    QRect Overview;
+    QRect Team;
+    QRect Logo;
+};
+TSideStrip SideStrip(const QRect& page, const QSize& overview, const QSize& team, bool logo);
+
 // A floating window the user dragged goes along to another monitor: the same place
 // relative to the monitor's top left corner, kept inside that monitor.
 QPoint FollowToScreen(const QRect& window, const QRect& from, const QRect& to);

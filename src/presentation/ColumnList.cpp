@@ -161,14 +161,10 @@ QString GetColCaption(const TDivisionRow* row, int A, const QString& columnName,
                       std::uint8_t disciplineKind)
 {
     QString caption;
+    // Judge columns are headed by their position from the catalogue, never by the
+    // division's own header texts: those are in the tournament system's language, not
+    // necessarily the display's.
     if (row) {
-        if (row->PRART == u"DSG" && disciplineKind != dkDressageHorse && columnName.startsWith(u"DRE_")) {
-            // Up to three judges sit at H, C and M and use the headers 1 to 3.
-            const int n = JudgeIndex(columnName);
-            const int header = ReadInteger(row->ANZRI) > 3 ? n : n - 1;
-            if (header >= 1 && header <= int(row->SPK.size()))
-                caption = row->SPK[header - 1];
-        }
         if (row->PRART == u"DS" && row->STECHYN == u"J") {
             if (columnName == u"DRE_C")
                 caption = u"{WNST}"_s;

@@ -167,7 +167,8 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
          {},
          "formatRows 1\n"
          "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084\n"
-         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | Ri. E | Ri. H | Ri. C | Ri. M | Ri. B | {Ergebnis}\n"
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {DRE_E} | {DRE_H} | {DRE_C} | {DRE_M} | {DRE_B} | "
+         "{Ergebnis}\n"
          "001 | K402 | Dalera | Bredow, Jessica | 228.5 (67.206 %) | 233 (68.529 %) | 231 (67.941 %) | "
          "236 (69.412 %) | 232 (68.235 %) | 1,160.500  (68.265 %)\n"
          "002 | K401 | Bella Rose | Werth, Isa | 220 (64.706 %) | 221.5 (65.147 %) | 219 (64.412 %) | "
@@ -178,7 +179,8 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
          {},
          "formatRows 1\n"
          "2084 | 2084 | 2048 | 2048 | 2048 | 2048 | 2048 | 2048 | 2048\n"
-         "{PLATZ} | {KOPFNR} | {PFNAM}/{NAME} | Ri. E | Ri. H | Ri. C | Ri. M | Ri. B | {Ergebnis}\n"
+         "{PLATZ} | {KOPFNR} | {PFNAM}/{NAME} | {DRE_E} | {DRE_H} | {DRE_C} | {DRE_M} | {DRE_B} | "
+         "{Ergebnis}\n"
          "001 | K402 | Dalera\\nBredow, Jessica | 228.5\\n67.206 % | 233\\n68.529 % | 231\\n67.941 % | "
          "236\\n69.412 % | 232\\n68.235 % | 1,160.500\\n68.265 %\n"
          "002 | K401 | Bella Rose\\nWerth, Isa | 220\\n64.706 % | 221.5\\n65.147 % | 219\\n64.412 % | "
@@ -189,7 +191,8 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
          {u"--view-width"_s, u"800"_s},
          "formatRows 1\n"
          "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084\n"
-         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | Ri. E | Ri. H | Ri. C | Ri. M | Ri. B | {Ergebnis}\n"
+         "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {DRE_E} | {DRE_H} | {DRE_C} | {DRE_M} | {DRE_B} | "
+         "{Ergebnis}\n"
          "001 | K402 | Dalera | Bredow, Jessica | 228.5 | 233 | 231 | 236 | 232 | 1,160.500   (68.265 %)\n"
          "002 | K401 | Bella Rose | Werth, Isa | 220 | 221.5 | 219 | 224 | 218 | 1,102.500   (64.853 %)\n"
          " | K403 | Zaire | Schneider, Dorothee |  |  |  |  |  | {Ausschluß}\n"},
@@ -203,7 +206,7 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
         EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 1);
         EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
                   WithSystemDecimal("formatRows 0\n"
-                                    "{PLATZ} | Ri. E | Ri. H | Ri. C | Ri. M | Ri. B | {Ergebnis}\n"
+                                    "{PLATZ} | {DRE_E} | {DRE_H} | {DRE_C} | {DRE_M} | {DRE_B} | {Ergebnis}\n"
                                     "001 | 228.5 | 233 | 231 | 236 | 232 | 1,160.500\n"
                                     " | 67.206 % | 68.529 % | 67.941 % | 69.412 % | 68.235 % | 68.265 %\n"));
     }
@@ -211,7 +214,7 @@ TEST_F(DressageAcceptance, FiveJudgesInPercentageMode)
 
 // A riding-horse test whose test id has four single marks of one judge: the marks
 // at H from the single-marks table, the judges with a name (E, H, M of four) under
-// their headers, the total with two decimals and the time penalty; the test's ENDEA
+// their positions' headings, the total with two decimals and the time penalty; the test's ENDEA
 // makes the maximum 20.
 TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
 {
@@ -269,13 +272,13 @@ TEST_F(DressageAcceptance, RidingHorseTestWithSingleMarks)
         Render(dump[u"ranking"_s].toObject()),
         "formatRows 1\n"
         "2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2048\n"
-        "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | 1 | 2 | 3 | 4 | E | H | M | {Ergebnis}\n"
+        "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | 1 | 2 | 3 | 4 | {DRE_E} | {DRE_H} | {DRE_M} | {Ergebnis}\n"
         "001 | K502 | Quaterback | Otto, Kim | 9.0 | 8.5 | 8.0 | 9.5 | 70 | 71.5 | 69 | 210.50\n"
         "002 | K501 | Fürst | Nolte, Jana | 8.0 | 7.5 | 8.5 | 7.0 | 65.5 | 66 | 67.25 | 198.75 (2.0)\n");
     EXPECT_EQ(dump[u"highlightedRanking"_s].toInt(), 2);
     EXPECT_EQ(Render(dump[u"lastResult"_s].toObject()),
               "formatRows 0\n"
-              "{PLATZ} | 1 | 2 | 3 | 4 | E | H | M | {Ergebnis}\n"
+              "{PLATZ} | 1 | 2 | 3 | 4 | {DRE_E} | {DRE_H} | {DRE_M} | {Ergebnis}\n"
               "002 | 8.0 | 7.5 | 8.5 | 7.0 | 65.5 | 66 | 67.25 | 198.75 (2.0)\n");
 }
 

@@ -120,13 +120,14 @@ TEST(ColumnList, JudgeAndJumpOffCaptions)
 {
     const QStringList judges{u"DRE_E"_s, u"DRE_H"_s, u"DRE_C"_s, u"DRE_M"_s, u"DRE_B"_s};
     TCompetitionContext context = competition(u"DSG"_s, {}, 4, 0);
+    // The division's header texts are the tournament system's words: the display's
+    // language heads the judges by their positions.
     context.DivisionRow.SPK = {u" Frau E "_s, u"Herr H"_s, {}, u"Frau M"_s, u"Herr B"_s};
     EXPECT_EQ(captions(context, judges),
-              (QStringList{u"Frau E"_s, u"Herr H"_s, u"{DRE_C}"_s, u"Frau M"_s, u"Herr B"_s}));
-
-    // Up to three judges sit at H, C and M and use the headers 1 to 3.
+              (QStringList{u"{DRE_E}"_s, u"{DRE_H}"_s, u"{DRE_C}"_s, u"{DRE_M}"_s, u"{DRE_B}"_s}));
     context = competition(u"DSG"_s, {}, 3, 0);
-    EXPECT_EQ(captions(context, {u"DRE_H"_s, u"DRE_C"_s, u"DRE_M"_s}), (QStringList{u"E"_s, u"H"_s, u"C"_s}));
+    EXPECT_EQ(captions(context, {u"DRE_H"_s, u"DRE_C"_s, u"DRE_M"_s}),
+              (QStringList{u"{DRE_H}"_s, u"{DRE_C}"_s, u"{DRE_M}"_s}));
 
     context.DisciplineKind = sv::dkDressageHorse;
     EXPECT_EQ(captions(context, {u"DRE_H"_s}), QStringList{u"{DRE_H}"_s});

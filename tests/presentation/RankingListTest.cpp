@@ -204,7 +204,8 @@ TEST_F(FiveJudges, PercentagesSingleSpaced)
 {
     EXPECT_EQ(build(false, 1000),
               u"2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084 | 2084\n"
-              "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | E | H | C | M | B | {Ergebnis}\n"
+              "{PLATZ} | {KOPFNR} | {PFNAM} | {NAME} | {DRE_E} | {DRE_H} | {DRE_C} | {DRE_M} | {DRE_B} | "
+              "{Ergebnis}\n"
               "001 | K1 | Fury | Mayer, Max | 230 ("_s +
                   Local(u"67.647"_s) + u" %) | 232.5 ("_s + Local(u"68.382"_s) + u" %) | 231 ("_s +
                   Local(u"67.941"_s) + u" %) | 233 ("_s + Local(u"68.529"_s) + u" %) | 234 ("_s +
@@ -217,20 +218,22 @@ TEST_F(FiveJudges, PercentagesSingleSpaced)
                   u" %)\n"
                   " | K2 | Gina | Roth, Rita |  |  |  |  |  | {Ausgeschieden}\n"_s);
     EXPECT_EQ(list.HighlightedRow, 2);
-    EXPECT_EQ(Render(list.LastResult), u"{PLATZ} | E | H | C | M | B | {Ergebnis}\n"
-                                       "001 | 230 | 232.5 | 231 | 233 | 234 | 1,160.500\n"
-                                       " | "_s +
-                                           Local(u"67.647"_s) + u" % | "_s + Local(u"68.382"_s) + u" % | "_s +
-                                           Local(u"67.941"_s) + u" % | "_s + Local(u"68.529"_s) + u" % | "_s +
-                                           Local(u"68.824"_s) + u" % | "_s + Local(u"68.265"_s) + u" %\n"_s);
+    EXPECT_EQ(Render(list.LastResult),
+              u"{PLATZ} | {DRE_E} | {DRE_H} | {DRE_C} | {DRE_M} | {DRE_B} | {Ergebnis}\n"
+              "001 | 230 | 232.5 | 231 | 233 | 234 | 1,160.500\n"
+              " | "_s +
+                  Local(u"67.647"_s) + u" % | "_s + Local(u"68.382"_s) + u" % | "_s + Local(u"67.941"_s) +
+                  u" % | "_s + Local(u"68.529"_s) + u" % | "_s + Local(u"68.824"_s) + u" % | "_s +
+                  Local(u"68.265"_s) + u" %\n"_s);
 }
 
 TEST_F(FiveJudges, PercentagesDoubleSpaced)
 {
     const QString ranking = build(true, 1000);
-    EXPECT_EQ(ranking.section(u'\n', 0, 1),
-              u"2084 | 2084 | 2048 | 2048 | 2048 | 2048 | 2048 | 2048 | 2048\n"
-              "{PLATZ} | {KOPFNR} | {PFNAM}/{NAME} | E | H | C | M | B | {Ergebnis}"_s);
+    EXPECT_EQ(
+        ranking.section(u'\n', 0, 1),
+        u"2084 | 2084 | 2048 | 2048 | 2048 | 2048 | 2048 | 2048 | 2048\n"
+        "{PLATZ} | {KOPFNR} | {PFNAM}/{NAME} | {DRE_E} | {DRE_H} | {DRE_C} | {DRE_M} | {DRE_B} | {Ergebnis}"_s);
     EXPECT_EQ(list.Ranking.GetCell(2, 2), u"Fury\r\nMayer, Max"_s);
     EXPECT_EQ(list.Ranking.GetCell(5, 2), u"231\r\n"_s + Local(u"67.941"_s) + u" %"_s);
     EXPECT_EQ(list.Ranking.GetCell(8, 2), u"1,160.500\r\n"_s + Local(u"68.265"_s) + u" %"_s);

@@ -4,6 +4,11 @@
 
 namespace sv {
 
+void TFloatingWindow::PlaceInto(const QRect& bounds)
+{
+    Place([&] { setGeometry(bounds); });
+}
+
 void TFloatingWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);

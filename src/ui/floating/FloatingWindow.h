@@ -13,6 +13,9 @@ class TFloatingWindow : public QWidget
 public:
     using QWidget::QWidget;
 
+    // Moves and sizes the window to these outer bounds, as the program's own placement.
+    void PlaceInto(const QRect& bounds);
+
 signals:
     void UserMoved();
     void Closed();

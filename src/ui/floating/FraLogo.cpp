@@ -18,7 +18,8 @@ constexpr int stepPixels = 5;
 } // namespace
 
 TFraLogo::TFraLogo(QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // Owned by the main window, so the window manager keeps it above the full screen.
+    : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_mainWindow(mainWindow)
 {
     setObjectName(u"FraLogo"_s);
@@ -65,8 +66,11 @@ void TFraLogo::NextLogo()
     Image1->setPixmap(QPixmap::fromImage(picture));
 
     const QWidget* main = m_mainWindow ? m_mainWindow.data() : this;
-    const int maxWidth = main->width() - widthMargin;
-    const int maxHeight = main->height() - heightMargin;
+    const QRect area = m_area.isEmpty() ? main->geometry().adjusted(widthMargin / 2, heightMargin / 2,
+                                                                    -widthMargin / 2, -heightMargin / 2)
+                                        : m_area;
+    const int maxWidth = area.width();
+    const int maxHeight = area.height();
     int H = picture.height();
     int W = picture.width();
     const double r = double(W) / H;
@@ -82,12 +86,12 @@ void TFraLogo::NextLogo()
         H = qRound(H * 1.1);
         W = qRound(W * 1.1);
     }
-    m_targetHeight = H;
-    m_targetWidth = W;
+    // Never larger than its area, also a small picture grown.
+    m_targetHeight = qMax(1, qMin(H, maxHeight));
+    m_targetWidth = qMax(1, qMin(W, maxWidth));
     m_vStep = stepPixels;
     m_hStep = qMax(1, qRound(double(stepPixels) * W / H));
-    const QRect frame = main->geometry();
-    m_centre = QPoint(frame.left() + main->width() / 2, frame.top() + main->height() / 2);
+    m_centre = QPoint(area.left() + area.width() / 2, area.top() + area.height() / 2);
     m_loaded = m_position;
     m_loadedFile = m_files[m_position];
 }
@@ -96,6 +100,9 @@ void TFraLogo::ShowLogo()
 {
     m_animation->stop();
     NextLogo();
+    // Nothing stays on the desktop while the display is minimised.
+    if (m_mainWindow && m_mainWindow->isMinimized())
+        return;
     setGeometry(m_centre.x(), m_centre.y(), 1, 1);
     show();
     Animate(true);

@@ -29,6 +29,7 @@ public:
     void SetFiles(const QStringList& files) override;
     void HideLogo() override;
     void ShowNextLogo() override { ShowLogo(); }
+    void SetArea(const QRect& area) override { m_area = area; }
 
     // Moves to the next logo and works out the size to grow to; throws when the file
     // cannot be loaded.
@@ -48,6 +49,7 @@ private:
     void Animate(bool grow);
 
     QPointer<QWidget> m_mainWindow;
+    QRect m_area;
     QStringList m_files;
     int m_position = -1;
     int m_loaded = -1;

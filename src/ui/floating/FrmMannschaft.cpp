@@ -21,7 +21,9 @@ constexpr int minGridPoints = 8;
 constexpr int textInset = 2;
 } // namespace
 
-TFrmMannschaft::TFrmMannschaft(QWidget* parent) : TFloatingWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+// No title bar: it stands on the spectators' screen, and the menus switch it.
+TFrmMannschaft::TFrmMannschaft(QWidget* parent)
+    : TFloatingWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
 {
     setObjectName(u"FrmMannschaft"_s);
     setGeometry(627, 383, 445, 221);

@@ -14,8 +14,8 @@ constexpr QSize designSize(324, 77);
 } // namespace
 
 TFrmUebersicht::TFrmUebersicht(QWidget* parent)
-    : TFloatingWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
-                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    // No title bar: it stands on the spectators' screen, and the menus switch it.
+    : TFloatingWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
 {
     setObjectName(u"FrmUebersicht"_s);
     setGeometry(693, 279, designSize.width(), designSize.height());
@@ -44,8 +44,9 @@ void TFrmUebersicht::SetColors(const QColor& background, const QColor& text)
 void TFrmUebersicht::ShowStatistics(const QString& caption, const QString& text)
 {
     Place([&] {
+        // Without a title bar the caption's counts stand above the label's.
         setWindowTitle(caption);
-        lbUebersicht->setText(text);
+        lbUebersicht->setText(caption + u'\n' + text);
         lbUebersicht->adjustSize();
         // A large design font must not cut the counts.
         resize(qMax(designSize.width(), lbUebersicht->width() + 2 * labelPos),

@@ -17,7 +17,7 @@ public:
 
     // The design's background and font colour.
     void SetColors(const QColor& background, const QColor& text);
-    // Caption and label text as the statistics give them.
+    // Caption and label text as the statistics give them, one above the other.
     void ShowStatistics(const QString& caption, const QString& text);
     void PlaceAt(const QPoint& topLeft);
 

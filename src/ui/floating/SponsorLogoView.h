@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QStringList>
 
 namespace sv {
@@ -14,6 +15,8 @@ public:
     virtual void HideLogo() = 0;
     // Shows the next logo and lets the window grow again.
     virtual void ShowNextLogo() = 0;
+    // The part of the screen (global) the logo keeps within; empty: the main window's middle.
+    virtual void SetArea(const QRect& area) { (void)area; }
 };
 
 } // namespace sv

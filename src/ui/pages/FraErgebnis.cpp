@@ -88,6 +88,10 @@ TFraErgebnis::TFraErgebnis(QWidget* parent) : QFrame(parent)
     connect(JvOutlookSplitter1, &QSplitter::splitterMoved, this, &TFraErgebnis::JvOutlookSplitter1Moved);
     connect(JvOutlookSplitter2, &QSplitter::splitterMoved, this, &TFraErgebnis::JvOutlookSplitter2Moved);
 
+    // On the unattended screen no list scrolls sideways: the fit keeps them within.
+    for (TSvGrid* grid : {ErgebnisGrid, NextStarterGrid})
+        grid->SetScrollBars(false, true);
+    ErgebnisGrid->SetFrozenRows(LeaderRows);
     for (TSvGrid* grid : {EinzelErgGrid, ErgebnisGrid, NextStarterGrid}) {
         EmptyGrid(*grid);
     }
@@ -111,6 +115,17 @@ void TFraErgebnis::SetCaptionColor(const QColor& color)
         palette.setColor(QPalette::WindowText, this->palette().color(QPalette::WindowText));
         label->setPalette(palette);
     }
+}
+
+void TFraErgebnis::SetSideRoom(int width)
+{
+    if (width == m_sideRoom)
+        return;
+    m_sideRoom = width;
+    layout()->setContentsMargins(0, 0, width, 0);
+    layout()->activate();
+    if (m_laidOut)
+        Relayout();
 }
 
 void TFraErgebnis::SetOrientation(int orientation)
@@ -191,8 +206,17 @@ void TFraErgebnis::Relayout()
     const QFontMetrics labelMetrics(lbPferdeName->font());
     const int widest = qMax(labelMetrics.horizontalAdvance(lbPferdeName->text()),
                             labelMetrics.horizontalAdvance(lbReiterName->text()));
-    const int gridLeft = labelLeft + widest + gridGap;
-    const int top = qMax(gridTop, captionHeight);
+    int gridLeft = labelLeft + widest + gridGap;
+    int top = qMax(gridTop, captionHeight);
+    // Marks that do not fit beside the names even in the smallest type go below them,
+    // over the whole width, rather than being cut.
+    QFont floorType = font();
+    floorType.setPointSize(ReadableFloorPoints(font()));
+    if (DataColumnsWidth(*EinzelErgGrid, floorType, FitMargin) > grpEinzelErg->width() - gridLeft - 1) {
+        gridLeft = labelLeft;
+        top = lbReiterName->geometry().bottom() + 1 + labelGap;
+    }
+    EinzelErgGrid->move(gridLeft, top);
 
     int panelHeight = LastResultPanelHeight();
     if (m_userHeight >= 0) {
@@ -223,12 +247,13 @@ void TFraErgebnis::Relayout()
         }
     }
 
-    // From the data rows: a wide heading is cut (its tooltip shows it whole) rather than
-    // pushing the result off the screen.
-    FitColumnWidths(*ErgebnisGrid, true, FitMargin, {}, {}, 2);
-    FitColumnWidths(*EinzelErgGrid, EinzelErgGrid->ColCount() < 5, FitMargin, {}, {}, -1);
-    FitColumnWidths(*NextStarterGrid, true, FitMargin, {NextStarterGrid->ColCount() - 1}, {},
-                    m_startIntervalKnown ? 3 : 2);
+    // Within the screen's width: a wide heading is cut (its tooltip shows it whole), then
+    // the type gets smaller, rather than pushing the result off the screen.
+    const int floor = ReadableFloorPoints(font());
+    FitColumnsToWidth(*ErgebnisGrid, font(), floor, FitMargin, {}, 2);
+    FitColumnsToWidth(*EinzelErgGrid, font(), floor, FitMargin, {}, -1);
+    FitColumnsToWidth(*NextStarterGrid, font(), floor, FitMargin, {NextStarterGrid->ColCount() - 1},
+                      m_startIntervalKnown ? 3 : 2);
 }
 
 void TFraErgebnis::JvOutlookSplitter1Moved(int pos)
@@ -258,11 +283,13 @@ int TFraErgebnis::ShowLastResult(const QString& horseLine, const QString& riderL
     // Laid out first, so that the scroll below sees the ranking's final height.
     Relayout();
     // The ranking stays where it stands, so autoscroll goes on from there; only a last
-    // result out of sight is brought into the middle of the rows shown.
+    // result out of sight is brought into the middle of the rows shown. The leaders
+    // above the scrolling part are always in sight.
     ErgebnisGrid->UpdateLayoutNow();
     const int top = ErgebnisGrid->TopRow();
     const int visible = ErgebnisGrid->VisibleRowCount();
-    if (highlightedRow > 0 && ErgebnisGrid->isVisible() &&
+    const int leaders = ErgebnisGrid->FixedRows() + ErgebnisGrid->FrozenRows();
+    if (highlightedRow >= leaders && ErgebnisGrid->isVisible() &&
         (highlightedRow < top || highlightedRow >= top + visible))
         ErgebnisGrid->SetTopRow(highlightedRow - visible / 2);
     return ErgebnisGrid->TopRow();

@@ -23,6 +23,8 @@ public:
     static constexpr int MinRankingHeight = 238;
     static constexpr double MaxRankingShare = 0.8;
     static constexpr int FitMargin = 5;
+    // The leaders stay in sight above the ranking's scrolling part.
+    static constexpr int LeaderRows = 3;
 
     explicit TFraErgebnis(QWidget* parent = nullptr);
 
@@ -36,6 +38,9 @@ public:
     void SetPercentage(double percentage) { m_percentage = percentage; }
     double Percentage() const { return m_percentage; }
     void SetStartIntervalKnown(bool known) { m_startIntervalKnown = known; }
+    // Width at the right edge left free for the floating windows.
+    void SetSideRoom(int width);
+    int SideRoom() const { return m_sideRoom; }
 
     void ApplyOrientation();
     void Relayout();
@@ -84,6 +89,7 @@ private:
     double m_percentage = 66.66;
     bool m_startIntervalKnown = false;
     int m_userHeight = -1;
+    int m_sideRoom = 0;
     bool m_laidOut = false;
 };
 

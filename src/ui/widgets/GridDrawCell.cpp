@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/widgets/GridTools.h"
 #include "ui/widgets/SvGrid.h"
 
 namespace sv {
@@ -16,6 +17,15 @@ constexpr int dtWordBreak = 0x10;
 constexpr int dtSingleLine = 0x20;
 constexpr int dtNoPrefix = 0x800;
 constexpr int textInset = TSvGrid::TextInset;
+
+// A column cut to fit the screen shows where its texts go on.
+QString ElidedLines(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines = CellLines(text);
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    return lines.join(u'\n');
+}
 } // namespace
 
 int TextFlagsOfDrawMode(int mode)
@@ -60,8 +70,11 @@ void GridDrawCell(const TSvGrid& grid, QPainter& painter, int col, int row, QRec
     }
     painter.fillRect(rect, back);
     painter.setPen(text);
-    painter.drawText(rect.adjusted(textInset, textInset, 0, 0), TextFlagsOfDrawMode(grid.DrawMode(col)),
-                     row < grid.FixedRows() ? grid.FittedCaption(col) : grid.Cell(col, row));
+    const QRect textRect = rect.adjusted(textInset, textInset, 0, 0);
+    painter.drawText(textRect, TextFlagsOfDrawMode(grid.DrawMode(col)),
+                     row < grid.FixedRows()
+                         ? grid.FittedCaption(col)
+                         : ElidedLines(grid.Cell(col, row), painter.fontMetrics(), textRect.width()));
 }
 
 } // namespace sv

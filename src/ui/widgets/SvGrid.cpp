@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolTip>
@@ -43,7 +44,7 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
         painter->save();
-        m_grid.DrawCell(*painter, logicalIndex, 0, rect);
+        m_grid.DrawCaptionColumn(*painter, logicalIndex, rect);
         painter->restore();
     }
 
@@ -112,6 +113,53 @@ int TSvGrid::RowCount() const
 void TSvGrid::SetRowCount(int count)
 {
     m_table->setRowCount(qMax(0, count - m_fixedRows));
+    ApplyFrozenRows();
+}
+
+int TSvGrid::FrozenRows() const
+{
+    return int(m_frozenHeights.size());
+}
+
+void TSvGrid::SetFrozenRows(int count)
+{
+    m_frozenRows = qMax(0, count);
+    ApplyFrozenRows();
+}
+
+bool TSvGrid::IsFrozen(int row) const
+{
+    return row >= m_fixedRows && row < m_fixedRows + FrozenRows();
+}
+
+void TSvGrid::ApplyFrozenRows()
+{
+    const int wanted = m_fixedRows > 0 ? qMin(m_frozenRows, m_table->rowCount()) : 0;
+    const int frozen = FrozenRows();
+    for (int body = wanted; body < frozen; ++body) {
+        m_table->showRow(body);
+        m_table->setRowHeight(body, m_frozenHeights[std::size_t(body)]);
+    }
+    m_frozenHeights.resize(std::size_t(qMin(frozen, wanted)));
+    for (int body = frozen; body < wanted; ++body) {
+        m_frozenHeights.push_back(m_table->rowHeight(body));
+        m_table->hideRow(body);
+    }
+    UpdateCaptionHeight();
+}
+
+void TSvGrid::UpdateCaptionHeight()
+{
+    int height = m_headerHeight;
+    for (const int rowHeight : m_frozenHeights)
+        height += rowHeight;
+    if (m_table->horizontalHeader()->minimumHeight() == height)
+        return;
+    m_table->horizontalHeader()->setFixedHeight(height);
+    // The table's rows begin below the caption row: its margin follows at once, not
+    // only at the next resize.
+    QMetaObject::invokeMethod(m_table, "updateGeometries");
+    m_table->horizontalHeader()->viewport()->update();
 }
 
 void TSvGrid::SetFixedRows(int count)
@@ -119,6 +167,10 @@ void TSvGrid::SetFixedRows(int count)
     count = qBound(0, count, 1);
     if (count == m_fixedRows)
         return;
+    // Rows move between caption and table: nothing frozen while they do.
+    const int frozenRows = std::exchange(m_frozenRows, 0);
+    ApplyFrozenRows();
+    m_frozenRows = frozenRows;
     const int cols = ColCount();
     if (count == 1) {
         // The first row moves into the caption row.
@@ -130,7 +182,6 @@ void TSvGrid::SetFixedRows(int count)
         }
         m_table->removeRow(0);
         m_table->horizontalHeader()->show();
-        m_table->horizontalHeader()->setFixedHeight(m_headerHeight);
     } else {
         m_table->insertRow(0);
         for (int col = 0; col < cols; ++col) {
@@ -140,6 +191,7 @@ void TSvGrid::SetFixedRows(int count)
         m_table->horizontalHeader()->hide();
     }
     m_fixedRows = count;
+    ApplyFrozenRows();
     UpdateTextRowSpans();
 }
 
@@ -169,6 +221,8 @@ void TSvGrid::SetCell(int col, int row, const QString& text)
     } else {
         m_table->setItem(row - m_fixedRows, col, new QTableWidgetItem(text));
     }
+    if (IsFrozen(row))
+        m_table->horizontalHeader()->viewport()->update();
     if (col == 0 && row >= m_fixedRows) {
         const int body = row - m_fixedRows;
         const bool spanned = m_table->columnSpan(body, 0) > 1;
@@ -210,6 +264,8 @@ int TSvGrid::RowHeight(int row) const
 {
     if (row < m_fixedRows)
         return m_headerHeight;
+    if (IsFrozen(row))
+        return m_frozenHeights[std::size_t(row - m_fixedRows)];
     return m_table->rowHeight(row - m_fixedRows);
 }
 
@@ -217,7 +273,10 @@ void TSvGrid::SetRowHeight(int row, int height)
 {
     if (row < m_fixedRows) {
         m_headerHeight = height;
-        m_table->horizontalHeader()->setFixedHeight(height);
+        UpdateCaptionHeight();
+    } else if (IsFrozen(row)) {
+        m_frozenHeights[std::size_t(row - m_fixedRows)] = height;
+        UpdateCaptionHeight();
     } else {
         m_table->setRowHeight(row - m_fixedRows, height);
     }
@@ -260,15 +319,16 @@ void TSvGrid::UpdateLayoutNow()
     m_table->doItemsLayout();
 }
 
+// The scroll bar counts the rows the table shows, which begin after the frozen ones.
 int TSvGrid::TopRow() const
 {
-    return m_table->verticalScrollBar()->value() + m_fixedRows;
+    return m_table->verticalScrollBar()->value() + m_fixedRows + FrozenRows();
 }
 
 void TSvGrid::SetTopRow(int row)
 {
     UpdateLayoutNow();
-    m_table->verticalScrollBar()->setValue(row - m_fixedRows);
+    m_table->verticalScrollBar()->setValue(qMax(0, row - m_fixedRows - FrozenRows()));
 }
 
 int TSvGrid::VisibleRowCount() const
@@ -276,7 +336,8 @@ int TSvGrid::VisibleRowCount() const
     const int height = m_table->viewport()->height();
     int used = 0;
     int count = 0;
-    for (int body = m_table->verticalScrollBar()->value(); body < m_table->rowCount(); ++body) {
+    for (int body = m_table->verticalScrollBar()->value() + FrozenRows(); body < m_table->rowCount();
+         ++body) {
         used += m_table->rowHeight(body);
         if (used > height)
             break;
@@ -292,7 +353,7 @@ int TSvGrid::ClientWidth() const
 
 int TSvGrid::ClientHeight() const
 {
-    return m_table->viewport()->height() + (m_fixedRows > 0 ? m_headerHeight : 0);
+    return m_table->viewport()->height() + (m_fixedRows > 0 ? m_table->horizontalHeader()->height() : 0);
 }
 
 QSize TSvGrid::SizeForClient(const QSize& client) const
@@ -305,10 +366,15 @@ QRect TSvGrid::CellRect(int col, int row) const
 {
     if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
         return {};
-    if (row < m_fixedRows) {
+    if (row < m_fixedRows || IsFrozen(row)) {
         const QHeaderView* captions = m_table->horizontalHeader();
-        const QRect section(captions->sectionViewportPosition(col), 0, captions->sectionSize(col),
-                            captions->height());
+        int top = 0;
+        for (int above = 0; above < row; ++above)
+            top += RowHeight(above);
+        // A frozen cell as the table gives its cells: without the grid line.
+        const int line = row < m_fixedRows ? 0 : GridLineWidth;
+        const QRect section(captions->sectionViewportPosition(col), top, captions->sectionSize(col) - line,
+                            RowHeight(row) - line);
         return section.translated(captions->viewport()->mapTo(this, QPoint(0, 0)));
     }
     const QRect cell = m_table->visualRect(m_table->model()->index(row - m_fixedRows, col));
@@ -341,6 +407,7 @@ void TSvGrid::SetHighlightedRow(int row)
 {
     m_highlightedRow = row;
     m_table->viewport()->update();
+    m_table->horizontalHeader()->viewport()->update();
 }
 
 void TSvGrid::SetColors(const TGridColors& colors)
@@ -364,6 +431,29 @@ void TSvGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) c
 {
     if (m_onDrawCell)
         m_onDrawCell(painter, col, row, rect);
+}
+
+void TSvGrid::DrawCaptionColumn(QPainter& painter, int col, const QRect& rect) const
+{
+    QRect cell(rect.left(), rect.top(), rect.width(), m_headerHeight);
+    DrawCell(painter, col, 0, cell);
+    // The frozen rows as the table draws its cells: the grid line right and below.
+    QStyleOptionViewItem option;
+    option.initFrom(m_table);
+    const QColor line =
+        QColor::fromRgba(QRgb(m_table->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, m_table)));
+    for (int frozen = 0; frozen < FrozenRows(); ++frozen) {
+        cell = QRect(rect.left(), cell.bottom() + 1, rect.width(), m_frozenHeights[std::size_t(frozen)]);
+        const int row = m_fixedRows + frozen;
+        // A text row's cells all give the whole row, as in the table.
+        const QRect drawn = IsTextRow(row) ? QRect(0, cell.top(), ClientWidth(), cell.height()) : cell;
+        painter.save();
+        painter.setClipRect(cell);
+        DrawCell(painter, col, row, drawn.adjusted(0, 0, -GridLineWidth, -GridLineWidth));
+        painter.restore();
+        painter.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), GridLineWidth), line);
+        painter.fillRect(QRect(cell.right(), cell.top(), GridLineWidth, cell.height()), line);
+    }
 }
 
 bool TSvGrid::eventFilter(QObject* watched, QEvent* event)

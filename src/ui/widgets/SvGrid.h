@@ -47,6 +47,10 @@ public:
     void SetRowCount(int count);
     int FixedRows() const { return m_fixedRows; }
     void SetFixedRows(int count); // 0 or 1
+    // Data rows right below the caption row that stay above the scrolling part (with a
+    // caption row only; fewer when the grid has fewer data rows).
+    int FrozenRows() const;
+    void SetFrozenRows(int count);
 
     QString Cell(int col, int row) const;
     void SetCell(int col, int row, const QString& text);
@@ -68,7 +72,7 @@ public:
     // First scrollable row shown at the top (counted with the fixed rows).
     int TopRow() const;
     void SetTopRow(int row);
-    // Scrollable rows shown whole below the fixed rows.
+    // Scrollable rows shown whole below the fixed and frozen rows.
     int VisibleRowCount() const;
     int ClientWidth() const;
     int ClientHeight() const;
@@ -99,6 +103,8 @@ public:
     bool IsTextRow(int row) const;
     void SetOnDrawCell(TDrawCell handler) { m_onDrawCell = std::move(handler); }
     void DrawCell(QPainter& painter, int col, int row, const QRect& rect) const;
+    // The caption cell of a column and below it the frozen cells, each with its grid line.
+    void DrawCaptionColumn(QPainter& painter, int col, const QRect& rect) const;
 
     // Lays the scroll range out now, so TopRow and VisibleRowCount see the new rows.
     void UpdateLayoutNow();
@@ -113,12 +119,20 @@ protected:
 
 private:
     QTableWidgetItem* ItemAt(int col, int row) const;
+    // Hides the frozen data rows in the table (the caption row draws them) and shows
+    // the others again; the caption row grows by their heights.
+    void ApplyFrozenRows();
+    void UpdateCaptionHeight();
+    bool IsFrozen(int row) const;
     void UpdateTextRowSpans();
     bool ShowCellHint(QEvent* event);
     bool ShowCaptionHint(QEvent* event);
 
     QTableWidget* m_table = nullptr;
     int m_fixedRows = 0;
+    int m_frozenRows = 0;
+    // Heights of the data rows frozen now, in order.
+    std::vector<int> m_frozenHeights;
     int m_defaultRowHeight = 18;
     int m_defaultColWidth = 64;
     int m_headerHeight = 18;

@@ -145,8 +145,10 @@ int RunDisplay(const TCommandLine& commandLine, QApplication& application)
         return 1;
     }
     TSvMain main(std::move(start), commandLine, ProgramDataFolder());
-    TFrmUebersicht overview;
-    TFrmMannschaft team;
+    // Owned by the display's window, the window manager keeps them above it, also
+    // when it is full screen, and away with it when it is minimised.
+    TFrmUebersicht overview(&main);
+    TFrmMannschaft team(&main);
     main.SetSideWindows(&overview, &team);
     main.SetLogoWindowFactory([&main] { return std::make_unique<TFraLogo>(&main); });
     const QList<QWidget*> floating{&overview, &team};

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 #include "config/SvSettings.h"
 #include "core/DesignFont.h"
@@ -33,6 +34,7 @@
 #include "i18n/Translation.h"
 #include "publish/Publisher.h"
 #include "support/LogFile.h"
+#include "support/Tools.h"
 #include "ui/dialogs/AboutBoxDlg.h"
 #include "ui/dialogs/FrmSponsorenLogos.h"
 #include "ui/dialogs/FrmSvOptionen.h"
@@ -68,6 +70,7 @@ namespace {
 constexpr const char* pageTagProperty = "svPageTag";
 constexpr int startListFitMargin = 5;
 const QSize designSize(878, 674);
+constexpr int fullScreenHintMs = 8000;
 
 int PageTag(const QWidget* page)
 {
@@ -87,6 +90,17 @@ QAction* NewAction(QObject* owner, const QString& name, const QString& captionId
 QString ErrorText(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
+}
+
+// A name as people read it: one blank after its comma ("Becker, Malte"); the data
+// keep it without (TightenComma).
+QString NameAsShown(const QString& name)
+{
+    QString shown = TightenComma(name);
+    const qsizetype comma = shown.indexOf(u',');
+    if (comma >= 0 && comma + 1 < shown.size())
+        shown.insert(comma + 1, u' ');
+    return shown;
 }
 
 QList<QRect> ScreenRects()
@@ -219,6 +233,17 @@ void TSvMain::CreateComponents()
     layout->addLayout(area, 1);
     setCentralWidget(central);
 
+    // Over the pages for a few seconds after the window went full screen.
+    lbFullScreenHint = new QLabel(central);
+    lbFullScreenHint->setObjectName(u"lbFullScreenHint"_s);
+    lbFullScreenHint->setAutoFillBackground(true);
+    lbFullScreenHint->setMargin(8);
+    lbFullScreenHint->hide();
+    m_fullScreenHintTimer = new QTimer(this);
+    m_fullScreenHintTimer->setSingleShot(true);
+    m_fullScreenHintTimer->setInterval(fullScreenHintMs);
+    connect(m_fullScreenHintTimer, &QTimer::timeout, lbFullScreenHint, &QWidget::hide);
+
     statusBar()->setObjectName(u"StatusBar1"_s);
     const int widths[4] = {300, 300, 100, 50};
     for (int panel = 0; panel < 4; ++panel) {
@@ -299,6 +324,10 @@ void TSvMain::CreateActions()
         *preset.Action = action;
     }
     AStandardgroesse->setShortcut(QKeySequence(u"Ctrl+Alt+S"_s));
+    // The operator's way out of the arena screen and back; the hint names the key.
+    AToggleFullScreen = NewAction(this, u"AToggleFullScreen"_s, u"@Vollbild ein/aus@"_s);
+    AToggleFullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    on(AToggleFullScreen, &TSvMain::AToggleFullScreenExecute);
 
     ADisableTimer = NewAction(this, u"ADisableTimer"_s, u"@Timer deaktivieren@"_s);
     on(ADisableTimer, &TSvMain::ADisableTimerExecute);
@@ -389,7 +418,8 @@ void TSvMain::CreateActions()
     on(ARestore, &TSvMain::ARestoreExecute);
     AViewChangeLog = NewAction(this, u"AViewChangeLog"_s, u"@Aenderungshistorie anzeigen@"_s);
     on(AViewChangeLog, &TSvMain::AViewChangeLogExecute);
-    addActions({AAktualisieren, AStandardgroesse});
+    // Reached by their keys also while the menu bar is hidden.
+    addActions({AAktualisieren, AStandardgroesse, AToggleFullScreen});
 }
 
 void TSvMain::CreateMenus()
@@ -437,6 +467,8 @@ void TSvMain::CreateMenus()
     miAnsicht->addSeparator();
     QMenu* sizes = submenu(miAnsicht, u"@Groesseneinstellungen@"_s);
     sizes->addActions({AStandardgroesse, AVollbild, A1920x1080, A1680x1050, A1280x1024, A1024x768, A800x600});
+    sizes->addSeparator();
+    sizes->addAction(AToggleFullScreen);
 
     QMenu* miExtras = topMenu(u"@&Extras@"_s, 1);
     miExtras->setObjectName(u"miExtras"_s);
@@ -524,7 +556,6 @@ void TSvMain::FormCreate(const QStringList& startProblems)
         m_core->Start();
         m_state.CompetitionChanged = true;
         m_state.StyleSheetChanged = true;
-        m_state.TickerText = u"SViewer - Live-Ergebnisse fuer Reitturniere +++ "_s;
         AVollbild->setChecked(true);
         m_state.HtmlOutput = Settings().ShowHTML || !Settings().Ftp.Host.isEmpty();
         ApplyMainMenu();
@@ -662,9 +693,39 @@ void TSvMain::Maximize()
     showMaximized();
 }
 
+void TSvMain::ShowFullScreen()
+{
+    // Without a window manager full screen does not resize: the whole monitor first.
+    if (QScreen* current = CurrentScreen())
+        setGeometry(current->geometry());
+    showFullScreen();
+}
+
+void TSvMain::AToggleFullScreenExecute()
+{
+    if (isFullScreen())
+        Maximize();
+    else
+        ShowFullScreen();
+}
+
+void TSvMain::ShowFullScreenHint()
+{
+    lbFullScreenHint->setText(Translate(u"@F11: Fenster mit Menue, rechte Maustaste: Menue@"_s));
+    lbFullScreenHint->adjustSize();
+    lbFullScreenHint->move((centralWidget()->width() - lbFullScreenHint->width()) / 2, 0);
+    lbFullScreenHint->show();
+    lbFullScreenHint->raise();
+    m_fullScreenHintTimer->start();
+}
+
 void TSvMain::ShowOnStart()
 {
-    Maximize();
+    // The display starts on the arena screen; the operator leaves it with the key.
+    if (AVollbild->isChecked() || Scoreboard())
+        ShowFullScreen();
+    else
+        Maximize();
     LayoutRefresh();
 }
 
@@ -822,6 +883,9 @@ void TSvMain::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         ModifyTrayIcon(true, TrayHint(Translate(u"@minimiert@"_s)));
     if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (isFullScreen() && !(change->oldState() & Qt::WindowFullScreen))
+            ShowFullScreenHint();
         ApplyArenaChrome();
         FollowMinimised();
     }
@@ -837,11 +901,14 @@ void TSvMain::FollowMinimised()
 {
     // The floating windows stand on top of everything: they go with the display and
     // come back with it, also when a refresh showed one in between. The scoreboard
-    // has the counts and the team ranking in areas of its own: while it shows, they
-    // stay hidden as well.
+    // has the counts, the team ranking and the logos in areas of its own: while it
+    // shows, they stay hidden as well.
     const QWidget* page = PageControl1 ? PageControl1->currentWidget() : nullptr;
     const bool boardShown = Scoreboard() && page && PageTag(page) == ptScoreboard;
     if (isMinimized() || boardShown) {
+        // The logo is not brought back: the page rotation shows it again in its turn.
+        if (auto* logo = dynamic_cast<QWidget*>(m_logoWindow.get()))
+            logo->hide();
         for (QWidget* window : {static_cast<QWidget*>(m_overview), static_cast<QWidget*>(m_team)}) {
             if (window && window->isVisible()) {
                 window->hide();
@@ -865,10 +932,14 @@ bool TSvMain::MoveToMonitor(int N)
     if (N <= 0 || N > screens.size())
         return true;
     QScreen* monitor = screens[N - 1];
+    const bool fullScreen = isFullScreen();
     if (isVisible())
         showNormal();
     setGeometry(MonitorBounds(monitor->geometry(), monitor->availableGeometry()));
-    if (isVisible()) {
+    if (isVisible() && fullScreen) {
+        setGeometry(monitor->geometry());
+        showFullScreen();
+    } else if (isVisible()) {
         setGeometry(monitor->availableGeometry());
         showMaximized();
     }
@@ -914,12 +985,14 @@ void TSvMain::AStandardgroesseExecute(int tag)
         return;
     m_state.PlaceTeamWindow = true;
     m_state.PlaceOverviewWindow = true;
-    setGeometry(*bounds);
     if (tag == 4) {
-        showMaximized();
+        ShowFullScreen();
         AVollbild->setChecked(true);
         return;
     }
+    if (isFullScreen())
+        showNormal();
+    setGeometry(*bounds);
     for (QAction* action :
          {AStandardgroesse, A1024x768, A800x600, A1280x1024, AVollbild, A1680x1050, A1920x1080}) {
         if (MenuTag(action) == tag)
@@ -935,6 +1008,24 @@ void TSvMain::resizeEvent(QResizeEvent* event)
 
 void TSvMain::PlaceSideWindows()
 {
+    // On the result page the floating windows that follow stand in a strip the frame
+    // leaves free at its right, so that they cover none of its rows.
+    if (TFraErgebnis* const frame = ResultFrame(); frame && frame->isVisible()) {
+        const auto shown = [](QWidget* window, bool follows) {
+            return window && follows && window->isVisible() ? window->frameGeometry().size() : QSize();
+        };
+        const TSideStrip strip = SideStrip(QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size()),
+                                           shown(m_overview, m_state.PlaceOverviewWindow),
+                                           shown(m_team, m_state.PlaceTeamWindow), m_logoWindow != nullptr);
+        frame->SetSideRoom(strip.Width);
+        if (!strip.Overview.isEmpty())
+            m_overview->PlaceInto(strip.Overview);
+        if (!strip.Team.isEmpty())
+            m_team->PlaceInto(strip.Team);
+        if (m_logoWindow)
+            m_logoWindow->SetArea(strip.Logo);
+        return;
+    }
     // Outer bounds, as the window's own position and size count.
     const QRect main = frameGeometry();
     if (m_state.PlaceTeamWindow && m_team)
@@ -1010,6 +1101,7 @@ void TSvMain::RetranslateForm()
 {
     TranslateForm(this);
     ADisableTimer->setText(Translate(TextId(ADisableTimer)));
+    m_state.TickerText = Translate(u"@SViewer - Live-Ergebnisse fuer Reitturniere +++ @"_s);
     ModifyTrayIcon(isMinimized(), TrayHint(isMinimized() ? Translate(u"@minimiert@"_s) : QString()));
 }
 
@@ -1153,6 +1245,8 @@ void TSvMain::ApplyOptions(const QString& configFile)
         // Texts built in code (tab captions, lists) are built again in the new language.
         CloseAllPages();
         OpenPagesOfSettings();
+        if (PageControl1->count() > 0)
+            PageControl1->setCurrentIndex(0);
         ApplyOrientation();
         if (m_team)
             m_team->Retranslate();
@@ -1301,6 +1395,9 @@ void TSvMain::OpenPage(TViewPage& view)
     view.Action->setChecked(true);
     m_state.ViewIndex = PageControl1->currentIndex();
     UpdateTabs();
+    // The scoreboard is for the arena: with it the window goes full screen.
+    if (view.Tag == ptScoreboard && isVisible() && !isMinimized() && !isFullScreen())
+        ShowFullScreen();
 }
 
 void TSvMain::ClosePage(TViewPage& view)
@@ -1344,8 +1441,8 @@ void TSvMain::OpenPagesOfSettings()
 
 void TSvMain::CloseAllPages()
 {
-    for (int tag : {ptStartList, ptResult, ptHtml, ptTimeTable})
-        ClosePage(Page(tag));
+    for (TViewPage& view : m_pages)
+        ClosePage(view);
 }
 
 QWidget* TSvMain::CreateResultPage(QWidget* page)
@@ -1426,13 +1523,12 @@ void TSvMain::UpdateTabs()
 
 void TSvMain::ApplyArenaChrome()
 {
-    // While the scoreboard fills the screen nothing for the operator shows: menu, tabs,
-    // status bar and jump-off panel hide; the context menu and the tray still reach everything.
+    // On the full screen nothing for the operator shows, whichever page: menu, tabs,
+    // status bar (ticker, folder) and jump-off panel hide; the context menu, the key and
+    // the tray still reach everything.
     if (!m_core || !PageControl1)
         return;
-    const QWidget* page = PageControl1->currentWidget();
-    const bool arena =
-        Scoreboard() && page && PageTag(page) == ptScoreboard && (isFullScreen() || isMaximized());
+    const bool arena = isFullScreen();
     menuBar()->setVisible(!arena && Settings().ShowMainMenu);
     statusBar()->setVisible(!arena);
     PageControl1->tabBar()->setVisible(!arena && PageControl1->count() > 1);
@@ -1490,9 +1586,11 @@ void TSvMain::tiAutoscrollTimer()
     if (!frame)
         return;
     TSvGrid* grid = frame->ErgebnisGrid;
-    m_autoscrollPosition += grid->VisibleRowCount();
+    // The rows scroll below the leaders, which are always in sight.
+    const int firstScrolled = grid->FixedRows() + grid->FrozenRows();
+    m_autoscrollPosition = qMax(m_autoscrollPosition, firstScrolled) + grid->VisibleRowCount();
     if (m_autoscrollPosition >= grid->RowCount())
-        m_autoscrollPosition = 1;
+        m_autoscrollPosition = firstScrolled;
     grid->SetTopRow(m_autoscrollPosition);
 }
 
@@ -1592,6 +1690,8 @@ void TSvMain::ApplyRefreshResult(const TRefreshResult& result)
         }
         ShowLastResult();
         ShowLogos(result);
+        // The floating windows just shown get their places beside the rows.
+        PlaceSideWindows();
     }
     ApplyLogoEditorAction();
     if (result.TablesOpened)
@@ -1611,8 +1711,10 @@ void TSvMain::ApplyRefreshResult(const TRefreshResult& result)
     }
     if (reachedTables) {
         const TJumpOffPanel& panel = result.JumpOffPanel;
-        m_jumpOffPanelShown = panel.Visible;
-        pnStechen->setVisible(panel.Visible);
+        // The prompt is for a count only the operator can give: none while the data tell it.
+        if (result.Decision == TRefreshDecision::FullRebuild)
+            m_jumpOffCountFromData = AnzTeilnStechen->value() == 0 && result.JumpOffParticipants > 0;
+        m_jumpOffPanelShown = panel.Visible && !m_jumpOffCountFromData;
         lbNumStechen->setText(panel.Text);
         const QSignalBlocker blocker(AnzTeilnStechen);
         AnzTeilnStechen->setRange(0, qMax(0, panel.Max));
@@ -1634,7 +1736,7 @@ void TSvMain::ShowLastResult()
         return;
     frame->SetStartIntervalKnown(m_context.HasStartInterval);
     m_autoscrollPosition = frame->ShowLastResult(m_context.LastHeadNumber + u" "_s + m_context.LastHorseName,
-                                                 m_context.LastRiderName, m_rankingTable,
+                                                 NameAsShown(m_context.LastRiderName), m_rankingTable,
                                                  m_highlightedRanking, m_lastResultTable, m_nextStarterTable);
 }
 

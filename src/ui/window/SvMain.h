@@ -17,6 +17,7 @@ class QMenu;
 class QSpinBox;
 class QTabWidget;
 class QTextBrowser;
+class QTimer;
 
 namespace sv {
 
@@ -160,6 +161,11 @@ private:
     void RemoveTrayIcon();
     void ShowInfoPanel();
     void Maximize();
+    // Really full screen on the window's monitor, without frame or title bar.
+    void ShowFullScreen();
+    void AToggleFullScreenExecute();
+    // Names the key that leaves the full screen, for a few seconds.
+    void ShowFullScreenHint();
     QScreen* CurrentScreen() const;
     void FollowMinimised();
     void ApplyDesign();
@@ -243,6 +249,8 @@ private:
     QWidget* pnStechen = nullptr;
     QLabel* lbNumStechen = nullptr;
     QSpinBox* AnzTeilnStechen = nullptr;
+    QLabel* lbFullScreenHint = nullptr;
+    QTimer* m_fullScreenHintTimer = nullptr;
     QMenu* poContext = nullptr;
     QMenu* poSysTray = nullptr;
     TViewTimer* tiLaufschrift = nullptr;
@@ -256,6 +264,7 @@ private:
     QAction* A800x600 = nullptr;
     QAction* A1280x1024 = nullptr;
     QAction* AVollbild = nullptr;
+    QAction* AToggleFullScreen = nullptr;
     QAction* A1680x1050 = nullptr;
     QAction* A1920x1080 = nullptr;
     QAction* ADisableTimer = nullptr;
@@ -293,6 +302,7 @@ private:
     int m_autoscrollPosition = 1;
     bool m_destroyed = false;
     bool m_jumpOffPanelShown = false;
+    bool m_jumpOffCountFromData = false;
     bool m_showChangeLog = false;
     bool m_updateRunning = false;
     bool m_autoUpdateDone = false;

@@ -161,6 +161,88 @@ TEST(GridDrawing, CaptionAndHighlightedRowUseTheirColourPairs)
     EXPECT_EQ(painted.PixelAt(0, 20), QColor(Qt::blue));
 }
 
+// The leaders stand still above the scrolling part: drawn in their own colours at their
+// place while the rest of the ranking is scrolled far down, and they come back into
+// the table when the grid no longer freezes them.
+TEST(GridDrawing, FrozenRowsStayAboveTheScrollingPart)
+{
+    PaintedGrid painted(TestColors());
+    painted.grid.SetFrozenRows(3);
+    sv::CopyTableToGrid(sv::test::MakeTable(Ranking(40)), painted.grid);
+    painted.grid.SetHighlightedRow(2);
+    painted.grid.SetTopRow(30);
+    ASSERT_EQ(painted.grid.TopRow(), 30);
+    const QRect leader = painted.grid.CellRect(0, 3);
+    EXPECT_EQ(leader.top() - painted.grid.CellRect(0, 2).top(), painted.grid.RowHeight(2));
+    EXPECT_LT(leader.bottom(), painted.grid.CellRect(0, 30).top()) << "row 30 follows the leaders";
+    EXPECT_EQ(painted.PixelAt(2, 20), QColor(Qt::red));
+    EXPECT_EQ(painted.PixelAt(1, 20), QColor(Qt::white));
+    EXPECT_EQ(painted.PixelAt(30, 20), QColor(Qt::white));
+    EXPECT_EQ(painted.grid.RowCount(), 41);
+    EXPECT_EQ(painted.grid.Cell(2, 3), u"Reiter 3"_s);
+
+    painted.grid.SetFrozenRows(0);
+    painted.grid.SetTopRow(1);
+    EXPECT_EQ(painted.grid.CellRect(0, 3).top() - painted.grid.CellRect(0, 2).top(),
+              painted.grid.RowHeight(2));
+    EXPECT_EQ(painted.grid.RowHeight(3), painted.grid.RowHeight(20)) << "the heights kept while frozen";
+}
+
+// A grid that does not fit its width: first the type gets smaller, down to the floor;
+// only then the widest text column is cut, and its texts end in "…".
+TEST(GridFit, TypeGetsSmallerBeforeTheWidestTextColumnIsCut)
+{
+    const QStringList texts{u"001"_s, u"Wiesenthal-Oberhausen, Maximiliane"_s, u"1,160.500"_s};
+    QFont font(u"DejaVu Sans"_s);
+    font.setPointSize(20);
+    const auto widthAt = [&](int points) {
+        QFont type = font;
+        type.setPointSize(points);
+        int total = 0;
+        for (const QString& text : texts)
+            // The column with its grid line, and one more grid line between columns.
+            total +=
+                sv::TextPixelWidth(type, text) + 2 * TSvGrid::GridLineWidth + 2 * sv::TFraErgebnis::FitMargin;
+        return total;
+    };
+    const struct
+    {
+        const char* name;
+        int client;
+        int pointsFrom, pointsTo;
+        bool cut;
+    } cases[] = {
+        {"room enough", widthAt(20) + 40, 20, 20, false},
+        {"smaller type", widthAt(16), 16, 19, false},
+        {"cut at the floor", widthAt(12) - 100, 12, 12, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintedGrid painted(TestColors());
+        painted.grid.SetDefaultColWidth(1);
+        painted.grid.SetScrollBars(false, false);
+        painted.grid.resize(painted.grid.SizeForClient({c.client, 200}));
+        sv::CopyTableToGrid(sv::test::MakeTable({{u"Platz"_s, u"Reiter"_s, u"Ergebnis"_s}, texts}),
+                            painted.grid);
+        ASSERT_EQ(painted.grid.ClientWidth(), c.client);
+        sv::FitColumnsToWidth(painted.grid, font, 12, sv::TFraErgebnis::FitMargin, {}, -1);
+        const TSvGrid& grid = painted.grid;
+        EXPECT_GE(grid.font().pointSize(), c.pointsFrom);
+        EXPECT_LE(grid.font().pointSize(), c.pointsTo);
+        int total = 0;
+        for (int col = 0; col < grid.ColCount(); ++col)
+            total += grid.ColWidth(col) + TSvGrid::GridLineWidth;
+        EXPECT_LE(total, grid.ClientWidth());
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            const bool whole =
+                sv::TextPixelWidth(grid.font(), grid.Cell(col, 1)) + TSvGrid::TextInset <= grid.ColWidth(col);
+            EXPECT_EQ(whole, !(c.cut && col == 1)) << col;
+        }
+        EXPECT_EQ(grid.DefaultRowHeight(), sv::FontPixelHeight(grid.font()) + TSvGrid::GridLineWidth + 3)
+            << "the rows follow the type";
+    }
+}
+
 class ResultFrame : public ::testing::Test
 {
 protected:
@@ -201,7 +283,8 @@ TEST_F(ResultFrame, LandscapeGivesTheRankingItsPercentageOfTheWindow)
 }
 
 // A new result leaves the ranking where it stands, so autoscroll goes on from there;
-// only a last result out of sight is brought into the middle of the rows shown.
+// only a last result out of sight is brought into the middle of the rows shown. The
+// leaders stand above the scrolling part, always in sight.
 TEST_F(ResultFrame, NewResultKeepsTheTopRowAndScrollsOnlyAnUnseenLastResultIntoView)
 {
     Show(80, 2, -1);
@@ -210,7 +293,9 @@ TEST_F(ResultFrame, NewResultKeepsTheTopRowAndScrollsOnlyAnUnseenLastResultIntoV
     ASSERT_LT(visible, 40);
     const int lastTop = grid->RowCount() - visible; // the scroll range ends with the last row at the bottom
     const int top = 20;
-    const auto middle = [&](int row) { return qBound(1, row - visible / 2, lastTop); };
+    const int firstScrolled = 1 + sv::TFraErgebnis::LeaderRows;
+    ASSERT_EQ(grid->FrozenRows(), sv::TFraErgebnis::LeaderRows);
+    const auto middle = [&](int row) { return qBound(firstScrolled, row - visible / 2, lastTop); };
     struct Case
     {
         const char* name;
@@ -221,7 +306,8 @@ TEST_F(ResultFrame, NewResultKeepsTheTopRowAndScrollsOnlyAnUnseenLastResultIntoV
         {"no last result", -1, top},
         {"last result in sight", top + visible - 1, top},
         {"last result below", 79, middle(79)},
-        {"last result above", 3, middle(3)},
+        {"last result above", 10, middle(10)},
+        {"last result among the leaders", 3, top},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +315,7 @@ TEST_F(ResultFrame, NewResultKeepsTheTopRowAndScrollsOnlyAnUnseenLastResultIntoV
         ASSERT_EQ(grid->TopRow(), top);
         EXPECT_EQ(Show(80, 2, c.highlighted), c.top) << "the autoscroll position";
         EXPECT_EQ(grid->TopRow(), c.top);
-        if (c.highlighted > 0) {
+        if (c.highlighted >= firstScrolled) {
             EXPECT_GE(c.highlighted, grid->TopRow());
             EXPECT_LT(c.highlighted, grid->TopRow() + visible);
         }
@@ -306,7 +392,7 @@ TEST(FloatingWindows, FontIsTwoThirdsAndAtLeastEight)
     EXPECT_EQ(sv::TFrmMannschaft::GridFontSize(30), 20);
 }
 
-TEST(FloatingWindows, FollowTheMainWindowUntilDraggedAndReattachOnASizePreset)
+TEST(FloatingWindows, StandBesideTheRowsUntilDraggedAndReattachOnASizePreset)
 {
     sv::test::TUiFixture fixture;
     auto main = fixture.Start();
@@ -318,12 +404,17 @@ TEST(FloatingWindows, FollowTheMainWindowUntilDraggedAndReattachOnASizePreset)
                          settings.Design);
     overview.ShowStatistics(u"Übersicht"_s, u"Starter: 10"_s);
 
+    // On the result page both stand in the strip the frame leaves free at its right.
+    const auto inStrip = [&main](const QWidget& window) {
+        const sv::TFraErgebnis* frame = main->ResultFrame();
+        const QRect page(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        return frame->SideRoom() > 0 && page.contains(window.frameGeometry()) &&
+               window.frameGeometry().left() > page.right() - frame->SideRoom();
+    };
     main->LayoutRefresh();
-    const QRect m = main->frameGeometry();
-    EXPECT_EQ(team.pos(),
-              QPoint(m.x() + m.width() - team.frameGeometry().width() - 10,
-                     m.y() + m.height() - team.frameGeometry().height() - main->statusBar()->height() - 10));
-    EXPECT_EQ(overview.pos(), QPoint(m.x() + m.width() - overview.frameGeometry().width() - 70, m.y()));
+    EXPECT_TRUE(inStrip(team));
+    EXPECT_TRUE(inStrip(overview));
+    EXPECT_LT(overview.frameGeometry().bottom(), team.frameGeometry().top()) << "the overview above the team";
 
     overview.move(5, 5); // the user drags it
     EXPECT_FALSE(main->State().PlaceOverviewWindow);
@@ -334,9 +425,9 @@ TEST(FloatingWindows, FollowTheMainWindowUntilDraggedAndReattachOnASizePreset)
     sv::test::Child<QAction>(*main, u"A1024x768"_s)->trigger();
     EXPECT_TRUE(main->State().PlaceOverviewWindow);
     EXPECT_EQ(main->geometry(), QRect(192, 0, 1024, 768));
-    const QRect preset = main->frameGeometry();
-    EXPECT_EQ(overview.pos(),
-              QPoint(preset.right() + 1 - overview.frameGeometry().width() - 70, preset.top()));
+    main->LayoutRefresh();
+    EXPECT_TRUE(inStrip(overview));
+    EXPECT_TRUE(inStrip(team));
 }
 
 TEST(FloatingWindows, TeamGridTakesTheDesignColoursAndWrapsLongNames)

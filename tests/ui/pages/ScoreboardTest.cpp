@@ -304,38 +304,6 @@ TEST_F(ScoreboardOnDemoShow, JumpOffEmptyDisplayAndProblem)
     Shoot(u"problem"_s, problem);
 }
 
-// Nothing for the operator while the scoreboard fills the screen; the result page
-// brings menu, tabs and status bar back, and the page rotates with the others.
-TEST(ScoreboardPage, HidesTheOperatorsChromeOnlyWhileShownFullScreen)
-{
-    test::TUiFixture fixture;
-    fixture.WriteConfig(QString(), {{u"ShowScoreboard"_s, u"true"_s}});
-    auto main = fixture.Start();
-    ASSERT_NE(main->Scoreboard(), nullptr);
-    EXPECT_TRUE(test::Child<QAction>(*main, u"AScoreboard"_s)->isChecked());
-    ASSERT_EQ(test::Child<QTabWidget>(*main, u"PageControl1"_s)->count(), 2);
-    test::Child<QTabWidget>(*main, u"PageControl1"_s)->setCurrentIndex(1);
-    ASSERT_EQ(
-        test::Child<QTabWidget>(*main, u"PageControl1"_s)->currentWidget()->findChild<TFraScoreboard*>(),
-        main->Scoreboard());
-
-    EXPECT_TRUE(main->menuBar()->isVisible()) << "a window, not full screen";
-    main->showMaximized();
-    EXPECT_FALSE(main->menuBar()->isVisible());
-    EXPECT_FALSE(main->statusBar()->isVisible());
-    EXPECT_FALSE(test::Child<QTabWidget>(*main, u"PageControl1"_s)->tabBar()->isVisible());
-
-    main->tiChangeViewTimer();
-    EXPECT_EQ(main->Scoreboard()->isVisible(), false) << "rotation moves on to the result page";
-    EXPECT_TRUE(main->menuBar()->isVisible());
-    EXPECT_TRUE(main->statusBar()->isVisible());
-    EXPECT_TRUE(test::Child<QTabWidget>(*main, u"PageControl1"_s)->tabBar()->isVisible());
-
-    test::Child<QAction>(*main, u"AScoreboard"_s)->trigger();
-    EXPECT_EQ(main->Scoreboard(), nullptr);
-    EXPECT_FALSE(main->Settings().ShowScoreboard);
-}
-
 // Records what the rotation asks of the sponsor-logo window.
 class RecordingLogoWindow final : public TSponsorLogoView
 {

@@ -278,12 +278,15 @@ TEST(MainWindow, AutoscrollAdvancesByTheVisibleRowsAndWrapsToTheFirstRow)
     const int visible = grid->VisibleRowCount();
     ASSERT_GT(visible, 3);
     ASSERT_LT(visible, 50);
+    // The leaders stand above the rows that scroll.
+    const int first = 1 + grid->FrozenRows();
+    ASSERT_EQ(grid->TopRow(), first);
     main->tiAutoscrollTimer();
-    EXPECT_EQ(grid->TopRow(), 1 + visible);
-    for (int tick = 0; tick < 100 && grid->TopRow() != 1; ++tick)
+    EXPECT_EQ(grid->TopRow(), first + visible);
+    for (int tick = 0; tick < 100 && grid->TopRow() != first; ++tick)
         main->tiAutoscrollTimer();
-    EXPECT_EQ(grid->TopRow(), 1) << "after the end it starts again at row 1";
-    EXPECT_EQ(main->AutoscrollPosition(), 1);
+    EXPECT_EQ(grid->TopRow(), first) << "after the end it starts again at the first row that scrolls";
+    EXPECT_EQ(main->AutoscrollPosition(), first);
 }
 
 TEST(MainWindow, TickerMovesOneCharacterPerTick)
