@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace sv {
 
-// While it lives, Translate, TranslateInDomain and CurrentLanguage work in code
-// (texts built for a reader who chose another language, such as a web page's);
-// Qt's own texts stay. Scopes nest; each restores what was before it.
+// While it lives, Translate, TranslateInDomain, CurrentLanguage and the default
+// locale's number and date formats work in code (texts built for a reader who chose
+// another language, such as a web page's); Qt's own texts stay. Scopes nest; each
+// restores what was before it.
 class TLanguageScope final
 {
 public:
@@ -17,6 +19,7 @@ public:
 
 private:
     QString m_previous;
+    QLocale m_previousLocale;
 };
 
 } // namespace sv

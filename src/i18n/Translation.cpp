@@ -133,6 +133,16 @@ QString TranslatePlural(const QString& singularId, const QString& pluralId, qint
     return QString::fromStdString(text);
 }
 
+namespace {
+
+// Numbers and dates in the language's own format.
+QLocale LocaleOf(const QString& code)
+{
+    return isPlainCode(code) ? QLocale(code.section(u'.', 0, 0).section(u'@', 0, 0)) : QLocale::c();
+}
+
+} // namespace
+
 void SwitchLanguage(const QString& code)
 {
     Catalogues& c = catalogues();
@@ -140,8 +150,7 @@ void SwitchLanguage(const QString& code)
     c.language = code;
     load(c);
     loadQtTranslation(code);
-    QLocale::setDefault(isPlainCode(code) ? QLocale(code.section(u'.', 0, 0).section(u'@', 0, 0))
-                                          : QLocale::c());
+    QLocale::setDefault(LocaleOf(code));
 }
 
 TLanguageScope::TLanguageScope(const QString& code) : m_previous(started().language)
@@ -149,6 +158,7 @@ TLanguageScope::TLanguageScope(const QString& code) : m_previous(started().langu
     Catalogues& c = catalogues();
     c.language = code;
     load(c);
+    QLocale::setDefault(LocaleOf(code));
 }
 
 TLanguageScope::~TLanguageScope()
@@ -156,6 +166,7 @@ TLanguageScope::~TLanguageScope()
     Catalogues& c = catalogues();
     c.language = m_previous;
     load(c);
+    QLocale::setDefault(m_previousLocale);
 }
 
 QString StartLanguage(const QString& configured)

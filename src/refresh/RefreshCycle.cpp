@@ -683,6 +683,13 @@ QString TRefreshCycle::BoardProblem(const TRefreshResult& result) const
     } else {
         return {};
     }
+    // The arena screen names the tournament folder, never where it lies on the show
+    // office's computer.
+    if (!m_settings.DBPath.isEmpty()) {
+        const QString folderName = QDir(m_settings.DBPath).dirName();
+        problem.replace(m_settings.DBPath, folderName)
+            .replace(QDir::cleanPath(m_settings.DBPath), folderName);
+    }
     const int interval =
         result.Decision == TRefreshDecision::NoTables ? RetryInterval : m_settings.UpdateInterval;
     QDateTime next;

@@ -275,7 +275,8 @@ QString Pct(const QString& number)
 }
 
 // Percentage mode: each ranked row shows the marks, the row below their
-// percentages without brackets; the judges sit at SPK or at their letter.
+// percentages without brackets; the judges' columns are headed by their letter in the
+// display's language (the division's SPK is the tournament system's language).
 TEST_F(ResultPage, FiveJudgesInPercentageMode)
 {
     DressageShow show;
@@ -288,7 +289,7 @@ TEST_F(ResultPage, FiveJudgesInPercentageMode)
     <TH align=left valign=top>{KOPFNR}</TH>
     <TH align=left valign=top>{PFNAM}</TH>
     <TH align=left valign=top>{NAME}</TH>
-    <TH align=left valign=top>Ri.&nbsp;E</TH>
+    <TH align=left valign=top>{DRE_E}</TH>
     <TH align=left valign=top>{DRE_H}</TH>
     <TH align=left valign=top>{DRE_C}</TH>
     <TH align=left valign=top>{DRE_M}</TH>

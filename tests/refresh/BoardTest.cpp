@@ -257,7 +257,7 @@ TEST_F(BoardProblemTest, ProblemsShowWithTheNextTry)
     const std::vector<TCase> cases{
         {"no folder set", {}, u"{Kein Datenordner eingestellt} \u2014 {Nächster Versuch um 10:31:00}"_s},
         {"folder not found", missing,
-         u"{Datenordner nicht gefunden: %1} \u2014 {Nächster Versuch um 10:31:00}"_s.arg(missing)},
+         u"{Datenordner nicht gefunden: %1} \u2014 {Nächster Versuch um 10:31:00}"_s.arg(u"gone"_s)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,6 +269,7 @@ TEST_F(BoardProblemTest, ProblemsShowWithTheNextTry)
     }
     m_settings->DBPath = emptyFolder.path();
     const TRefreshResult tables = Refresh(true);
+    EXPECT_FALSE(tables.BoardProblem.contains(emptyFolder.path())) << "the folder's path on the arena screen";
     EXPECT_TRUE(tables.BoardProblem.startsWith(u"{Turniertabellen fehlen: "_s))
         << tables.BoardProblem.toStdString();
     EXPECT_TRUE(tables.BoardProblem.endsWith(u"{Nächster Versuch um 10:31:00}"_s));

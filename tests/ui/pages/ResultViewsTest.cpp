@@ -395,6 +395,8 @@ TEST(FloatingWindows, FontIsTwoThirdsAndAtLeastEight)
 TEST(FloatingWindows, StandBesideTheRowsUntilDraggedAndReattachOnASizePreset)
 {
     sv::test::TUiFixture fixture;
+    // The result page alone: a first start without a configuration opens on the scoreboard.
+    fixture.WriteConfig(QString(), {{u"ShowScoreboard"_s, u"false"_s}});
     auto main = fixture.Start();
     sv::TFrmUebersicht overview;
     sv::TFrmMannschaft team;

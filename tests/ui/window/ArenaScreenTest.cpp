@@ -110,6 +110,8 @@ TEST_F(ArenaScreen, TheKeyIsReachedWithoutTheMenuBar)
 TEST(ArenaScreenStart, OpeningTheScoreboardGoesFullScreen)
 {
     sv::test::TUiFixture fixture;
+    // An operator's configuration: a first start without one opens on the scoreboard.
+    fixture.WriteConfig(QString(), {{u"ShowScoreboard"_s, u"false"_s}});
     auto main = fixture.Start();
     ASSERT_FALSE(main->isFullScreen());
     ExpectOperatorChrome(*main, true);
