@@ -84,7 +84,7 @@ QString Sha256Base64(QByteArrayView bytes, QByteArray::Base64Options options = {
 // "SHA256:" and the base64 hash (without padding), as OpenSSH shows a host key.
 QString NormalFingerprint(const QString& text)
 {
-    const QString trimmed = text.trimmed();
+    QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(FingerprintPrefix))
         return trimmed;
     return FingerprintPrefix + trimmed;
@@ -120,7 +120,7 @@ QString PublicKeyPin(const QByteArray& pem)
     X509_free(certificate);
     if (length <= 0)
         return {};
-    const QString pin = PinPrefix + Sha256Base64(QByteArrayView(der, length));
+    QString pin = PinPrefix + Sha256Base64(QByteArrayView(der, length));
     OPENSSL_free(der);
     return pin;
 }
