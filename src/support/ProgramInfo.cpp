@@ -20,7 +20,7 @@ QString ProgramVersionText()
 
 QString ProgramDataFolder()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    QString programFolder = QCoreApplication::applicationDirPath();
     // The templates are always shipped, so they tell the two layouts apart.
     if (QFileInfo(programFolder + u"/templates"_s).isDir())
         return programFolder;
