@@ -21,8 +21,9 @@ QString ProgramVersionText()
 QString ProgramDataFolder()
 {
     QString programFolder = QCoreApplication::applicationDirPath();
-    // The templates are always shipped, so they tell the two layouts apart.
-    if (QFileInfo(programFolder + u"/templates"_s).isDir())
+    // The catalogues and templates stand beside the program only in a build's stage; a
+    // build of some targets stages only some of them.
+    if (QFileInfo(programFolder + u"/templates"_s).isDir() || QFileInfo(programFolder + u"/locale"_s).isDir())
         return programFolder;
     return QDir::cleanPath(programFolder + u'/' + QStringLiteral(SVIEWER_DATA_FROM_PROGRAM));
 }

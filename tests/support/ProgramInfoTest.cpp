@@ -16,5 +16,6 @@ TEST(ProgramInfo, DataFolderOfAnInstalledProgramIsShareBesideBin)
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
     ASSERT_FALSE(QFileInfo::exists(programFolder + u"/templates"_s));
+    ASSERT_FALSE(QFileInfo::exists(programFolder + u"/locale"_s));
     EXPECT_EQ(ProgramDataFolder(), QDir::cleanPath(programFolder + u"/../share/sviewer"_s));
 }
