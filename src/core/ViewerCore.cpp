@@ -55,10 +55,12 @@ TViewerCore::TViewerCore(TViewerStart start, const TCommandLine& commandLine, QO
 
     m_publisher = new TPublisher(*m_settings, m_log.get(), StyleSheetFolder(), this);
     m_feed = new TFeedServer({}, this);
-    connect(this, &TViewerCore::Refreshed, m_feed, &TFeedServer::Refreshed);
-    connect(this, &TViewerCore::Refreshed, m_publisher, [this](const TRefreshResult& result) {
+    // The feed builds its content (the board in every language) once; the pages'
+    // "feed.json" takes the same.
+    connect(this, &TViewerCore::Refreshed, m_feed, [this](const TRefreshResult& result) {
+        m_feed->Refreshed(result);
         if (HtmlOutputOf(*m_settings))
-            m_publisher->Publish(result);
+            m_publisher->Publish(result, m_feed->Document().Content());
     });
     // The first connection's server key is trusted from then on.
     connect(m_publisher, &TPublisher::ServerKeyLearned, this,

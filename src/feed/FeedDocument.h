@@ -39,6 +39,8 @@ public:
     bool Update(const TRefreshResult& result, const QDateTime& now = QDateTime::currentDateTimeUtc());
 
     qint64 Sequence() const { return m_sequence; }
+    // The content of the last refresh that carried a state.
+    const QJsonObject& Content() const { return m_content; }
     const QByteArray& Json() const { return m_json; }
 
 private:

@@ -194,6 +194,13 @@ QString TPublisher::HandOver(const QString& VNR, const QList<TUploadFile>& files
 
 TPageWrite TPublisher::Publish(const TRefreshResult& result)
 {
+    if (result.Decision != TRefreshDecision::FullRebuild)
+        return {};
+    return Publish(result, FeedContent(result));
+}
+
+TPageWrite TPublisher::Publish(const TRefreshResult& result, const QJsonObject& feedContent)
+{
     TPageWrite write;
     if (result.Decision != TRefreshDecision::FullRebuild)
         return write;
@@ -203,7 +210,7 @@ TPageWrite TPublisher::Publish(const TRefreshResult& result)
         const QStringList page = ResultPageLines(result, finished, m_settings.RankingDoubleSpaced, m_clock());
         // The live state beside the page, so that any web host serves it to phones and
         // overlays without a connection into the show's network.
-        QJsonObject feed = FeedContent(result);
+        QJsonObject feed = feedContent;
         // The live page tells a display that stopped from one that has nothing new.
         if (m_settings.UpdateInterval2 > 0)
             feed.insert(u"republishSeconds"_s, std::max(1, m_settings.UpdateInterval2 / 1000));

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -65,6 +66,9 @@ public:
     // A file that cannot be written stays due in its newest state, one per name, and
     // is written (and handed over) once the folder takes it again.
     TPageWrite Publish(const TRefreshResult& result);
+    // The same with the feed's content of this refresh, where the live feed has
+    // already built it (it holds the board in every language).
+    TPageWrite Publish(const TRefreshResult& result, const QJsonObject& feedContent);
     // Pages not yet written.
     int DueCount() const { return int(m_due.size()); }
 
