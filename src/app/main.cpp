@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     case sv::TDisplayStart::Platform:
         break;
     }
+    const auto offscreenScreen = sv::UsePictureSizedOffscreenScreen();
     QApplication application(argc, argv);
     return sv::RunDisplay(commandLine, application);
 }

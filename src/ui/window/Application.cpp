@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
@@ -110,6 +111,21 @@ TDisplayStart ChooseDisplayStart(const TCommandLine& commandLine, const TDisplay
     return TDisplayStart::NoDisplay;
 }
 
+std::unique_ptr<QTemporaryFile> UsePictureSizedOffscreenScreen()
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") != u"offscreen"_s)
+        return nullptr;
+    auto file = std::make_unique<QTemporaryFile>();
+    const QByteArray screen = "{\"screens\": [{\"name\": \"picture\", \"x\": 0, \"y\": 0, \"width\": " +
+                              QByteArray::number(screenshotSize.width()) +
+                              ", \"height\": " + QByteArray::number(screenshotSize.height()) +
+                              ", \"logicalDpi\": 96}]}";
+    if (!file->open() || file->write(screen) != screen.size() || !file->flush())
+        return nullptr;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file->fileName()));
+    return file;
+}
+
 int ReportNoDisplay()
 {
     const QString message =
@@ -161,7 +177,10 @@ int RunDisplay(const TCommandLine& commandLine, QApplication& application)
         ArmLiveScreenshots(main, floating, QDir(main.Settings().DataDir).filePath(u"SViewer-screen.png"_s));
     }
     if (IsOffscreen()) {
+        // The picture stands for the monitor, and shows what the arena screen shows.
         main.setGeometry(QRect(QPoint(0, 0), screenshotSize));
+        if (main.StartsFullScreen())
+            main.setWindowState(Qt::WindowFullScreen);
         main.show();
     } else {
         main.ShowOnStart();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include <QTemporaryFile>
+
 #include <QString>
 
 class QApplication;
@@ -28,6 +32,11 @@ enum class TDisplayStart
 // An installed display started where no desktop is must not run on quietly off screen:
 // that is only done where the command line asks for pictures or no window.
 TDisplayStart ChooseDisplayStart(const TCommandLine& commandLine, const TDisplayEnvironment& environment);
+
+// On the off-screen platform the screen is the picture the display saves, so that a
+// full-screen window fills it as it fills a monitor. Call before the application is
+// made; the file it returns holds the screen's description and must live as long.
+std::unique_ptr<QTemporaryFile> UsePictureSizedOffscreenScreen();
 
 // Says on standard error and in the log that there is no graphical display and how to
 // ask for a run without one; returns the exit code.

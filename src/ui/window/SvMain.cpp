@@ -713,16 +713,28 @@ void TSvMain::ShowFullScreenHint()
 {
     lbFullScreenHint->setText(Translate(u"@F11: Fenster mit Menue, rechte Maustaste: Menue@"_s));
     lbFullScreenHint->adjustSize();
-    lbFullScreenHint->move((centralWidget()->width() - lbFullScreenHint->width()) / 2, 0);
+    PlaceFullScreenHint();
     lbFullScreenHint->show();
     lbFullScreenHint->raise();
     m_fullScreenHintTimer->start();
 }
 
+bool TSvMain::StartsFullScreen() const
+{
+    return AVollbild->isChecked() || Scoreboard();
+}
+
+void TSvMain::PlaceFullScreenHint()
+{
+    // Centred at the top; again when the window reaches its full-screen size, which
+    // comes after the state change that shows the hint.
+    lbFullScreenHint->move((centralWidget()->width() - lbFullScreenHint->width()) / 2, 0);
+}
+
 void TSvMain::ShowOnStart()
 {
     // The display starts on the arena screen; the operator leaves it with the key.
-    if (AVollbild->isChecked() || Scoreboard())
+    if (StartsFullScreen())
         ShowFullScreen();
     else
         Maximize();
@@ -1003,6 +1015,7 @@ void TSvMain::AStandardgroesseExecute(int tag)
 void TSvMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    PlaceFullScreenHint();
     LayoutRefresh();
 }
 

@@ -84,6 +84,8 @@ public:
     void SetLogoWindowFactory(std::function<std::unique_ptr<TSponsorLogoView>()> factory);
     // Shows the window maximised on its screen (the start's maximise command).
     void ShowOnStart();
+    // The display starts on the arena screen: the scoreboard page is open or "Vollbild" chosen.
+    bool StartsFullScreen() const;
 
     // After the options dialog closed with OK: reads configFile and applies what changed
     // (folder, style sheet, monitor, design, language with the pages built anew, timers).
@@ -166,6 +168,7 @@ private:
     void AToggleFullScreenExecute();
     // Names the key that leaves the full screen, for a few seconds.
     void ShowFullScreenHint();
+    void PlaceFullScreenHint();
     QScreen* CurrentScreen() const;
     void FollowMinimised();
     void ApplyDesign();
