@@ -37,7 +37,7 @@ struct TCommandLine
     static TCommandLine Parse(const QStringList& arguments);
     // What "--help" prints: the configuration file, the switches and the options.
     static QString UsageText();
-    // "SViewer 0.1.0": what "--version" prints.
+    // "SViewer 2.3.0.5": what "--version" prints.
     static QString VersionLine();
 
     // The clock of the refresh cycle: the system clock, or the fixed "/DATETIME:"

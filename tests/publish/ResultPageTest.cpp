@@ -8,6 +8,7 @@
 #include "publish/HtmlText.h"
 #include "publish/ResultPage.h"
 #include "support/Grid.h"
+#include "support/ProgramInfo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -255,10 +256,10 @@ Preis der Ölmühle &amp; Söhne<br>
 <br>
 <p class=normal> {Letzte Aktualisierung}:%1</p>
 <br>
-<p class=footer>Selvan-Viewer SViewer&nbsp;0.1.0</p>
+<p class=footer>Selvan-Viewer SViewer&nbsp;%2</p>
 </BODY>
 </HTML>)";
-    EXPECT_EQ(Page(*Settings(show)), QString::fromStdString(expected).arg(LastUpdate()).toStdString());
+    EXPECT_EQ(Page(*Settings(show)), QString::fromStdString(expected).arg(LastUpdate(), ProgramVersionText()).toStdString());
 }
 
 // The lines from the first line holding from up to the first "</TABLE>" after it.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "TestPaths.h"
 #include "support/ProgramInfo.h"
 #include "update/HttpClient.h"
 #include "update/UpdateInfo.h"
 #include "update/Version.h"
+#include "update/VersionHistory.h"
 
 using namespace Qt::StringLiterals;
 using namespace sv;
@@ -65,6 +67,12 @@ TEST(VersionTest, ProgramVersionIsTheBuildsProjectVersion)
     EXPECT_EQ(version.Minor, parts[1].toUShort());
     EXPECT_EQ(version.Release, parts.value(2).toUShort());
     EXPECT_EQ(version.Build, parts.value(3).toUShort());
+
+    // One version everywhere: the history shipped with the program ends at this version.
+    const QList<THistoryRecord> history = ReadVersionHistory(VersionHistoryFile(sv::test::stageDir()));
+    ASSERT_GT(history.size(), 1);
+    EXPECT_EQ(VersionText(ParseVersion(history.last().Version)), VersionText(version))
+        << history.last().Version.toStdString();
 }
 
 TEST(UpdateInfoTest, ReadsTheProductSectionAsTheProfileFunctionsDo)
