@@ -259,7 +259,8 @@ Preis der Ölmühle &amp; Söhne<br>
 <p class=footer>Selvan-Viewer SViewer&nbsp;%2</p>
 </BODY>
 </HTML>)";
-    EXPECT_EQ(Page(*Settings(show)), QString::fromStdString(expected).arg(LastUpdate(), ProgramVersionText()).toStdString());
+    EXPECT_EQ(Page(*Settings(show)),
+              QString::fromStdString(expected).arg(LastUpdate(), ProgramVersionText()).toStdString());
 }
 
 // The lines from the first line holding from up to the first "</TABLE>" after it.

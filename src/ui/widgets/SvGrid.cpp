@@ -52,9 +52,42 @@ private:
     const TSvGrid& m_grid;
 };
 
+// Rows scroll a whole row at a time, and the first one shown always begins right below
+// the caption and the frozen rows: at the end of its range Qt's table aligns the last row
+// with the bottom instead, which leaves a cut row under them.
+class TRowTable final : public QTableWidget
+{
+public:
+    TRowTable(int rows, int cols, QWidget* parent) : QTableWidget(rows, cols, parent) {}
+
+protected:
+    void updateGeometries() override
+    {
+        QTableWidget::updateGeometries();
+        AlignFirstRow();
+    }
+
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableWidget::scrollContentsBy(dx, dy);
+        if (dy != 0)
+            AlignFirstRow();
+    }
+
+private:
+    void AlignFirstRow()
+    {
+        QHeaderView* rows = verticalHeader();
+        const int offset = rows->offset();
+        rows->setOffsetToSectionPosition(verticalScrollBar()->value());
+        if (rows->offset() != offset)
+            viewport()->update();
+    }
+};
+
 } // namespace
 
-TSvGrid::TSvGrid(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(1, 1, this))
+TSvGrid::TSvGrid(QWidget* parent) : QWidget(parent), m_table(new TRowTable(1, 1, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -181,6 +181,19 @@ TEST(GridDrawing, FrozenRowsStayAboveTheScrollingPart)
     EXPECT_EQ(painted.grid.RowCount(), 41);
     EXPECT_EQ(painted.grid.Cell(2, 3), u"Reiter 3"_s);
 
+    // At the end of the list, too, the scrolling part begins with a whole row right below
+    // the leaders, whatever the height left for it: no row shows cut under them.
+    for (const int extra : {0, 5, 11, 17}) {
+        SCOPED_TRACE(extra);
+        painted.grid.resize(600, 300 + extra);
+        painted.grid.SetTopRow(painted.grid.RowCount() - 1);
+        QApplication::processEvents();
+        const int top = painted.grid.TopRow();
+        EXPECT_EQ(painted.grid.CellRect(0, top).top() - leader.top(), painted.grid.RowHeight(3));
+        EXPECT_LE(painted.grid.CellRect(0, top - 1).bottom(), leader.bottom()) << "row " << top - 1;
+        EXPECT_EQ(top + painted.grid.VisibleRowCount(), painted.grid.RowCount()) << "the last row whole";
+    }
+
     painted.grid.SetFrozenRows(0);
     painted.grid.SetTopRow(1);
     EXPECT_EQ(painted.grid.CellRect(0, 3).top() - painted.grid.CellRect(0, 2).top(),
