@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages SViewer needs to build, run and test.
+# Installs the Debian packages SViewer needs to build, run and test; with "checks", also
+# those of the static checks and the Debian package's build and checks, which CI runs
+# after the suite.
 # Quiet and quick when everything is already there; safe to run again.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang clang-tidy clang-format
+  build-essential cmake ninja-build pkg-config clang clang-format
   # clang's sanitizer and libFuzzer runtimes are only a recommendation of clang,
   # so --no-install-recommends leaves them out; llvm-14 symbolizes sanitizer reports.
   libclang-rt-14-dev llvm-14
@@ -17,9 +19,12 @@ packages=(
   fonts-dejavu-core
   # Qt's own dialog texts in the display's language.
   qt6-translations-l10n
-  # The headless display reports to systemd; the Debian package and its checks.
-  libsystemd-dev dpkg-dev lintian desktop-file-utils appstream systemd man-db
+  # The headless display reports to systemd; the autostart entry is validated.
+  libsystemd-dev desktop-file-utils
 )
+if [ "${1:-}" = checks ]; then
+  packages+=(clang-tidy dpkg-dev lintian appstream systemd man-db)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # (the optimised build, then CPack's DEB generator). Safe to run again; builds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh checks
 cmake --preset release >/dev/null
 # What the package holds; the benchmarks of the release build are not needed for it.
 cmake --build --preset release -j "$(nproc)" --target sviewer sviewer-showsim sviewer-db catalogues \

@@ -3,7 +3,7 @@
 # Uses the compile commands of the ci build (configured here if missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh checks
 [ -f build/ci/compile_commands.json ] || cmake --preset ci >/dev/null
 # Generated sources (moc, rcc) must exist before they are analysed.
 cmake --build build/ci --target sv_core_autogen sv_ui_autogen sviewer_autogen >/dev/null 2>&1 || true

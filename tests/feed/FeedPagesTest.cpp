@@ -64,27 +64,6 @@ protected:
 
 } // namespace
 
-TEST_F(FeedPagesTest, OverlayAndBoardShowTheDivisionFromTheWebSocket)
-{
-    const QString shots = QCoreApplication::applicationDirPath() + u"/feed-screenshots"_s;
-    QDir().mkpath(shots);
-    for (const QString& page : {u"/overlay"_s, u"/board"_s}) {
-        SCOPED_TRACE(page.toStdString());
-        const QString dom = QString::fromUtf8(Chromium(page, {1920, 1080}, {u"--dump-dom"_s}));
-        // Last result, leader of the top five and what it takes to lead.
-        EXPECT_TRUE(dom.contains(u"Schulz, Bernd"_s)) << dom.toStdString();
-        EXPECT_TRUE(dom.contains(u"Meier, Anna"_s));
-        EXPECT_TRUE(dom.contains(u"61,20"_s) || dom.contains(u"61.20"_s));
-        for (const QSize size : {QSize(1920, 1080), QSize(390, 844)}) {
-            const QString file = shots + page + u'-' + QString::number(size.width()) + u'x' +
-                                 QString::number(size.height()) + u".png"_s;
-            QFile::remove(file);
-            Chromium(page, size, {u"--screenshot="_s + file, u"--default-background-color=00000000"_s});
-            EXPECT_GT(QFileInfo(file).size(), 0) << file.toStdString();
-        }
-    }
-}
-
 namespace {
 
 // Whether the schema declares the field at path ("board.rows[].place"): each name a
@@ -132,6 +111,29 @@ QString ShownText(TBrowser& page)
 }
 
 } // namespace
+
+TEST_F(FeedPagesTest, OverlayAndBoardShowTheDivisionFromTheWebSocket)
+{
+    const QString shots = QCoreApplication::applicationDirPath() + u"/feed-screenshots"_s;
+    QDir().mkpath(shots);
+    for (const QString& page : {u"/overlay"_s, u"/board"_s}) {
+        SCOPED_TRACE(page.toStdString());
+        // Read once the WebSocket's first message arrived, however busy the machine is.
+        TBrowser browser(Url(page), {}, {1920, 1080});
+        const QString text = ShownText(browser);
+        // Last result, leader of the top five and what it takes to lead.
+        EXPECT_TRUE(text.contains(u"Schulz, Bernd"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Meier, Anna"_s));
+        EXPECT_TRUE(text.contains(u"61,20"_s) || text.contains(u"61.20"_s));
+        for (const QSize size : {QSize(1920, 1080), QSize(390, 844)}) {
+            const QString file = shots + page + u'-' + QString::number(size.width()) + u'x' +
+                                 QString::number(size.height()) + u".png"_s;
+            QFile::remove(file);
+            Chromium(page, size, {u"--screenshot="_s + file, u"--default-background-color=00000000"_s});
+            EXPECT_GT(QFileInfo(file).size(), 0) << file.toStdString();
+        }
+    }
+}
 
 TEST_F(FeedPagesTest, LanguageChosenInTheAddressReplacesTheDisplaysOwn)
 {

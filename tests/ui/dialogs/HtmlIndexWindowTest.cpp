@@ -22,10 +22,19 @@ using sv::test::Child;
 
 namespace {
 
+// Settings for a test that reads the status bar at its end: no refresh of the timers in
+// between, which clears the panel as every refresh does.
+QList<std::pair<QString, QString>> WithoutTicks(QList<std::pair<QString, QString>> viewer)
+{
+    viewer.append({u"UpdateInterval"_s, u"600000"_s});
+    viewer.append({u"UpdateInterval2"_s, u"600000"_s});
+    return viewer;
+}
+
 TEST(HtmlIndexWindow, BuildsTheIndexWhileTheDisplayRunsOn)
 {
     test::TUiFixture fixture;
-    fixture.WriteConfig(fixture.CreateShow(), {{u"ShowHTML"_s, u"true"_s}});
+    fixture.WriteConfig(fixture.CreateShow(), WithoutTicks({{u"ShowHTML"_s, u"true"_s}}));
     auto main = fixture.Start();
     main->UpdateView(true);
     QAction* index = Child<QAction>(*main, u"AHTMLIndex"_s);
@@ -63,7 +72,7 @@ QString FtpAt(int port)
 TEST(HtmlIndexWindow, ClosedByItsCloseButtonOrEscapeTheIndexGoesOnToItsEnd)
 {
     test::TUiFixture fixture;
-    fixture.WriteConfig(fixture.CreateShow(), {{u"ShowHTML"_s, u"true"_s}});
+    fixture.WriteConfig(fixture.CreateShow(), WithoutTicks({{u"ShowHTML"_s, u"true"_s}}));
     auto main = fixture.Start();
     main->UpdateView(true);
     const QString written = QDir(main->Settings().HtmlDir).filePath(u"index.html"_s);
@@ -94,7 +103,7 @@ TEST(HtmlIndexWindow, CountsTheIndexFilesNotThePagesOfRefreshesOnTheirWay)
     test::TAnonymousFtpServer server(root.path(), true);
     ASSERT_NE(server.Port(), 0) << "pyftpdlib did not start";
     test::TUiFixture fixture;
-    fixture.WriteConfig(fixture.CreateShow(), {{u"FTP"_s, FtpAt(server.Port())}});
+    fixture.WriteConfig(fixture.CreateShow(), WithoutTicks({{u"FTP"_s, FtpAt(server.Port())}}));
     auto main = fixture.Start();
     TPublisher& publisher = main->Core().Publisher();
     QSignalSpy sent(&publisher, &TPublisher::IndexFilesSent);
@@ -130,7 +139,7 @@ TEST(HtmlIndexWindow, AFailedIndexUploadIsSaidWhereTheIndexIsReported)
 {
     // Nobody answers on port 1.
     test::TUiFixture fixture;
-    fixture.WriteConfig(fixture.CreateShow(), {{u"FTP"_s, FtpAt(1)}});
+    fixture.WriteConfig(fixture.CreateShow(), WithoutTicks({{u"FTP"_s, FtpAt(1)}}));
     auto main = fixture.Start();
     QSignalSpy failed(&main->Core().Publisher(), &TPublisher::IndexUploadFailed);
     main->UpdateView(true);
