@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir root;
-    static const QString folder = [] {
+    static const QString folder = []() -> QString {
         QDir(root.path()).mkpath(u"xx/LC_MESSAGES"_s);
         sv::SetLocaleFolder(root.path());
         return root.path() + u"/xx/LC_MESSAGES/default.mo"_s;
