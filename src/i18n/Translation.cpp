@@ -7,12 +7,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <QtEndian>
 
 #include <boost/locale/gnu_gettext.hpp>
 #include <boost/locale/message.hpp>
@@ -29,6 +31,59 @@ using namespace Qt::StringLiterals;
 namespace sv {
 
 namespace {
+
+// Whether Boost.Locale's reader can look ids up in this catalogue without reading
+// outside it, which it does not check itself: both string tables and the hash table lie
+// in the file, every string they point at ends in a NUL inside it, and every hash entry
+// names one of the strings.
+bool IsSoundCatalogue(const std::vector<char>& file)
+{
+    const auto size = static_cast<quint64>(file.size());
+    if (size < 28)
+        return false;
+    const auto* bytes = reinterpret_cast<const uchar*>(file.data());
+    const quint32 magic = qFromLittleEndian<quint32>(bytes);
+    if (magic != 0x950412deU && magic != 0xde120495U)
+        return false;
+    const bool little = magic == 0x950412deU;
+    const auto word = [&](quint64 at) -> quint64 {
+        return little ? qFromLittleEndian<quint32>(bytes + at) : qFromBigEndian<quint32>(bytes + at);
+    };
+    const quint64 count = word(8);
+    const quint64 keys = word(12);
+    const quint64 values = word(16);
+    const quint64 hashSize = word(20);
+    const quint64 hashAt = word(24);
+    if (keys + 8 * count > size || values + 8 * count > size)
+        return false;
+    // The reader steps through the hash table modulo its size minus 2.
+    if (hashSize != 0 && (hashSize <= 2 || hashAt + 4 * hashSize > size))
+        return false;
+    for (quint64 i = 0; i < count; ++i) {
+        for (const quint64 table : {keys, values}) {
+            const quint64 length = word(table + 8 * i);
+            const quint64 at = word(table + 8 * i + 4);
+            if (at + length >= size || bytes[at + length] != 0)
+                return false;
+        }
+    }
+    for (quint64 i = 0; i < hashSize; ++i) {
+        if (word(hashAt + 4 * i) > count)
+            return false;
+    }
+    return true;
+}
+
+// Boost.Locale reads the catalogues through this: an unsound one counts as missing.
+std::vector<char> ReadSoundCatalogue(const std::string& fileName, const std::string& /*encoding*/)
+{
+    QFile file(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    std::vector<char> bytes(data.begin(), data.end());
+    return IsSoundCatalogue(bytes) ? bytes : std::vector<char>();
+}
 
 struct Catalogues
 {
@@ -71,6 +126,7 @@ void load(Catalogues& c)
     if (underscore >= 0)
         info.country = code.mid(underscore + 1).toStdString();
     info.encoding = "UTF-8";
+    info.callback = &ReadSoundCatalogue;
     info.paths.push_back(QFile::encodeName(LocaleFolder()).toStdString());
     for (const char* domain : {"default", "languagecodes", "update"})
         info.domains.emplace_back(domain);
@@ -119,8 +175,13 @@ QString TranslateInDomain(const QString& domain, const QString& id)
     if (id.isEmpty())
         return id;
     const Catalogues& c = started();
-    const std::string text = boost::locale::translate(id.toStdString()).str(c.locale, domain.toStdString());
-    return QString::fromStdString(text);
+    try {
+        return QString::fromStdString(
+            boost::locale::translate(id.toStdString()).str(c.locale, domain.toStdString()));
+    } catch (const std::exception&) {
+        // A catalogue damaged where only the lookup finds it: the id, as without one.
+        return id;
+    }
 }
 
 QString TranslatePlural(const QString& singularId, const QString& pluralId, qint64 n)
@@ -128,9 +189,13 @@ QString TranslatePlural(const QString& singularId, const QString& pluralId, qint
     const Catalogues& c = started();
     // A negative count takes the form of its size; one past int's range that of many.
     const int count = int(std::min<qint64>(n < 0 ? -n : n, std::numeric_limits<int>::max()));
-    const std::string text = boost::locale::translate(singularId.toStdString(), pluralId.toStdString(), count)
-                                 .str(c.locale, "default");
-    return QString::fromStdString(text);
+    try {
+        return QString::fromStdString(
+            boost::locale::translate(singularId.toStdString(), pluralId.toStdString(), count)
+                .str(c.locale, "default"));
+    } catch (const std::exception&) {
+        return count == 1 ? singularId : pluralId;
+    }
 }
 
 namespace {

@@ -168,6 +168,24 @@ TEST_F(Translation, LanguagesOfDomainScansTheLocaleFolder)
     EXPECT_EQ(Translate(u"@Abbrechen@"_s), u"@Abbrechen@"_s);
 }
 
+TEST_F(Translation, DamagedCatalogueLeavesTheIds)
+{
+    // Catalogues that load, but whose lookup threw or read outside the file (found by the
+    // fuzz target).
+    for (const QString& name : {u"lookup-throws.mo"_s, u"key-outside-file.mo"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(u"xx/LC_MESSAGES"_s));
+        ASSERT_TRUE(QFile::copy(sv::test::sourceDir() + u"/fuzz/corpus/mo/"_s + name,
+                                dir.filePath(u"xx/LC_MESSAGES/default.mo"_s)));
+        SetLocaleFolder(dir.path());
+        SwitchLanguage(u"xx"_s);
+        for (const QString& id : {u"@Einstellungen@"_s, u"{Ergebnis}"_s, u"x"_s})
+            EXPECT_EQ(Translate(id), id);
+        EXPECT_EQ(TranslatePlural(u"@%d Starter@"_s, u"@%d Starter (n)@"_s, 2), u"@%d Starter (n)@"_s);
+    }
+}
+
 // Without a language in the settings, a start on a machine whose language we ship no
 // catalogue for speaks English instead of showing ids; a configured one stays as set.
 TEST_F(Translation, StartLanguageNeverLeavesIdsOnScreen)
