@@ -34,6 +34,11 @@ function(sv_add_layer name)
     add_library(sv_${name} STATIC ${sources})
     target_include_directories(sv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(sv_${name} PUBLIC ${public_deps} PRIVATE ${private_deps} sviewer_common)
+    if("Qt6::Widgets" IN_LIST public_deps OR "Qt6::Widgets" IN_LIST private_deps)
+      sv_precompile(sv_${name} WIDGETS)
+    else()
+      sv_precompile(sv_${name})
+    endif()
   else()
     # A layer without sources yet still stands in the chain for those above it.
     add_library(sv_${name} INTERFACE)
@@ -65,6 +70,14 @@ function(sv_add_test_suite layer)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${test_main} sv_testcommon GTest::gtest GTest::gmock
     sviewer_common)
+  # A test's own code is compiled once and runs briefly: unoptimised, it compiles in
+  # about half the time, while the code under test keeps the build's optimisation.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  if(ARG_WIDGETS)
+    sv_precompile(${target} TESTS WIDGETS)
+  else()
+    sv_precompile(${target} TESTS)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES
