@@ -5,8 +5,7 @@ target_compile_options(sviewer_common INTERFACE -Wall -Wextra -Wpedantic)
 target_compile_definitions(sviewer_common INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII
-  QT_USE_QSTRINGBUILDER
-  SVIEWER_VERSION="${PROJECT_VERSION}")
+  QT_USE_QSTRINGBUILDER)
 
 if(SVIEWER_SANITIZE)
   set(sv_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

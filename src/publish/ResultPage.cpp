@@ -7,6 +7,7 @@
 #include "publish/HtmlText.h"
 #include "refresh/RefreshCycle.h"
 #include "support/Grid.h"
+#include "support/ProgramInfo.h"
 #include "support/Tools.h"
 #include "support/Windows1252.h"
 
@@ -254,7 +255,7 @@ void WritePageFooter(QStringList& lines, const QDateTime& now)
                  locale.toString(now.time(), QLocale::LongFormat) + u"</p>"_s
           << u"<br>"_s
           << u"<p class=footer>"_s + HtmlText(u"Selvan-Viewer"_s) + u' ' +
-                 HtmlText(u"SViewer "_s + QStringLiteral(SVIEWER_VERSION)) + u"</p>"_s
+                 HtmlText(ProgramName() + u' ' + ProgramVersionText()) + u"</p>"_s
           << u"</BODY>"_s << u"</HTML>"_s;
 }
 

@@ -10,6 +10,7 @@
 #include "refresh/CommandLine.h"
 #include "refresh/ViewerStart.h"
 #include "support/Exception.h"
+#include "support/ProgramInfo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,7 +58,7 @@ TEST(CommandLineTest, ViewerArguments)
     line = TCommandLine::Parse({program, u"--VERSION"_s, config.fileName()});
     EXPECT_TRUE(line.ShowVersion);
     EXPECT_EQ(line.ConfigFile, config.fileName());
-    EXPECT_EQ(TCommandLine::VersionLine(), u"SViewer " SVIEWER_VERSION ""_s);
+    EXPECT_EQ(TCommandLine::VersionLine(), u"SViewer "_s + ProgramVersionText());
 }
 
 TEST(CommandLineTest, ClockWithoutDateTimeIsTheSystemClock)

@@ -34,6 +34,7 @@
 #include "i18n/Translation.h"
 #include "publish/Publisher.h"
 #include "support/LogFile.h"
+#include "support/ProgramInfo.h"
 #include "support/Tools.h"
 #include "ui/dialogs/AboutBoxDlg.h"
 #include "ui/dialogs/FrmSponsorenLogos.h"
@@ -199,7 +200,7 @@ void TSvMain::CreateComponents()
     auto* icon = new QLabel(pnInfo);
     icon->setPixmap(QIcon(MainIconPath).pixmap(64, 64));
     icon->setAlignment(Qt::AlignCenter);
-    auto* name = new QLabel(u"SViewer " SVIEWER_VERSION ""_s, pnInfo);
+    auto* name = new QLabel(ProgramName() + u' ' + ProgramVersionText(), pnInfo);
     name->setAlignment(Qt::AlignCenter);
     QFont nameFont = name->font();
     nameFont.setPointSize(nameFont.pointSize() * 2);
