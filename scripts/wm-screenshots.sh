@@ -28,7 +28,7 @@ data = sys.stdin.buffer.read()
 h = struct.unpack(">25I", data[:100])
 header_size, width, height = h[0], h[4], h[5]
 bits_per_pixel, bytes_per_line, ncolors = h[11], h[12], h[19]
-red_mask, green_mask, blue_mask = h[15], h[16], h[17]
+red_mask, green_mask, blue_mask = h[14], h[15], h[16]
 if bits_per_pixel != 32:
     sys.exit("only 32 bits a pixel")
 shift = lambda mask: (mask & -mask).bit_length() - 1
