@@ -21,7 +21,7 @@ QList<TLiveFile> LivePageFiles()
     page.replace("\"/feed/board.css\"", "\"live.css\"")
         .replace("\"/feed/feed.js\"", "\"live-feed.js\"")
         .replace("\"/feed/board.js\"", "\"live.js\"")
-        .replace("<html lang=\"de\">", "<html lang=\"de\" data-poll=\"feed.json\">")
+        .replace("<html lang=\"de\"", "<html lang=\"de\" data-poll=\"feed.json\"")
         // A web host may send no policy of its own: the page loads nothing from elsewhere.
         .replace("<meta charset=\"utf-8\">",
                  "<meta charset=\"utf-8\">\n<meta http-equiv=\"Content-Security-Policy\" "
